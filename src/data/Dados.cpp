@@ -1,0 +1,158 @@
+#include "data/Dados.h"
+
+#include "platform/ui/Messages.h"
+
+TTab* Tab = nullptr;
+
+namespace {
+
+const QString TaskMask = QStringLiteral("!99/99/0000 90:00;1;_");
+const QString MoneyFormat = QStringLiteral(",0.00");
+
+} // namespace
+
+TTab::TTab(const db::DatabaseSettings& settings, QObject* parent)
+    : QObject(parent), settings_(settings)
+{
+    setObjectName(QStringLiteral("Tab"));
+    ADOConnection1 = new db::Connection(this);
+    ADOConnection1->setObjectName(QStringLiteral("ADOConnection1"));
+    setUpTables();
+    setUpRules();
+    Tab = this;
+    connectDatabase();
+}
+
+TTab::~TTab()
+{
+    ADOConnection1->close();
+    if (Tab == this)
+        Tab = nullptr;
+}
+
+db::Dataset* TTab::table(const QString& name, const QString& tableName, db::DataSource*& source, const QString& sourceName)
+{
+    auto* dataset = new db::Dataset(ADOConnection1, this, name);
+    dataset->setTableName(tableName);
+    source = new db::DataSource(dataset, this, sourceName);
+    return dataset;
+}
+
+void TTab::setUpTables()
+{
+    TbProdutos = table(QStringLiteral("TbProdutos"), QStringLiteral("Produtos"), dsProdutos, QStringLiteral("dsProdutos"));
+    TbProdutos->setColumnNames({QStringLiteral("Reg"), QStringLiteral("Cod"), QStringLiteral("CdTipo"), QStringLiteral("Nome"),
+                                QStringLiteral("Unid"), QStringLiteral("QtdEstoque"), QStringLiteral("VrVenda"),
+                                QStringLiteral("VrMinimo"), QStringLiteral("VrTotal"), QStringLiteral("QtdUltCp"),
+                                QStringLiteral("VrUltCp"), QStringLiteral("DataUltCp"), QStringLiteral("CdFornecedor"),
+                                QStringLiteral("QtdEstoqMin"), QStringLiteral("EstoqMin"), QStringLiteral("Ativo"),
+                                QStringLiteral("CdFabricante")});
+
+    TbProdutoTipo = table(QStringLiteral("TbProdutoTipo"), QStringLiteral("ProdutosTipo"), dsProdutoTipo, QStringLiteral("dsProdutoTipo"));
+    TbProdutoTipo->setIndexFieldNames(QStringLiteral("Nome"));
+
+    TbContaTipo = table(QStringLiteral("TbContaTipo"), QStringLiteral("ContaTipo"), dsContaTipo, QStringLiteral("dsContaTipo"));
+    TbContaTipo->setIndexFieldNames(QStringLiteral("Nome"));
+
+    TbConta1 = table(QStringLiteral("TbConta1"), QStringLiteral("Conta1"), dsConta1, QStringLiteral("dsConta1"));
+    TbConta1->setIndexFieldNames(QStringLiteral("Nome"));
+    TbConta2 = table(QStringLiteral("TbConta2"), QStringLiteral("Conta2"), dsConta2, QStringLiteral("dsConta2"));
+    TbConta2->setIndexFieldNames(QStringLiteral("CDConta1;Nome"));
+    TbConta2->setMasterLink(dsConta1, QStringLiteral("Cod"), QStringLiteral("CDConta1"));
+    TbConta3 = table(QStringLiteral("TbConta3"), QStringLiteral("Conta3"), dsConta3, QStringLiteral("dsConta3"));
+    TbConta3->setIndexFieldNames(QStringLiteral("CdConta2;Nome"));
+    TbConta3->setMasterLink(dsConta2, QStringLiteral("Cod"), QStringLiteral("CdConta2"));
+    for (db::Dataset* level : {TbConta1, TbConta2, TbConta3})
+        level->addLookupField(QStringLiteral("Ti_po"), QStringLiteral("CdTipo"), TbContaTipo, QStringLiteral("Cod"), QStringLiteral("Nome"));
+
+    TbCedente = table(QStringLiteral("TbCedente"), QStringLiteral("Cedente"), dsCedente, QStringLiteral("dsCedente"));
+    TbCedente->setIndexFieldNames(QStringLiteral("Nome"));
+
+    TbFormaPagto = table(QStringLiteral("TbFormaPagto"), QStringLiteral("FormaPagto"), dsFormaPagto, QStringLiteral("dsFormaPagto"));
+    TbFormaPagto->setColumnNames({QStringLiteral("Cod"), QStringLiteral("CdTipo"), QStringLiteral("Nome")});
+    TbFormaPagto->setIndexFieldNames(QStringLiteral("Nome"));
+
+    TbEstado = table(QStringLiteral("TbEstado"), QStringLiteral("Estado"), dsEstado, QStringLiteral("dsEstado"));
+    TbCidade = table(QStringLiteral("TbCidade"), QStringLiteral("Cidade"), dsCidade, QStringLiteral("dsCidade"));
+    TbCidade->setIndexFieldNames(QStringLiteral("Nome"));
+    TbCidade->addLookupField(QStringLiteral("Nome_Estado"), QStringLiteral("CdEstado"), TbEstado, QStringLiteral("Cod"), QStringLiteral("Nome"));
+    TbCidade->addLookupField(QStringLiteral("UF_Sigla"), QStringLiteral("CdEstado"), TbEstado, QStringLiteral("Cod"), QStringLiteral("Sigla"), 2);
+
+    TbBairro = table(QStringLiteral("TbBairro"), QStringLiteral("Bairro"), dsBairro, QStringLiteral("dsBairro"));
+    TbBairro->setIndexFieldNames(QStringLiteral("Nome"));
+
+    TbClientes = table(QStringLiteral("TbClientes"), QStringLiteral("Clientes"), dsClientes, QStringLiteral("dsClientes"));
+    TbClientes->setIndexFieldNames(QStringLiteral("Nome"));
+    TbClientes->field(QStringLiteral("Cod")).setDisplayFormat(QStringLiteral("0000"));
+
+    TbContatosAtiv = table(QStringLiteral("TbContatosAtiv"), QStringLiteral("ContatosAtiv"), dsContatosAtiv, QStringLiteral("dsContatosAtiv"));
+    TbContatosAtiv->setIndexFieldNames(QStringLiteral("Nome"));
+
+    TbOstrel = table(QStringLiteral("TbOstrel"), QStringLiteral("Ostrel"), dsOstrel, QStringLiteral("dsOstrel"));
+
+    TbVendedor = table(QStringLiteral("TbVendedor"), QStringLiteral("Vendedor"), dsVendedor, QStringLiteral("dsVendedor"));
+    TbVendedor->setIndexFieldNames(QStringLiteral("Nome"));
+
+    TbProdutosFabric = table(QStringLiteral("TbProdutosFabric"), QStringLiteral("ProdutosFabric"), dsProdutosFabric, QStringLiteral("dsProdutosFabric"));
+    TbProdutosFabric->setIndexFieldNames(QStringLiteral("Nome"));
+
+    TbCaixa = table(QStringLiteral("TbCaixa"), QStringLiteral("Caixa"), dsCaixa, QStringLiteral("dsCaixa"));
+    TbCaixa->setIndexFieldNames(QStringLiteral("Data;Cod"));
+    TbCaixa->addLookupField(QStringLiteral("Forma_Pagto"), QStringLiteral("CdFormaPagto"), TbFormaPagto, QStringLiteral("Cod"), QStringLiteral("Nome"));
+    for (const char* column : {"Credito", "Debito", "Saldo"})
+        TbCaixa->field(QString::fromLatin1(column)).setDisplayFormat(MoneyFormat);
+
+    TbCaixaFech = table(QStringLiteral("TbCaixaFech"), QStringLiteral("CaixaFech"), dsCaixaFech, QStringLiteral("dsCaixaFech"));
+    TbCaixaFech->setIndexFieldNames(QStringLiteral("DataInicial"));
+    TbCaixaFech->setFilter(QStringLiteral("Ativo = True"));
+
+    TbConfig = table(QStringLiteral("TbConfig"), QStringLiteral("Config"), dsConfig, QStringLiteral("dsConfig"));
+
+    TbTarefas = table(QStringLiteral("TbTarefas"), QStringLiteral("Tarefas"), dsTarefas, QStringLiteral("dsTarefas"));
+    TbTarefas->setIndexFieldNames(QStringLiteral("Data"));
+    TbTarefas->setFilter(QStringLiteral("Realizado = False"));
+    TbTarefas->field(QStringLiteral("Data")).setEditMask(TaskMask);
+    TbTarefas->field(QStringLiteral("DataOk")).setEditMask(TaskMask);
+
+    // Columns whose save is refused while empty.
+    const std::pair<db::Dataset*, const char*> required[] = {
+        {TbProdutos, "Nome"}, {TbProdutoTipo, "Nome"}, {TbConta1, "Nome"}, {TbConta2, "Nome"},
+        {TbConta3, "Nome"}, {TbCedente, "Nome"}, {TbFormaPagto, "Nome"}, {TbCidade, "Nome"},
+        {TbEstado, "Nome"}, {TbClientes, "Nome"}, {TbContatosAtiv, "Nome"}, {TbVendedor, "Nome"},
+        {TbProdutosFabric, "Nome"}, {TbCaixa, "Data"}, {TbCaixa, "Historico"}, {TbTarefas, "Data"},
+        {TbTarefas, "Descricao"},
+    };
+    for (const auto& [dataset, column] : required)
+        dataset->field(QString::fromLatin1(column)).setRequired(true);
+}
+
+void TTab::setUpRules()
+{
+    TbCedente->beforeInsert = [this](db::Dataset&) {
+        if (focusCreditorName)
+            focusCreditorName();
+    };
+    TbCedente->afterInsert = [](db::Dataset& creditor) {
+        creditor.field(QStringLiteral("Ativo")).setText(QStringLiteral("T"));
+        creditor.field(QStringLiteral("Fornecedor")).setText(QStringLiteral("F"));
+    };
+    // Low stock: flagged only when the minimum is above the stock.
+    TbProdutos->beforePost = [](db::Dataset& product) {
+        const bool low = product.field(QStringLiteral("QtdEstoqMin")).asFloat() > product.field(QStringLiteral("QtdEstoque")).asFloat();
+        product.field(QStringLiteral("EstoqMin")).setBoolean(low);
+    };
+    TbTarefas->onNewRecord = [](db::Dataset& task) {
+        task.field(QStringLiteral("Realizado")).setText(QStringLiteral("F"));
+    };
+}
+
+void TTab::connectDatabase()
+{
+    ADOConnection1->close();
+    try {
+        ADOConnection1->open(settings_.databasePath(), settings_.password);
+        TbOstrel->open();
+    } catch (const db::Error& e) {
+        ui::messages().error(e.message());
+    }
+}

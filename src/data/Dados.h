@@ -1,0 +1,87 @@
+#pragma once
+
+#include "platform/db/Connection.h"
+#include "platform/db/DataSource.h"
+#include "platform/db/Dataset.h"
+#include "platform/db/Settings.h"
+
+#include <QObject>
+
+#include <functional>
+
+// The data module: the one connection to the shop's database and the tables
+// every screen shares, each with its data source. Only the company table is
+// opened here; the screens open the others when they need them, and a
+// shared table stays open from then on.
+class TTab : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit TTab(const db::DatabaseSettings& settings, QObject* parent = nullptr);
+    ~TTab() override;
+
+    // Closes the connection (if open), opens it on the configured file and
+    // opens the company table. A database that cannot be opened is reported
+    // through the message service and the program goes on without it.
+    void connectDatabase();
+
+    // Kept under the name the screens know it by, whatever the engine.
+    db::Connection* ADOConnection1;
+
+    db::Dataset* TbProdutos;
+    db::Dataset* TbProdutoTipo;
+    db::Dataset* TbContaTipo;
+    db::Dataset* TbConta1;
+    db::Dataset* TbConta2;
+    db::Dataset* TbConta3;
+    db::Dataset* TbCedente;
+    db::Dataset* TbFormaPagto;
+    db::Dataset* TbCidade;
+    db::Dataset* TbEstado;
+    db::Dataset* TbBairro;
+    db::Dataset* TbClientes;
+    db::Dataset* TbContatosAtiv;
+    db::Dataset* TbOstrel;
+    db::Dataset* TbVendedor;
+    db::Dataset* TbProdutosFabric;
+    db::Dataset* TbCaixa;
+    db::Dataset* TbCaixaFech;
+    db::Dataset* TbConfig;
+    db::Dataset* TbTarefas;
+
+    db::DataSource* dsProdutos;
+    db::DataSource* dsProdutoTipo;
+    db::DataSource* dsContaTipo;
+    db::DataSource* dsConta1;
+    db::DataSource* dsConta2;
+    db::DataSource* dsConta3;
+    db::DataSource* dsCedente;
+    db::DataSource* dsFormaPagto;
+    db::DataSource* dsCidade;
+    db::DataSource* dsEstado;
+    db::DataSource* dsBairro;
+    db::DataSource* dsClientes;
+    db::DataSource* dsContatosAtiv;
+    db::DataSource* dsOstrel;
+    db::DataSource* dsVendedor;
+    db::DataSource* dsProdutosFabric;
+    db::DataSource* dsCaixa;
+    db::DataSource* dsCaixaFech;
+    db::DataSource* dsConfig;
+    db::DataSource* dsTarefas;
+
+    // A new creditor starts with its name: the creditor screen, the only
+    // place creditors are inserted, puts its name field here while open.
+    std::function<void()> focusCreditorName;
+
+private:
+    db::Dataset* table(const QString& name, const QString& table, db::DataSource*& source, const QString& sourceName);
+    void setUpTables();
+    void setUpRules();
+
+    db::DatabaseSettings settings_;
+};
+
+// The data module of the running program (set while a TTab exists).
+extern TTab* Tab;

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// The tables of the shop's database, column by column, and what a new
+// database starts with. Names are spelled exactly as they are in the shop's
+// existing data, odd spellings included (VrToral, CdFatric, Decircao, ...).
+//
+// Each column's kind is written into its declared SQL type, which is where
+// the field layer reads it back from (PRAGMA table_info):
+//   auto-increment  INTEGER PRIMARY KEY AUTOINCREMENT
+//   integer         INTEGER
+//   word            WORD INTEGER
+//   smallint        SMALLINT
+//   float           FLOAT
+//   currency        CURRENCY INTEGER   (ten-thousandths)
+//   date-time       DATETIME TEXT      ('YYYY-MM-DD HH:MM:SS', a date at 00:00:00)
+//   boolean         BOOLEAN INTEGER NOT NULL DEFAULT 0
+//   text(n)         VARCHAR(n) COLLATE NOCASE
+//   memo            MEMO TEXT COLLATE NOCASE
+// A required column is also NOT NULL. Nothing enforces references between
+// tables: there are no foreign keys.
+namespace data::schema {
+
+enum class ColumnType { AutoIncrement, Integer, Word, SmallInt, Float, Currency, DateTime, Boolean, Text, Memo };
+
+struct Column {
+    QString name;
+    ColumnType type;
+    int size = 0;           // width of a Text column, in characters; 0 otherwise
+    bool required = false;  // NOT NULL in the database
+};
+
+struct Table {
+    QString name;
+    QList<Column> columns;
+};
+
+// Every table with its columns in their stored order; the list itself always
+// comes in the same order (registers, cash book, orders, purchases, payables).
+const QList<Table>& tables();
+
+// CREATE TABLE for every table, in the order of tables(), then CREATE INDEX.
+QStringList createStatements();
+
+// The INSERTs that give a new database its starting rows: account types,
+// states, the configuration and company rows, the first open cash period,
+// the order statuses and the walk-in customer. today dates the cash period
+// and the customer.
+QStringList startingRowStatements(const QDate& today);
+
+}  // namespace data::schema

@@ -1,0 +1,148 @@
+#pragma once
+
+#include "platform/db/Errors.h"
+#include "platform/db/Value.h"
+
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace db {
+
+class Connection;
+
+// A prepared statement. Statements taken from the connection's cache are
+// reset and kept for the next use when the handle goes away.
+class Statement
+{
+public:
+    Statement(Connection& connection, sqlite3_stmt* stmt, bool cached);
+    Statement(Statement&& other) noexcept;
+    Statement& operator=(Statement&&) = delete;
+    ~Statement();
+
+    void bind(int index, const Value& value); // 1-based
+    void bind(const QString& name, const Value& value);
+    int parameterCount() const;
+    QString parameterName(int index) const; // without its ':'
+
+    bool step(); // true while there is a row; throws DatabaseError
+    void run();  // steps to the end
+    void reset();
+
+    int columnCount() const;
+    bool isNull(int column) const;
+    qint64 intAt(int column) const;
+    double realAt(int column) const;
+    QString textAt(int column) const;
+    Value valueAt(int column) const; // as stored
+
+    sqlite3_stmt* handle() const { return stmt_; }
+
+private:
+    Connection* connection_;
+    sqlite3_stmt* stmt_;
+    bool cached_;
+};
+
+// A column of a table as the database declares it.
+struct ColumnInfo
+{
+    QString name;
+    QString declaredType;
+    bool notNull = false;
+    bool primaryKey = false;
+};
+
+// The one connection to the program's encrypted database file.
+//
+// Opening checks, before anything can be written, that the engine really
+// encrypts, that the key opens the file and that the file is whole; a file
+// that fails any check is left exactly as it was. After close() the file
+// alone holds every committed change, so a whole-file copy is a backup.
+class Connection : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit Connection(QObject* parent = nullptr);
+    ~Connection() override;
+
+    // Opens an existing database; throws DatabaseError.
+    void open(const QString& path, const QString& password);
+    // Creates a new database under a name that does not exist yet, filled by
+    // build() inside one transaction, and leaves it closed. The file appears
+    // under its name only when complete; an existing file is refused
+    // untouched.
+    static void create(const QString& path, const QString& password, const std::function<void(Connection&)>& build);
+    void close();
+    bool isOpen() const { return db_ != nullptr; }
+    QString path() const { return path_; }
+
+    // Runs one or more statements without parameters.
+    void exec(const QString& sql);
+    // Runs one statement with positional parameters (?1, ?2, ...).
+    void exec(const QString& sql, const QList<Value>& params);
+    Value scalar(const QString& sql, const QList<Value>& params = {});
+    Statement prepare(const QString& sql, bool cached = true);
+    qint64 lastInsertId() const;
+    int changes() const;
+    bool hasTable(const QString& table);
+    const QList<ColumnInfo>& columns(const QString& table); // throws when the table does not exist
+
+    // Transactions: see Transaction. Datasets record how to undo the changes
+    // they made to their rows in memory, so that a rolled-back action leaves
+    // the screens showing what the file holds.
+    bool inTransaction() const { return !savepoints_.empty(); }
+    void recordUndo(std::function<void()> undo);
+
+    [[noreturn]] void raise(int code, const QString& context = {}) const;
+    sqlite3* handle() const { return db_; }
+
+signals:
+    // Before the connection closes: every dataset on it closes itself.
+    void closing();
+
+private:
+    friend class Transaction;
+    void begin();
+    void commit();
+    void rollback();
+    void configure();
+    void clearCache();
+
+    sqlite3* db_ = nullptr;
+    QString path_;
+    QHash<QString, sqlite3_stmt*> cache_;
+    QHash<QString, QList<ColumnInfo>> columns_;
+    std::vector<size_t> savepoints_; // undo-journal size at each open level
+    std::vector<std::function<void()>> undo_;
+};
+
+// One action that writes several rows happens whole or not at all: the
+// changes become permanent on commit(); leaving the scope without commit()
+// (an exception) rolls the database and the datasets' rows back. Scopes
+// nest through savepoints.
+class Transaction
+{
+public:
+    explicit Transaction(Connection& connection);
+    ~Transaction();
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+    void commit();
+
+private:
+    Connection& connection_;
+    bool done_ = false;
+};
+
+} // namespace db

@@ -1,0 +1,255 @@
+#pragma once
+
+#include "platform/db/Connection.h"
+#include "platform/db/Field.h"
+#include "platform/db/RowStore.h"
+
+#include <QHash>
+#include <QObject>
+#include <QPointer>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace db {
+
+class Connection;
+class DataSource;
+
+enum class DatasetState { Inactive, Browse, Edit, Insert };
+
+struct LocateOptions
+{
+    bool caseInsensitive = false;
+    bool partialKey = false;
+};
+
+// A table or a query of the connection, read into a snapshot when opened:
+// it shows those rows, plus the changes made through it, until it is closed
+// and opened again.
+//
+// A table has an index order, a filter and a master link; a query has SQL
+// whose lines the program may replace, with named parameters (":name").
+// Moving the cursor or starting another row while a row is being edited
+// posts it first. Rows are written to the database one post at a time.
+class Dataset : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit Dataset(Connection* connection = nullptr, QObject* parent = nullptr, const QString& name = {});
+    ~Dataset() override;
+
+    Connection* connection() const { return connection_; }
+    void setConnection(Connection* connection);
+
+    // Table datasets.
+    void setTableName(const QString& table);
+    const QString& tableName() const { return table_; }
+    // Restricts a table to these columns (the rest are never read or written).
+    void setColumnNames(const QStringList& columns);
+    // Order of the rows: field names separated by ';'.
+    void setIndexFieldNames(const QString& names);
+    const QString& indexFieldNames() const { return indexFieldNames_; }
+    // Rows shown: an SQL condition ("Concluido = False and Pago = False";
+    // the words True and False are understood), which may use parameters.
+    // Setting it on an open table reads the rows again.
+    void setFilter(const QString& filter);
+    const QString& filter() const { return filter_; }
+    // Detail of another dataset: only rows whose detailFields equal the
+    // masterFields of the master's current row; new rows get those values.
+    void setMasterLink(DataSource* master, const QString& masterFields, const QString& detailFields);
+
+    // Query datasets.
+    void setSql(const QString& sql);
+    void setSqlLines(const QStringList& lines);
+    const QStringList& sqlLines() const { return sql_; }
+    void setSqlLine(int index, const QString& line);
+    // Named parameters of the query or the filter.
+    void setParam(const QString& name, const Value& value);
+    void setParam(const QString& name, const QDateTime& value);
+    void setParam(const QString& name, const QDate& value);
+    void setParam(const QString& name, Money value) { setParam(name, Value(value.raw())); }
+    void clearParams() { params_.clear(); }
+
+    // Sort of the open rows by field names typed by the operator ("DataVcto",
+    // "Nome;Cod", "Data DESC"); only names of this dataset's fields are taken.
+    void setSort(const QString& sort);
+    const QString& sort() const { return sort_; }
+
+    void setReadOnly(bool readOnly) { readOnly_ = readOnly; }
+    bool readOnly() const { return readOnly_; }
+
+    // Fields. field() on a closed dataset declares the field, so that its
+    // properties (formats, required, range) can be set before opening.
+    Field& field(const QString& name);
+    Field* findField(const QString& name) const;
+    const std::vector<Field*>& fields() const { return fieldList_; }
+    Field& declareField(const QString& name, FieldKind kind, int size = 0);
+    Field& addLookupField(const QString& name, const QString& keyField, Dataset* lookupDataset,
+                          const QString& lookupKey, const QString& lookupResult, int size = 20);
+    Field& addCalculatedField(const QString& name, FieldKind kind, int size = 0);
+
+    // Opening and closing.
+    void open();
+    void close();
+    void reopen(); // close and open again, keeping the current key when it is still there
+    bool isActive() const { return state_ != DatasetState::Inactive; }
+    DatasetState state() const { return state_; }
+    bool isEditing() const { return state_ == DatasetState::Edit || state_ == DatasetState::Insert; }
+    bool isModified() const { return modified_; }
+
+    // The cursor.
+    int recordCount() const { return int(order_.size()); }
+    bool isEmpty() const { return order_.empty(); }
+    int recNo() const; // 1-based, 0 when empty
+    void setRecNo(int recNo);
+    bool bof() const { return bof_; }
+    bool eof() const { return eof_; }
+    void first();
+    void last();
+    void next();
+    void prior();
+    void moveBy(int distance);
+    bool locate(const QString& fieldNames, const QList<Value>& values, LocateOptions options = {});
+    bool locate(const QString& fieldName, const Value& value, LocateOptions options = {})
+    {
+        return locate(fieldName, QList<Value>{value}, options);
+    }
+    // Makes current the first row, in the dataset's order, whose text in
+    // fieldName is not less than text in the program's text order.
+    bool locateAtOrAfter(const QString& fieldName, const QString& text);
+
+    // Editing.
+    void edit();
+    void insert(); // before the current row
+    void append(); // at the end
+    void post();
+    void cancel();
+    void remove(); // deletes the current row
+    // Asks the controls bound to this dataset to write what they hold.
+    void updateRecord();
+
+    // Reading another row than the current one (grids, lookups): the field
+    // getters see the row at position (0-based) while fn runs.
+    template <typename Fn>
+    auto atPosition(int position, Fn fn) const
+    {
+        const int saved = readPosition_;
+        readPosition_ = position;
+        struct Restore
+        {
+            const Dataset* d;
+            int saved;
+            ~Restore() { d->readPosition_ = saved; }
+        } restore{this, saved};
+        return fn();
+    }
+
+    // Notifications go out once controls are enabled again.
+    void disableControls() { ++controlsDisabled_; }
+    void enableControls();
+    bool controlsDisabled() const { return controlsDisabled_ > 0; }
+
+    // Grows on every change of rows, so that caches (lookups) know when to
+    // read again.
+    quint64 generation() const { return generation_; }
+
+    // Events, in the order and at the moments the screens rely on.
+    using Event = std::function<void(Dataset&)>;
+    Event beforeOpen, afterOpen, beforeClose, afterClose;
+    Event beforeInsert, onNewRecord, afterInsert;
+    Event beforeEdit, afterEdit, beforePost, afterPost, beforeCancel, afterCancel;
+    Event beforeDelete, afterDelete, beforeScroll, afterScroll;
+    Event onCalcFields;
+
+private:
+    friend class Field;
+    friend class DataSource;
+    enum class Move { Scroll, Silent };
+
+    // Field access from Field.
+    Value readValue(const Field& field) const;
+    void writeValue(Field& field, const Value& value);
+    Value lookupValue(const Field& field) const;
+
+    void notifyData(Field* field);
+    void notifyLayout();
+    void notifyState();
+    void checkActive() const;
+    void checkBrowseMode();
+    void checkCanModify() const;
+    [[noreturn]] void raise(const QString& message) const;
+    void moveTo(int position);
+    int currentRow() const;
+
+    QString selectSql() const;
+    void bindParams(class Statement& stmt) const;
+    void setupFields(class Statement& stmt);
+    void loadRows(class Statement& stmt);
+    void beginInsert(bool append);
+    void writeRow();
+    bool rowPassesFilter(int row);
+    void placeInOrder(int row, int preferredPosition);
+    int compareRows(int a, int b) const;
+    void applySort();
+    std::vector<std::pair<int, bool>> parseOrder(const QString& text, bool strict) const;
+    QList<Value> masterValues() const;
+    void masterChanged();
+    void computeCalcFields() const;
+    void recordUndo(std::function<void(Dataset&)> undo);
+
+    QPointer<Connection> connection_;
+    QString table_;
+    QStringList columnNames_;
+    QString indexFieldNames_;
+    QString filter_;
+    QStringList sql_;
+    QHash<QString, Value> params_;
+    QString sort_;
+    bool readOnly_ = false;
+
+    // Data sources and detail datasets are told of changes by direct calls,
+    // so that an event handler's exception reaches the caller of the
+    // operation that caused it.
+    std::vector<QPointer<DataSource>> sources_;
+    std::vector<QPointer<Dataset>> details_;
+    QPointer<DataSource> master_;
+    QStringList masterFields_;
+    QStringList detailFields_;
+    QList<Value> openedMasterValues_;
+
+    std::vector<std::unique_ptr<Field>> ownedFields_;
+    std::vector<Field*> fieldList_;
+    QHash<QString, Field*> fieldsByName_; // lower-case names
+    Field* keyField_ = nullptr;
+    QString updateTable_;
+
+    RowStore store_;
+    std::vector<int> order_;                    // row numbers of the store, in the dataset's order
+    std::vector<std::pair<int, bool>> orderKeys_; // (field index, descending)
+    int position_ = -1;
+    mutable int readPosition_ = -1;
+    bool bof_ = true;
+    bool eof_ = true;
+
+    DatasetState state_ = DatasetState::Inactive;
+    std::vector<Value> buffer_; // the row being edited or inserted
+    int insertPosition_ = 0;
+    int positionBeforeInsert_ = -1;
+    bool modified_ = false;
+
+    mutable std::vector<Value> calcValues_;
+    mutable int calcRow_ = -2;
+    mutable quint64 calcGeneration_ = 0;
+    mutable bool calculating_ = false;
+
+    int controlsDisabled_ = 0;
+    bool pendingNotify_ = false;
+    quint64 generation_ = 1;
+    quint64 openCount_ = 0;
+};
+
+} // namespace db
