@@ -1,0 +1,104 @@
+#include "platform/db/Connection.h"
+#include "platform/ui/Messages.h"
+#include "shell/Ostrel.h"
+#include "support/TempDir.h"
+
+#include <QFile>
+#include <QSettings>
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+namespace {
+
+QByteArray bytesOf(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+unsigned unixMode(const QString& path)
+{
+    struct stat st{};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_mode & 0777 : 0;
+}
+
+db::DatabaseSettings settingsIn(const TempDir& dir, const QString& password)
+{
+    db::DatabaseSettings s;
+    s.folder = dir.file(QStringLiteral("dados da loja"));
+    s.iniPath = dir.file(QStringLiteral("ostrel.ini"));
+    s.password = password;
+    return s;
+}
+
+TEST(InitDatabase, CreatesOnceAndNeverTouchesAnExistingFile)
+{
+    TempDir dir;
+    db::DatabaseSettings settings = settingsIn(dir, QStringLiteral("it's \"açúcar\""));
+    QString output;
+    QTextStream out(&output);
+    ASSERT_EQ(initDatabase(settings, out), 0) << output.toStdString();
+    const QByteArray created = bytesOf(settings.databasePath());
+    ASSERT_FALSE(created.isEmpty());
+    EXPECT_FALSE(created.startsWith("SQLite format 3"));
+
+    EXPECT_EQ(initDatabase(settings, out), 1);
+    EXPECT_TRUE(output.contains(QStringLiteral("já existe")));
+    EXPECT_EQ(bytesOf(settings.databasePath()), created);
+
+    db::Connection c;
+    c.open(settings.databasePath(), settings.password);
+    EXPECT_EQ(c.scalar(QStringLiteral("SELECT Nome FROM Clientes WHERE Cod = 1")).toText(), QStringLiteral("CONSUMIDOR"));
+}
+
+TEST(InitDatabase, WithoutAPasswordSettingStoresAGeneratedOneForTheOwnerOnly)
+{
+    TempDir dir;
+    db::DatabaseSettings settings = settingsIn(dir, QString());
+    QString output;
+    QTextStream out(&output);
+    ASSERT_EQ(initDatabase(settings, out), 0) << output.toStdString();
+    EXPECT_FALSE(output.contains(settings.password)); // the secret is never printed
+    EXPECT_EQ(unixMode(settings.iniPath), 0600u);
+    EXPECT_EQ(unixMode(settings.databasePath()), 0600u);
+    const QString stored = QSettings(settings.iniPath, QSettings::IniFormat).value(QStringLiteral("Banco/Senha")).toString();
+    EXPECT_EQ(stored.size(), 32);
+    db::Connection c;
+    EXPECT_NO_THROW(c.open(settings.databasePath(), stored));
+}
+
+TEST(StartUp, AsksBeforeCreatingAMissingDatabase)
+{
+    for (const bool yes : {false, true}) {
+        SCOPED_TRACE(yes ? "yes" : "no");
+        TempDir dir;
+        db::DatabaseSettings settings = settingsIn(dir, QStringLiteral("senha"));
+        ui::ScriptedMessages messages;
+        ui::ScopedMessageService scoped(messages);
+        messages.answer(yes);
+        EXPECT_EQ(offerNewDatabase(settings), yes);
+        ASSERT_EQ(messages.shown().size(), 1);
+        EXPECT_EQ(messages.shown()[0].kind, ui::ScriptedMessages::Message::Kind::Question);
+        EXPECT_TRUE(messages.shown()[0].text.contains(QStringLiteral("Deseja criar um novo banco de dados?")));
+        EXPECT_EQ(QFile::exists(settings.databasePath()), yes);
+    }
+}
+
+TEST(StartUp, AnExistingFileIsNeitherQuestionedNorChanged)
+{
+    TempDir dir;
+    db::DatabaseSettings settings = settingsIn(dir, QStringLiteral("senha"));
+    QDir().mkpath(settings.folder);
+    QFile empty(settings.databasePath());
+    ASSERT_TRUE(empty.open(QIODevice::WriteOnly));
+    empty.close();
+    ui::ScriptedMessages messages;
+    ui::ScopedMessageService scoped(messages);
+    EXPECT_TRUE(offerNewDatabase(settings));
+    EXPECT_TRUE(messages.shown().isEmpty());
+    EXPECT_EQ(QFileInfo(settings.databasePath()).size(), 0);
+}
+
+} // namespace
