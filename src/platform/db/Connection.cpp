@@ -95,12 +95,10 @@ Statement::~Statement()
 {
     if (!stmt_)
         return;
-    if (cached_) {
-        sqlite3_reset(stmt_);
-        sqlite3_clear_bindings(stmt_);
-    } else {
+    if (cached_)
+        connection_->release(stmt_);
+    else
         sqlite3_finalize(stmt_);
-    }
 }
 
 void Statement::bind(int index, const Value& value)
@@ -249,13 +247,11 @@ void Connection::open(const QString& path, const QString& password)
     // Reading the schema is the key check: nothing is written before it.
     qint64 tables = 0;
     rc = probe(db, "SELECT count(*) FROM sqlite_master", tables);
-    if (rc == SQLITE_NOTADB) {
-        if (info.size() % 1024 != 0)
-            fail(DatabaseError::Kind::Damaged,
-                 QStringLiteral("O arquivo do banco de dados está danificado ou incompleto:"), rc);
+    // The engine cannot tell a wrong key from a foreign file, whatever its
+    // size; a cut file is recognised by its page count below.
+    if (rc == SQLITE_NOTADB)
         fail(DatabaseError::Kind::NotThisProgram,
              QStringLiteral("Senha incorreta, ou o arquivo não é um banco de dados deste programa:"), rc);
-    }
     if (rc == SQLITE_CORRUPT)
         fail(DatabaseError::Kind::Damaged, QStringLiteral("O arquivo do banco de dados está danificado ou incompleto:"), rc);
     if (rc != SQLITE_OK)
@@ -379,13 +375,36 @@ void Connection::close()
 
 void Connection::clearCache()
 {
-    for (sqlite3_stmt* stmt : std::as_const(cache_))
-        sqlite3_finalize(stmt);
+    // A statement still held is finalized by its holder when it lets go.
+    for (sqlite3_stmt* stmt : std::as_const(cache_)) {
+        if (auto it = held_.find(stmt); it != held_.end())
+            *it = false;
+        else
+            sqlite3_finalize(stmt);
+    }
     cache_.clear();
 }
 
-void Connection::raise(int code, const QString& context) const
+void Connection::release(sqlite3_stmt* stmt)
 {
+    if (held_.take(stmt)) {
+        sqlite3_reset(stmt);
+        sqlite3_clear_bindings(stmt);
+    } else {
+        sqlite3_finalize(stmt);
+    }
+}
+
+void Connection::raise(int code, const QString& context)
+{
+    // Some errors (a full disk, a conflict under OR ROLLBACK) make the engine
+    // roll the whole transaction back by itself. The action is lost: a new
+    // transaction holds whatever the caller still writes, so that nothing
+    // becomes permanent on its own, and commit() refuses it.
+    if (db_ && inTransaction() && sqlite3_get_autocommit(db_)) {
+        abandoned_ = true;
+        sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    }
     QString message = db_ ? QString::fromUtf8(sqlite3_errmsg(db_)) : QString::fromUtf8(sqlite3_errstr(code));
     if (!context.isEmpty())
         message = context + QStringLiteral(": ") + message;
@@ -400,10 +419,12 @@ Statement Connection::prepare(const QString& sql, bool cached)
         throw DatabaseError(DatabaseError::Kind::Sql, QStringLiteral("O banco de dados não está aberto."));
     if (cached) {
         if (sqlite3_stmt* stmt = cache_.value(sql)) {
-            // A statement still running (an outer loop over the same SQL) is
-            // not shared: it gets a fresh one.
-            if (!sqlite3_stmt_busy(stmt))
+            // A statement still held (an outer loop over the same SQL, or
+            // one bound and not yet run) is not shared: it gets a fresh one.
+            if (!held_.contains(stmt)) {
+                held_.insert(stmt, true);
                 return Statement(*this, stmt, true);
+            }
             cached = false;
         }
     }
@@ -417,6 +438,7 @@ Statement Connection::prepare(const QString& sql, bool cached)
         if (cache_.size() > 400)
             clearCache();
         cache_.insert(sql, stmt);
+        held_.insert(stmt, true);
     }
     return Statement(*this, stmt, cached);
 }
@@ -499,6 +521,9 @@ void Connection::begin()
 
 void Connection::commit()
 {
+    if (abandoned_)
+        throw DatabaseError(DatabaseError::Kind::Sql,
+                            QStringLiteral("O banco de dados desfez a operação depois de um erro; nada foi gravado."));
     const size_t level = savepoints_.size() - 1;
     if (level == 0)
         exec(QStringLiteral("COMMIT"));
@@ -522,6 +547,8 @@ void Connection::rollback()
         const QByteArray name = QStringLiteral("nivel%1").arg(level).toUtf8();
         sqlite3_exec(db_, ("ROLLBACK TO " + name + "; RELEASE " + name).constData(), nullptr, nullptr, nullptr);
     }
+    if (savepoints_.empty())
+        abandoned_ = false;
     while (undo_.size() > mark) {
         auto undo = std::move(undo_.back());
         undo_.pop_back();

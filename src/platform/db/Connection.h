@@ -20,7 +20,8 @@ namespace db {
 class Connection;
 
 // A prepared statement. Statements taken from the connection's cache are
-// reset and kept for the next use when the handle goes away.
+// reset and kept for the next use when the handle goes away; while a handle
+// lives, its statement is its own.
 class Statement
 {
 public:
@@ -104,7 +105,7 @@ public:
     bool inTransaction() const { return !savepoints_.empty(); }
     void recordUndo(std::function<void()> undo);
 
-    [[noreturn]] void raise(int code, const QString& context = {}) const;
+    [[noreturn]] void raise(int code, const QString& context = {});
     sqlite3* handle() const { return db_; }
 
 signals:
@@ -113,18 +114,22 @@ signals:
 
 private:
     friend class Transaction;
+    friend class Statement;
     void begin();
     void commit();
     void rollback();
     void configure();
     void clearCache();
+    void release(sqlite3_stmt* stmt); // a cached statement's holder lets go
 
     sqlite3* db_ = nullptr;
     QString path_;
     QHash<QString, sqlite3_stmt*> cache_;
+    QHash<sqlite3_stmt*, bool> held_; // cached statements now in use; false once dropped from the cache
     QHash<QString, QList<ColumnInfo>> columns_;
     std::vector<size_t> savepoints_; // undo-journal size at each open level
     std::vector<std::function<void()>> undo_;
+    bool abandoned_ = false; // the engine rolled the open action back after an error
 };
 
 // One action that writes several rows happens whole or not at all: the

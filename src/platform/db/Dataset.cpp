@@ -199,9 +199,12 @@ void Dataset::setColumnNames(const QStringList& columns)
 
 void Dataset::setIndexFieldNames(const QString& names)
 {
+    // On an open table a name that is not a field is refused before
+    // anything changes.
+    const auto keys = isActive() ? parseOrder(names, true) : std::vector<std::pair<int, bool>>();
     indexFieldNames_ = names;
     if (isActive() && sort_.isEmpty()) {
-        orderKeys_ = parseOrder(names, true);
+        orderKeys_ = keys;
         applySort();
     }
 }
@@ -545,6 +548,8 @@ void Dataset::open()
         bindParams(stmt);
         setupFields(stmt);
         loadRows(stmt);
+        // A sort naming no field of the rows leaves the dataset closed.
+        orderKeys_ = parseOrder(sort_.isEmpty() ? indexFieldNames_ : sort_, !sort_.isEmpty());
     } catch (...) {
         store_.clear();
         throw;
@@ -555,7 +560,6 @@ void Dataset::open()
         order_[size_t(i)] = i;
 
     state_ = DatasetState::Browse;
-    orderKeys_ = parseOrder(sort_.isEmpty() ? indexFieldNames_ : sort_, !sort_.isEmpty());
     if (!sort_.isEmpty())
         std::stable_sort(order_.begin(), order_.end(), [this](int a, int b) { return compareRows(a, b) < 0; });
     position_ = order_.empty() ? -1 : 0;
@@ -954,7 +958,8 @@ void Dataset::writeValue(Field& field, const Value& value)
         raise(QStringLiteral("Dataset not in edit or insert mode"));
     Value& slot = buffer_[size_t(field.index_)];
     const Value old = slot;
-    slot = value;
+    // A boolean is never null: cleared, it is false.
+    slot = value.isNull() && field.kind_ == FieldKind::Boolean ? Value(qint64(0)) : value;
     if (field.onValidate) {
         try {
             field.onValidate(field);
@@ -1155,9 +1160,17 @@ void Dataset::writeRow()
     }
     for (const auto& [column, value] : old)
         store_.set(row, column, buffer_[size_t(column)]);
-    recordUndo([row, old](Dataset& d) {
+    // Undone, the row also goes back to where it was before it moved to its
+    // place in the order.
+    const int at = position_;
+    recordUndo([row, old, at](Dataset& d) {
         for (const auto& [column, value] : old)
             d.store_.set(row, column, value);
+        auto it = std::find(d.order_.begin(), d.order_.end(), row);
+        if (it != d.order_.end()) {
+            d.order_.erase(it);
+            d.order_.insert(d.order_.begin() + std::min<int>(at, int(d.order_.size())), row);
+        }
     });
     placeInOrder(row, position_);
     rowPassesFilter(row);
@@ -1279,6 +1292,8 @@ void Dataset::recordUndo(std::function<void(Dataset&)> undo)
         undo(*self);
         ++self->generation_;
         self->position_ = self->order_.empty() ? -1 : std::clamp(self->position_, 0, int(self->order_.size()) - 1);
+        self->bof_ = self->position_ <= 0;
+        self->eof_ = self->order_.empty();
         self->notifyState();
         self->notifyLayout();
         self->notifyData(nullptr);
@@ -1328,7 +1343,12 @@ int Dataset::compareRows(int a, int b) const
 void Dataset::applySort()
 {
     const int row = currentRow();
-    std::stable_sort(order_.begin(), order_.end(), [this](int a, int b) { return compareRows(a, b) < 0; });
+    // Without keys the rows go back to the order they were read in, the
+    // rows posted since then after them.
+    if (orderKeys_.empty())
+        std::sort(order_.begin(), order_.end());
+    else
+        std::stable_sort(order_.begin(), order_.end(), [this](int a, int b) { return compareRows(a, b) < 0; });
     if (row >= 0)
         position_ = int(std::find(order_.begin(), order_.end(), row) - order_.begin());
     ++generation_;

@@ -4,14 +4,104 @@
 
 #include <QDir>
 #include <QFile>
+#include <QList>
 #include <QRandomGenerator>
-#include <QSettings>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include <QSaveFile>
 
 namespace db {
+namespace {
+
+// ostrel.ini is a plain ini file that people write by hand: a value is the
+// whole rest of its line after the first '=', blanks around it dropped, so a
+// folder or a password may hold any character (',', ';', '#', '=', '\',
+// quotes). Section and key names ignore case; a line that starts with ';'
+// or '#' is a comment. The file is read and changed line by line, so that
+// everything else in it stays exactly as its author wrote it.
+struct IniFile
+{
+    QList<QByteArray> lines; // each without its '\n' (a '\r' stays)
+
+    bool read(const QString& path)
+    {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            return false;
+        const QByteArray content = file.readAll();
+        if (content.isEmpty())
+            return true;
+        lines = content.split('\n');
+        if (content.endsWith('\n'))
+            lines.removeLast();
+        return true;
+    }
+
+    static QString textOf(const QByteArray& line)
+    {
+        QString text = QString::fromUtf8(line);
+        if (text.startsWith(QChar(0xFEFF)))
+            text.remove(0, 1);
+        return text.trimmed();
+    }
+
+    // The line that holds key in section, or -1; where, without one, a new
+    // entry of that section goes (-1: the section is missing).
+    int find(QStringView section, QStringView key, int* insertAt = nullptr) const
+    {
+        bool inSection = false;
+        int last = -1;
+        for (int i = 0; i < lines.size(); ++i) {
+            const QString text = textOf(lines[i]);
+            if (text.startsWith(QLatin1Char('[')) && text.endsWith(QLatin1Char(']'))) {
+                inSection = QStringView(text).mid(1, text.size() - 2).trimmed().compare(section, Qt::CaseInsensitive) == 0;
+                if (inSection)
+                    last = i;
+                continue;
+            }
+            if (!inSection || text.isEmpty() || text.startsWith(QLatin1Char(';')) || text.startsWith(QLatin1Char('#')))
+                continue;
+            last = i;
+            const qsizetype equals = text.indexOf(QLatin1Char('='));
+            if (equals > 0 && QStringView(text).left(equals).trimmed().compare(key, Qt::CaseInsensitive) == 0)
+                return i;
+        }
+        if (insertAt)
+            *insertAt = last < 0 ? -1 : last + 1;
+        return -1;
+    }
+
+    QString value(QStringView section, QStringView key) const
+    {
+        const int i = find(section, key);
+        if (i < 0)
+            return {};
+        const QString text = textOf(lines[i]);
+        return text.mid(text.indexOf(QLatin1Char('=')) + 1).trimmed();
+    }
+
+    void setValue(const QString& section, const QString& key, const QString& value)
+    {
+        const bool crlf = !lines.isEmpty() && lines.first().endsWith('\r');
+        const QByteArray end = crlf ? QByteArray("\r") : QByteArray();
+        const QByteArray entry = (key + QLatin1Char('=') + value).toUtf8() + end;
+        int insertAt = -1;
+        if (const int i = find(section, key, &insertAt); i >= 0) {
+            lines[i] = entry;
+        } else if (insertAt >= 0) {
+            lines.insert(insertAt, entry);
+        } else {
+            if (!lines.isEmpty() && !lines.last().trimmed().isEmpty())
+                lines.append(end);
+            lines.append((QLatin1Char('[') + section + QLatin1Char(']')).toUtf8() + end);
+            lines.append(entry);
+        }
+    }
+
+    QByteArray content() const { return lines.isEmpty() ? QByteArray() : lines.join('\n') + '\n'; }
+};
+
+const QString Section = QStringLiteral("Banco");
+
+} // namespace
 
 QString DatabaseSettings::databasePath() const
 {
@@ -23,17 +113,18 @@ DatabaseSettings DatabaseSettings::load(const QString& programFolder)
     DatabaseSettings s;
     s.iniPath = QDir(programFolder).filePath(QStringLiteral("ostrel.ini"));
     s.folder = programFolder;
-    if (QFile::exists(s.iniPath)) {
-        QSettings ini(s.iniPath, QSettings::IniFormat);
-        const QString folder = ini.value(QStringLiteral("Banco/Pasta")).toString();
+    IniFile ini;
+    if (ini.read(s.iniPath)) {
+        const QString folder = ini.value(Section, u"Pasta");
         if (!folder.isEmpty())
             s.folder = QDir(programFolder).absoluteFilePath(folder);
-        s.password = ini.value(QStringLiteral("Banco/Senha")).toString();
+        s.password = ini.value(Section, u"Senha");
     }
+    // An empty variable (exported but never given a value) overrides nothing.
     if (const QString folder = qEnvironmentVariable("OSTREL_DATA_DIR"); !folder.isEmpty())
         s.folder = folder;
-    if (qEnvironmentVariableIsSet("OSTREL_DB_PASSWORD"))
-        s.password = qEnvironmentVariable("OSTREL_DB_PASSWORD");
+    if (const QString password = qEnvironmentVariable("OSTREL_DB_PASSWORD"); !password.isEmpty())
+        s.password = password;
     return s;
 }
 
@@ -44,21 +135,23 @@ void DatabaseSettings::storeNewPassword()
     for (int i = 0; i < 32; ++i)
         generated.append(QLatin1Char(alphabet[QRandomGenerator::system()->bounded(int(sizeof alphabet) - 1)]));
 
-    // The file exists with owner-only rights before the secret goes in.
-    const QByteArray path = QFile::encodeName(iniPath);
-    const int fd = ::open(path.constData(), O_CREAT | O_WRONLY | O_CLOEXEC, 0600);
-    if (fd < 0)
-        throw DatabaseError(DatabaseError::Kind::Sql,
-                            QStringLiteral("Não foi possível gravar as configurações em:\n") + QDir::toNativeSeparators(iniPath));
-    ::fchmod(fd, 0600);
-    ::close(fd);
-    QSettings ini(iniPath, QSettings::IniFormat);
-    ini.setValue(QStringLiteral("Banco/Senha"), generated);
-    ini.sync();
-    QFile::setPermissions(iniPath, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    if (ini.status() != QSettings::NoError)
-        throw DatabaseError(DatabaseError::Kind::Sql,
-                            QStringLiteral("Não foi possível gravar as configurações em:\n") + QDir::toNativeSeparators(iniPath));
+    const auto failed = [&] {
+        return DatabaseError(DatabaseError::Kind::Sql,
+                             QStringLiteral("Não foi possível gravar as configurações em:\n") + QDir::toNativeSeparators(iniPath));
+    };
+    IniFile ini;
+    if (QFile::exists(iniPath) && !ini.read(iniPath))
+        throw failed();
+    ini.setValue(Section, QStringLiteral("Senha"), generated);
+
+    // Written to a new file, readable by its owner only before the secret
+    // goes in, that then replaces the old one whole.
+    QSaveFile file(iniPath);
+    if (!file.open(QIODevice::WriteOnly) || !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+        throw failed();
+    file.write(ini.content());
+    if (!file.commit())
+        throw failed();
     password = generated;
 }
 

@@ -162,7 +162,9 @@ bool likeUtf8(const char* pattern, int patternLength, const char* text, int text
     // Iterative wildcard match with backtracking to the last '%'.
     size_t p = 0, s = 0, starP = std::string::npos, starS = 0;
     while (s < str.size()) {
-        if (p < pat.size() && escape && pat[p] == escape && p + 1 < pat.size()) {
+        if (p < pat.size() && escape && pat[p] == escape) {
+            if (p + 1 == pat.size())
+                return false; // an escape with nothing after it matches nothing, as in SQLite
             if (secondaryOf(pat[p + 1]) == secondaryOf(str[s])) {
                 p += 2;
                 ++s;

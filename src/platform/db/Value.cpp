@@ -31,14 +31,17 @@ bool fromSqlText(const char* s, int n, qint64& out)
         return true;
     };
     int y, mo, d, h = 0, mi = 0, se = 0;
-    if (n < 10 || s[4] != '-' || s[7] != '-' || !digits(0, 4, y) || !digits(5, 2, mo) || !digits(8, 2, d))
+    if ((n != 10 && n != 16 && n != 19) || s[4] != '-' || s[7] != '-' || !digits(0, 4, y) || !digits(5, 2, mo)
+        || !digits(8, 2, d))
         return false;
     if (n >= 16) {
         if ((s[10] != ' ' && s[10] != 'T') || s[13] != ':' || !digits(11, 2, h) || !digits(14, 2, mi))
             return false;
-        if (n >= 19 && (s[16] != ':' || !digits(17, 2, se)))
+        if (n == 19 && (s[16] != ':' || !digits(17, 2, se)))
             return false;
     }
+    if (!QDate::isValid(y, mo, d) || !QTime::isValid(h, mi, se))
+        return false;
     out = ((qint64(y) * 100 + mo) * 100 + d) * 1000000 + (h * 100 + mi) * 100 + se;
     return true;
 }

@@ -1,0 +1,471 @@
+#include "platform/db/Connection.h"
+#include "support/TempDir.h"
+#include "support/TestDatabase.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRandomGenerator>
+
+#include <gtest/gtest.h>
+
+#include <sqlite3.h>
+#include <sys/stat.h>
+
+#include <functional>
+#include <stdexcept>
+
+using db::Connection;
+using db::DatabaseError;
+using db::Statement;
+using db::Transaction;
+using Kind = DatabaseError::Kind;
+
+static void PrintTo(const QString& text, std::ostream* out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
+
+namespace {
+
+const QString Password = QStringLiteral("a'b\"é ç");
+
+QByteArray bytesOf(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void writeBytes(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    ASSERT_EQ(f.write(bytes), bytes.size());
+}
+
+// Lets new files be created readable by everyone, for one scope.
+struct OpenUmask
+{
+    mode_t previous = ::umask(0);
+    ~OpenUmask() { ::umask(previous); }
+};
+
+unsigned unixMode(const QString& path)
+{
+    struct stat st{};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_mode & 0777 : 0;
+}
+
+// Journal files beside a database that would mean the file alone is not
+// the whole database, or that a failed open wrote something.
+QStringList sidecarsOf(const QString& path)
+{
+    QStringList found;
+    for (const char* suffix : {"-wal", "-shm", "-journal"})
+        if (QFile::exists(path + QLatin1String(suffix)))
+            found << QLatin1String(suffix);
+    return found;
+}
+
+QStringList entriesOf(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+}
+
+// A closed database with enough rows for several hundred pages.
+void makeDatabase(const QString& path, const QString& password, int rows = 3000)
+{
+    Connection::create(path, password, [&](Connection& c) {
+        c.exec(QStringLiteral("CREATE TABLE Produto (Cod INTEGER PRIMARY KEY, Nome VARCHAR(50) COLLATE NOCASE, Obs TEXT);"
+                              "CREATE INDEX Produto_Nome ON Produto (Nome);"));
+        c.exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?1) "
+                              "INSERT INTO Produto SELECT i, 'Produto ' || i, printf('%0200d', i) FROM n"),
+               {rows});
+    });
+}
+
+// A database file made by the plain engine, without a key.
+void makeUnencryptedDatabase(const QString& path)
+{
+    sqlite3* raw = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(path).constData(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr),
+              SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(raw, "CREATE TABLE Produto (Cod INTEGER PRIMARY KEY, Nome TEXT); "
+                                "INSERT INTO Produto VALUES (1, 'aberto');",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(raw);
+    ASSERT_TRUE(bytesOf(path).startsWith(QByteArray("SQLite format 3\0", 16)));
+}
+
+QByteArray randomBytes(qsizetype size)
+{
+    QRandomGenerator generator(2024);
+    QByteArray bytes(size, Qt::Uninitialized);
+    for (char& b : bytes)
+        b = char(generator.bounded(256));
+    return bytes;
+}
+
+void makeTruncated(const QString& path, const std::function<qsizetype(qsizetype)>& cutTo)
+{
+    const QString whole = QFileInfo(path).absolutePath() + QStringLiteral("/inteiro.mdb");
+    makeDatabase(whole, Password);
+    const QByteArray bytes = bytesOf(whole);
+    ASSERT_GT(bytes.size(), 500 * 1024);
+    writeBytes(path, bytes.left(cutTo(bytes.size())));
+}
+
+struct OpenFailure
+{
+    const char* what;
+    std::function<void(const QString& path)> make; // leaves nothing at path for the missing file
+    QString password;
+    Kind kind;
+    const char* phrase; // what the operator reads
+};
+
+TEST(ConnectionOpen, RefusesEveryUnusableFileWithoutTouchingIt)
+{
+    const OpenFailure cases[] = {
+        {"missing file", [](const QString&) {}, Password, Kind::Missing, "não foi encontrado"},
+        {"wrong password", [](const QString& p) { makeDatabase(p, Password, 10); }, QStringLiteral("a'b\"é c"),
+         Kind::NotThisProgram, "Senha incorreta"},
+        {"random bytes, whole pages", [](const QString& p) { writeBytes(p, randomBytes(8192)); }, Password,
+         Kind::NotThisProgram, "não é um banco de dados deste programa"},
+        {"random bytes, odd size", [](const QString& p) { writeBytes(p, randomBytes(5000)); }, Password,
+         Kind::NotThisProgram, "não é um banco de dados deste programa"},
+        {"unencrypted SQLite database", makeUnencryptedDatabase, Password, Kind::NotThisProgram,
+         "não é um banco de dados deste programa"},
+        {"empty file", [](const QString& p) { writeBytes(p, {}); }, Password, Kind::NotThisProgram,
+         "não é um banco de dados deste programa"},
+        {"cut to half", [](const QString& p) { makeTruncated(p, [](qsizetype n) { return n / 2; }); }, Password,
+         Kind::Damaged, "danificado"},
+        {"cut inside a page", [](const QString& p) { makeTruncated(p, [](qsizetype n) { return n - 7 * 1024 - 333; }); },
+         Password, Kind::Damaged, "danificado"},
+        {"no password", [](const QString& p) { makeDatabase(p, Password, 10); }, QString(), Kind::NoPassword,
+         "senha do banco de dados não está configurada"},
+    };
+    for (const OpenFailure& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        const QString path = dir.file(QStringLiteral("bd_Ostrel.mdb"));
+        c.make(path);
+        const bool existed = QFile::exists(path);
+        const QByteArray before = bytesOf(path);
+
+        Connection connection;
+        try {
+            connection.open(path, c.password);
+            ADD_FAILURE() << "opened";
+        } catch (const DatabaseError& e) {
+            EXPECT_EQ(e.kind(), c.kind) << e.message().toStdString();
+            EXPECT_TRUE(e.message().contains(QString::fromUtf8(c.phrase))) << e.message().toStdString();
+            if (c.kind != Kind::NoPassword) {
+                EXPECT_TRUE(e.message().contains(QDir::toNativeSeparators(path))) << e.message().toStdString();
+            }
+        }
+        EXPECT_FALSE(connection.isOpen());
+        EXPECT_EQ(QFile::exists(path), existed);
+        EXPECT_TRUE(bytesOf(path) == before) << "the file changed";
+        EXPECT_EQ(sidecarsOf(path), QStringList());
+    }
+}
+
+TEST(ConnectionCreate, RefusesAnExistingFileEvenAnEmptyOne)
+{
+    for (const QByteArray& content : {QByteArray(), QByteArray("notas da loja\n")}) {
+        SCOPED_TRACE(content.toStdString());
+        TempDir dir;
+        const QString path = dir.file(QStringLiteral("bd_Ostrel.mdb"));
+        writeBytes(path, content);
+        bool built = false;
+        try {
+            Connection::create(path, Password, [&](Connection&) { built = true; });
+            ADD_FAILURE() << "created";
+        } catch (const DatabaseError& e) {
+            EXPECT_EQ(e.kind(), Kind::AlreadyExists);
+            EXPECT_TRUE(e.message().contains(QStringLiteral("já existe"))) << e.message().toStdString();
+        }
+        EXPECT_FALSE(built);
+        EXPECT_EQ(bytesOf(path), content);
+        EXPECT_EQ(entriesOf(dir.path()), QStringList{QStringLiteral("bd_Ostrel.mdb")});
+    }
+}
+
+TEST(ConnectionCreate, AFailureWhileBuildingLeavesNoFileAtAll)
+{
+    TempDir dir;
+    const QString path = dir.file(QStringLiteral("bd_Ostrel.mdb"));
+    EXPECT_THROW(Connection::create(path, Password,
+                                    [](Connection& c) {
+                                        c.exec(QStringLiteral("CREATE TABLE Produto (Cod INTEGER PRIMARY KEY, Obs TEXT)"));
+                                        c.exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 "
+                                                              "FROM n WHERE i < 2000) INSERT INTO Produto SELECT i, "
+                                                              "printf('%0500d', i) FROM n"));
+                                        throw std::runtime_error("falhou no meio");
+                                    }),
+                 std::runtime_error);
+    EXPECT_EQ(entriesOf(dir.path()), QStringList());
+}
+
+TEST(ConnectionCreate, MakesAPrivateEncryptedFileThatOnlyItsPasswordOpens)
+{
+    TempDir dir;
+    const QString path = dir.file(QStringLiteral("bd_Ostrel.mdb"));
+    {
+        const OpenUmask open; // whatever the session allows, the file is the owner's only
+        Connection::create(path, Password, [](Connection& c) {
+            c.exec(QStringLiteral("CREATE TABLE Cliente (Cod INTEGER PRIMARY KEY, Nome TEXT)"));
+            c.exec(QStringLiteral("INSERT INTO Cliente VALUES (1, 'SEGREDO DA LOJA')"));
+        });
+    }
+
+    EXPECT_EQ(unixMode(path), 0600u);
+    EXPECT_EQ(entriesOf(dir.path()), QStringList{QStringLiteral("bd_Ostrel.mdb")});
+    const QByteArray bytes = bytesOf(path);
+    EXPECT_NE(bytes.left(16), QByteArray("SQLite format 3\0", 16));
+    EXPECT_FALSE(bytes.contains("SEGREDO DA LOJA"));
+
+    Connection c;
+    c.open(path, Password);
+    EXPECT_EQ(c.scalar(QStringLiteral("SELECT Nome FROM Cliente")).toText(), QStringLiteral("SEGREDO DA LOJA"));
+    c.close();
+    try {
+        c.open(path, QStringLiteral("a'b\"é c"));
+        ADD_FAILURE() << "opened with another password";
+    } catch (const DatabaseError& e) {
+        EXPECT_EQ(e.kind(), Kind::NotThisProgram);
+    }
+
+    // The key is the password's text itself, as the sqlcipher tool's
+    // PRAGMA key takes it, so the file can be opened outside the program.
+    sqlite3* raw = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(path).constData(), &raw, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(raw, "PRAGMA key = 'a''b\"é ç'", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_stmt* stmt = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(raw, "SELECT Nome FROM Cliente", -1, &stmt, nullptr), SQLITE_OK);
+    EXPECT_EQ(sqlite3_step(stmt), SQLITE_ROW);
+    sqlite3_finalize(stmt);
+    sqlite3_close(raw);
+}
+
+TEST(ConnectionOpen, RunsOnSQLCipherWithTheSafeSettings)
+{
+    TestDatabase t({QStringLiteral("CREATE TABLE Produto (Cod INTEGER PRIMARY KEY)")});
+    Connection& c = t.connection;
+    EXPECT_FALSE(c.scalar(QStringLiteral("PRAGMA cipher_version")).toText().isEmpty());
+    EXPECT_EQ(c.scalar(QStringLiteral("PRAGMA journal_mode")).toText(), QStringLiteral("wal"));
+    EXPECT_EQ(c.scalar(QStringLiteral("PRAGMA synchronous")).toInt(), 2);  // FULL
+    EXPECT_EQ(c.scalar(QStringLiteral("PRAGMA temp_store")).toInt(), 2);   // MEMORY
+    EXPECT_GT(c.scalar(QStringLiteral("PRAGMA busy_timeout")).toInt(), 0);
+}
+
+TEST(ConnectionClose, LeavesEveryCommittedChangeInTheFileAlone)
+{
+    TempDir dir;
+    const QString path = dir.file(QStringLiteral("bd_Ostrel.mdb"));
+    makeDatabase(path, Password, 10);
+    {
+        Connection c;
+        c.open(path, Password);
+        Transaction t(c);
+        c.exec(QStringLiteral("INSERT INTO Produto (Cod, Nome) VALUES (?1, ?2)"), {11, QStringLiteral("Pão de açúcar")});
+        c.exec(QStringLiteral("UPDATE Produto SET Nome = 'Café' WHERE Cod = 1"));
+        c.exec(QStringLiteral("DELETE FROM Produto WHERE Cod = 2"));
+        t.commit();
+        ASSERT_EQ(sidecarsOf(path), (QStringList{QStringLiteral("-wal"), QStringLiteral("-shm")}));
+        EXPECT_EQ(unixMode(path + QStringLiteral("-wal")), 0600u);
+        c.close();
+    }
+    EXPECT_EQ(sidecarsOf(path), QStringList());
+
+    TempDir elsewhere;
+    const QString copy = elsewhere.file(QStringLiteral("cópia.mdb"));
+    writeBytes(copy, bytesOf(path));
+    Connection c;
+    c.open(copy, Password);
+    EXPECT_EQ(c.scalar(QStringLiteral("SELECT count(*) FROM Produto")).toInt(), 10);
+    EXPECT_EQ(c.scalar(QStringLiteral("SELECT Nome FROM Produto WHERE Cod = 11")).toText(), QStringLiteral("Pão de açúcar"));
+    EXPECT_EQ(c.scalar(QStringLiteral("SELECT Nome FROM Produto WHERE Cod = 1")).toText(), QStringLiteral("Café"));
+    EXPECT_TRUE(c.scalar(QStringLiteral("SELECT 1 FROM Produto WHERE Cod = 2")).isNull());
+}
+
+// -------------------------------------------------------------- statements
+
+bool isLive(Connection& c, sqlite3_stmt* stmt)
+{
+    for (sqlite3_stmt* s = sqlite3_next_stmt(c.handle(), nullptr); s; s = sqlite3_next_stmt(c.handle(), s))
+        if (s == stmt)
+            return true;
+    return false;
+}
+
+TEST(ConnectionStatement, EachLiveStatementKeepsItsOwnBindingsAndPlace)
+{
+    TestDatabase t({QStringLiteral("CREATE TABLE Item (Cod INTEGER PRIMARY KEY)"),
+                    QStringLiteral("INSERT INTO Item VALUES (1), (2), (3)")});
+    Connection& c = t.connection;
+    const QString sql = QStringLiteral("SELECT Cod FROM Item WHERE Cod >= ?1 ORDER BY Cod");
+
+    // Two handles of one SQL text, bound before either runs.
+    Statement a = c.prepare(sql);
+    Statement b = c.prepare(sql);
+    a.bind(1, 1);
+    b.bind(1, 3);
+    EXPECT_TRUE(a.step() && a.intAt(0) == 1);
+    EXPECT_TRUE(b.step() && b.intAt(0) == 3);
+
+    // An outer loop goes on after the loop body has used the same SQL and
+    // many others (more than the cache keeps).
+    QList<qint64> outer;
+    Statement loop = c.prepare(QStringLiteral("SELECT Cod FROM Item ORDER BY Cod"));
+    while (loop.step()) {
+        outer << loop.intAt(0);
+        if (outer.size() == 1) {
+            for (int i = 0; i < 500; ++i)
+                EXPECT_EQ(c.scalar(QStringLiteral("SELECT %1").arg(i)).toInt(), i);
+            ASSERT_TRUE(isLive(c, loop.handle())) << "finalized while in use";
+            Statement finished = c.prepare(QStringLiteral("SELECT Cod FROM Item ORDER BY Cod"));
+            finished.run();
+        }
+    }
+    EXPECT_EQ(outer, (QList<qint64>{1, 2, 3}));
+}
+
+// ------------------------------------------------------------ transactions
+
+class ConnectionTransaction : public ::testing::Test
+{
+protected:
+    TestDatabase t{{QStringLiteral("CREATE TABLE Item (Nome TEXT)")}};
+    Connection& c = t.connection;
+
+    void add(const char* name) { c.exec(QStringLiteral("INSERT INTO Item VALUES (?1)"), {QString::fromUtf8(name)}); }
+    QStringList items()
+    {
+        QStringList names;
+        auto stmt = c.prepare(QStringLiteral("SELECT Nome FROM Item ORDER BY rowid"));
+        while (stmt.step())
+            names << stmt.textAt(0);
+        return names;
+    }
+};
+
+TEST_F(ConnectionTransaction, CommitKeepsAndAnExceptionRollsBack)
+{
+    {
+        Transaction tr(c);
+        add("a");
+        add("b");
+        tr.commit();
+    }
+    EXPECT_THROW(
+        {
+            Transaction tr(c);
+            add("c");
+            c.exec(QStringLiteral("INSERT INTO Nada VALUES (1)"));
+            tr.commit();
+        },
+        DatabaseError);
+    EXPECT_FALSE(c.inTransaction());
+    EXPECT_EQ(items(), (QStringList{"a", "b"}));
+    c.close();
+    c.open(t.path(), t.password());
+    EXPECT_EQ(items(), (QStringList{"a", "b"}));
+}
+
+TEST_F(ConnectionTransaction, NestedScopes)
+{
+    {
+        Transaction outer(c);
+        add("outer 1");
+        try {
+            Transaction inner(c);
+            add("inner");
+            throw std::runtime_error("inner fails");
+        } catch (const std::runtime_error&) {
+        }
+        add("outer 2");
+        outer.commit();
+    }
+    EXPECT_EQ(items(), (QStringList{"outer 1", "outer 2"}));
+
+    {
+        Transaction outer(c);
+        add("dropped 1");
+        {
+            Transaction inner(c);
+            add("dropped 2");
+            inner.commit();
+        }
+        EXPECT_TRUE(c.inTransaction());
+    }
+    EXPECT_FALSE(c.inTransaction());
+    EXPECT_EQ(items(), (QStringList{"outer 1", "outer 2"}));
+
+    // Closing in the middle of an action drops it too.
+    {
+        Transaction open(c);
+        add("at close");
+        c.close();
+    }
+    c.open(t.path(), t.password());
+    EXPECT_EQ(items(), (QStringList{"outer 1", "outer 2"}));
+}
+
+TEST_F(ConnectionTransaction, UndoRunsInReverseOnRollbackOnly)
+{
+    QStringList undone;
+    auto undo = [&](const char* what) { return [&undone, what] { undone << what; }; };
+
+    c.recordUndo(undo("outside any action")); // nothing to undo later
+    {
+        Transaction tr(c);
+        c.recordUndo(undo("committed"));
+        tr.commit();
+    }
+    EXPECT_EQ(undone, QStringList());
+
+    {
+        Transaction outer(c);
+        c.recordUndo(undo("outer 1"));
+        {
+            Transaction inner(c);
+            c.recordUndo(undo("inner 1"));
+            c.recordUndo(undo("inner 2"));
+        }
+        EXPECT_EQ(undone, (QStringList{"inner 2", "inner 1"}));
+        {
+            Transaction inner(c);
+            c.recordUndo(undo("kept inner"));
+            inner.commit();
+        }
+        c.recordUndo(undo("outer 2"));
+    }
+    EXPECT_EQ(undone, (QStringList{"inner 2", "inner 1", "outer 2", "kept inner", "outer 1"}));
+}
+
+// When the engine itself abandons the whole transaction (a conflict under
+// OR ROLLBACK, a full disk), no part of the action may become permanent,
+// even if the caller goes on after catching the error.
+TEST_F(ConnectionTransaction, AnActionTheEngineAbandonedIsNeverCommittedInPart)
+{
+    c.exec(QStringLiteral("CREATE UNIQUE INDEX Item_Nome ON Item (Nome)"));
+    add("existing");
+    EXPECT_ANY_THROW({
+        Transaction outer(c);
+        add("first");
+        try {
+            Transaction inner(c);
+            c.exec(QStringLiteral("INSERT OR ROLLBACK INTO Item VALUES ('existing')"));
+            inner.commit();
+        } catch (const DatabaseError&) {
+        }
+        add("after the error");
+        outer.commit();
+    });
+    EXPECT_FALSE(c.inTransaction());
+    EXPECT_EQ(items(), QStringList{"existing"});
+}
+
+} // namespace
