@@ -228,7 +228,9 @@ void Connection::open(const QString& path, const QString& password)
 
     sqlite3* db = nullptr;
     // Never SQLITE_OPEN_CREATE: a missing file is an error, not a new database.
-    int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    // NOMUTEX: the connection is used by the user-interface thread only, so
+    // no value read pays for a lock.
+    int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
     auto fail = [&](DatabaseError::Kind kind, const QString& text, int code) {
         sqlite3_close(db);
         throw DatabaseError(kind, fileMessage(text, path), code);
@@ -327,7 +329,7 @@ void Connection::create(const QString& path, const QString& password, const std:
     try {
         Connection c;
         sqlite3* db = nullptr;
-        int rc = sqlite3_open_v2(QFile::encodeName(temporary).constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+        int rc = sqlite3_open_v2(QFile::encodeName(temporary).constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
         c.db_ = db;
         c.path_ = temporary;
         if (rc != SQLITE_OK)

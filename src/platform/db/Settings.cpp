@@ -103,6 +103,15 @@ const QString Section = QStringLiteral("Banco");
 
 } // namespace
 
+QString readSetting(const QString& iniPath, const QString& section, const QString& key, const QString& fallback)
+{
+    IniFile ini;
+    if (!ini.read(iniPath))
+        return fallback;
+    const QString value = ini.value(section, key);
+    return value.isEmpty() ? fallback : value;
+}
+
 QString DatabaseSettings::databasePath() const
 {
     return QDir(folder).filePath(QString::fromLatin1(FileName));

@@ -26,4 +26,9 @@ struct DatabaseSettings
     void storeNewPassword();
 };
 
+// One value of the program's settings file: the rest of the line after
+// "key=" in [section]; fallback when the file, the section or the key is
+// missing or the value is empty.
+QString readSetting(const QString& iniPath, const QString& section, const QString& key, const QString& fallback = {});
+
 } // namespace db

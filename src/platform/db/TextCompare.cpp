@@ -41,10 +41,13 @@ struct FoldTables
     }
 };
 
-const FoldTables& tables()
+// Built once when the program loads: the comparison runs millions of times
+// in a sort and must not pay for a guarded static on every character.
+const FoldTables foldTables;
+
+inline const FoldTables& tables()
 {
-    static const FoldTables instance;
-    return instance;
+    return foldTables;
 }
 
 inline char32_t primaryOf(char32_t c)
