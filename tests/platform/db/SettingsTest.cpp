@@ -180,4 +180,25 @@ TEST(Settings, StoreNewPasswordKeepsTheRestOfTheIniAndHidesIt)
     }
 }
 
+TEST(Settings, ReadSettingFindsAKeyOfAnySectionOrFallsBack)
+{
+    TempDir dir;
+    const QString ini = dir.file(QStringLiteral("ostrel.ini"));
+    EXPECT_EQ(db::readSetting(ini, QStringLiteral("Fabricante"), QStringLiteral("Site"), QStringLiteral("padrão")),
+              QStringLiteral("padrão")); // no file
+    writeBytes(ini, "[Banco]\nSenha=x\n[fabricante]\nsite = https://loja.example/a;b?c=1\nNome=\n");
+    struct Case
+    {
+        const char* section;
+        const char* key;
+        const char* expected;
+    };
+    for (const Case& c : {Case{"Fabricante", "Site", "https://loja.example/a;b?c=1"}, Case{"Fabricante", "Nome", "padrão"},
+                          Case{"Fabricante", "Senha", "padrão"}, Case{"Outra", "Site", "padrão"}}) {
+        SCOPED_TRACE(c.key);
+        EXPECT_EQ(db::readSetting(ini, QString::fromLatin1(c.section), QString::fromLatin1(c.key), QStringLiteral("padrão")),
+                  QString::fromUtf8(c.expected));
+    }
+}
+
 } // namespace
