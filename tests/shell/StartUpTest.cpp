@@ -2,6 +2,7 @@
 #include "platform/ui/Messages.h"
 #include "shell/Ostrel.h"
 #include "support/TempDir.h"
+#include "support/Files.h"
 
 #include <QFile>
 #include <QSettings>
@@ -11,18 +12,6 @@
 #include <sys/stat.h>
 
 namespace {
-
-QByteArray bytesOf(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-unsigned unixMode(const QString& path)
-{
-    struct stat st{};
-    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_mode & 0777 : 0;
-}
 
 db::DatabaseSettings settingsIn(const TempDir& dir, const QString& password)
 {

@@ -1,6 +1,8 @@
 #include "platform/db/Connection.h"
 #include "support/TempDir.h"
 #include "support/TestDatabase.h"
+#include "support/Printers.h"
+#include "support/Files.h"
 
 #include <QDir>
 #include <QFile>
@@ -20,40 +22,9 @@ using db::Statement;
 using db::Transaction;
 using Kind = DatabaseError::Kind;
 
-static void PrintTo(const QString& text, std::ostream* out)
-{
-    *out << '"' << text.toStdString() << '"';
-}
-
 namespace {
 
 const QString Password = QStringLiteral("a'b\"é ç");
-
-QByteArray bytesOf(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void writeBytes(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    ASSERT_EQ(f.write(bytes), bytes.size());
-}
-
-// Lets new files be created readable by everyone, for one scope.
-struct OpenUmask
-{
-    mode_t previous = ::umask(0);
-    ~OpenUmask() { ::umask(previous); }
-};
-
-unsigned unixMode(const QString& path)
-{
-    struct stat st{};
-    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_mode & 0777 : 0;
-}
 
 // Journal files beside a database that would mean the file alone is not
 // the whole database, or that a failed open wrote something.

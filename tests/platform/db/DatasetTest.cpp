@@ -1,6 +1,7 @@
 #include "platform/db/DataSource.h"
 #include "platform/db/Dataset.h"
 #include "support/TestDatabase.h"
+#include "support/Printers.h"
 
 #include <gtest/gtest.h>
 
@@ -16,12 +17,6 @@ using db::FieldKind;
 using db::LocateOptions;
 using db::Money;
 using db::Value;
-
-// Readable failures: these print as text instead of bytes.
-static void PrintTo(const QString& text, std::ostream* out)
-{
-    *out << '"' << text.toStdString() << '"';
-}
 
 namespace {
 

@@ -1,4 +1,5 @@
 #include "platform/db/Formats.h"
+#include "support/Printers.h"
 
 #include <QLineEdit>
 #include <QLocale>
@@ -11,24 +12,6 @@
 #include <limits>
 
 using namespace db;
-
-// Readable failures: these print as text instead of bytes.
-static void PrintTo(const QString& text, std::ostream* out)
-{
-    *out << '"' << text.toStdString() << '"';
-}
-
-static void PrintTo(const QDateTime& value, std::ostream* out)
-{
-    *out << value.toString(Qt::ISODate).toStdString();
-}
-
-namespace db {
-static void PrintTo(const Money& value, std::ostream* out)
-{
-    *out << generalMoneyText(value).toStdString();
-}
-} // namespace db
 
 namespace {
 

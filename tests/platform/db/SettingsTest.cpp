@@ -1,5 +1,7 @@
 #include "platform/db/Settings.h"
 #include "support/TempDir.h"
+#include "support/Printers.h"
+#include "support/Files.h"
 
 #include <QDir>
 #include <QFile>
@@ -11,11 +13,6 @@
 #include <optional>
 
 using db::DatabaseSettings;
-
-static void PrintTo(const QString& text, std::ostream* out)
-{
-    *out << '"' << text.toStdString() << '"';
-}
 
 namespace {
 
@@ -44,32 +41,6 @@ private:
     bool wasSet_;
     QByteArray previous_;
 };
-
-void writeBytes(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    ASSERT_EQ(f.write(bytes), bytes.size());
-}
-
-QByteArray bytesOf(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-// Lets new files be created readable by everyone, for one scope.
-struct OpenUmask
-{
-    mode_t previous = ::umask(0);
-    ~OpenUmask() { ::umask(previous); }
-};
-
-unsigned unixMode(const QString& path)
-{
-    struct stat st{};
-    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_mode & 0777 : 0;
-}
 
 const char* const Program = "{programa}";
 

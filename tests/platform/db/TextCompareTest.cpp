@@ -1,5 +1,6 @@
 #include "platform/db/TextCompare.h"
 #include "support/TestDatabase.h"
+#include "support/Printers.h"
 
 #include <QString>
 #include <QStringList>
@@ -12,11 +13,6 @@ using db::compareText;
 using db::compareTextUtf8;
 using db::likeUtf8;
 using db::startsWithText;
-
-static void PrintTo(const QString& text, std::ostream* out)
-{
-    *out << '"' << text.toStdString() << '"';
-}
 
 namespace {
 
