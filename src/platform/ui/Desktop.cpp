@@ -1,0 +1,60 @@
+#include "platform/ui/Desktop.h"
+
+#include <QDesktopServices>
+#include <QProcess>
+#include <QStandardPaths>
+
+namespace ui {
+namespace {
+
+DesktopService*& current()
+{
+    static SystemDesktop system;
+    static DesktopService* service = &system;
+    return service;
+}
+
+} // namespace
+
+DesktopService& desktop()
+{
+    return *current();
+}
+
+ScopedDesktopService::ScopedDesktopService(DesktopService& service)
+    : previous_(current())
+{
+    current() = &service;
+}
+
+ScopedDesktopService::~ScopedDesktopService()
+{
+    current() = previous_;
+}
+
+void SystemDesktop::openUrl(const QUrl& url)
+{
+    QDesktopServices::openUrl(url);
+}
+
+void SystemDesktop::openFolder(const QString& folder)
+{
+    QDesktopServices::openUrl(QUrl::fromLocalFile(folder));
+}
+
+void SystemDesktop::startCalculator()
+{
+    QStringList candidates;
+    if (const QString chosen = qEnvironmentVariable("OSTREL_CALCULATOR"); !chosen.isEmpty())
+        candidates.append(chosen);
+    candidates << QStringLiteral("gnome-calculator") << QStringLiteral("kcalc") << QStringLiteral("galculator")
+               << QStringLiteral("mate-calc") << QStringLiteral("qalculate-gtk") << QStringLiteral("xcalc")
+               << QStringLiteral("calc.exe");
+    for (const QString& program : candidates) {
+        const QString path = QStandardPaths::findExecutable(program);
+        if (!path.isEmpty() && QProcess::startDetached(path, {}))
+            return;
+    }
+}
+
+} // namespace ui

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QUrl>
+
+namespace ui {
+
+// What the program asks of the desktop: web pages, folders and the
+// calculator. Tests replace it so that nothing real is started.
+class DesktopService
+{
+public:
+    virtual ~DesktopService() = default;
+    virtual void openUrl(const QUrl& url) = 0;          // in the default browser; failures are silent
+    virtual void openFolder(const QString& folder) = 0; // in the file manager
+    virtual void startCalculator() = 0;
+};
+
+DesktopService& desktop();
+
+class ScopedDesktopService
+{
+public:
+    explicit ScopedDesktopService(DesktopService& service);
+    ~ScopedDesktopService();
+    ScopedDesktopService(const ScopedDesktopService&) = delete;
+    ScopedDesktopService& operator=(const ScopedDesktopService&) = delete;
+
+private:
+    DesktopService* previous_;
+};
+
+// The real desktop: QDesktopServices, and the first calculator program found
+// on the PATH (or the one named by OSTREL_CALCULATOR).
+class SystemDesktop : public DesktopService
+{
+public:
+    void openUrl(const QUrl& url) override;
+    void openFolder(const QString& folder) override;
+    void startCalculator() override;
+};
+
+// Records what was asked, for tests.
+class RecordingDesktop : public DesktopService
+{
+public:
+    QList<QUrl> urls;
+    QStringList folders;
+    int calculators = 0;
+
+    void openUrl(const QUrl& url) override { urls.append(url); }
+    void openFolder(const QString& folder) override { folders.append(folder); }
+    void startCalculator() override { ++calculators; }
+};
+
+} // namespace ui

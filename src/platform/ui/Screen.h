@@ -1,0 +1,99 @@
+#pragma once
+
+#include <QList>
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+
+class QAbstractButton;
+
+namespace db {
+class DataSource;
+class Dataset;
+} // namespace db
+
+namespace ui {
+
+// Base of every screen: the shared screen rules, each switched on by the
+// screen that follows it.
+//
+// - Escape closes the screen (on by default): the screen sees every key
+//   before its controls, and Esc closes it whatever has the focus and
+//   whatever state its data are in. Popups and dialogs of the screen are
+//   windows of their own and keep their Esc.
+// - Enter moves to the next control (off by default): Enter acts as Tab and
+//   is swallowed. Multi-line text editors keep their Enter for new lines.
+// - Closing frees the screen: closingSteps() runs, then the screen is
+//   destroyed (with its window of the frame) and its holder cleared; screens
+//   it opened close with it.
+// - Toolbar follows the dataset state: see followState().
+// - New row, Cancel, Exit: newRow(), cancelRow(), close().
+class Screen : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit Screen(QWidget* parent = nullptr);
+    explicit Screen(const QString& title, QWidget* parent = nullptr);
+    ~Screen() override;
+
+    void setEscapeCloses(bool on) { escapeCloses_ = on; }
+    bool escapeCloses() const { return escapeCloses_; }
+    void setEnterMovesNext(bool on) { enterMovesNext_ = on; }
+    bool enterMovesNext() const { return enterMovesNext_; }
+
+    // Whenever source reports a change: "Novo" enabled only while browsing,
+    // "Cancelar" and "Salvar" only while a row is edited or inserted, and
+    // the widgets of browseOnly (navigator, list grid) only while browsing.
+    // Applied at once and on every change of state, data or rows. A null
+    // button is left alone. A screen may follow several sources, each with
+    // its own widgets; following the same source again replaces its widgets.
+    void followState(db::DataSource* source, QAbstractButton* novo, QAbstractButton* cancelar,
+                     QAbstractButton* salvar, const QList<QWidget*>& browseOnly = {});
+
+    // New row: the focus to the name field, a new row at the end of the
+    // dataset, then the defaults. Errors reach the caller.
+    void newRow(db::Dataset& dataset, QWidget* nameField, const std::function<void()>& defaults = {});
+    // Cancel: the pending new row or change is abandoned.
+    static void cancelRow(db::Dataset& dataset);
+
+    // Closes the screen with its window of the frame, as Esc does.
+    void closeScreen();
+    // Closes without the closing steps (the main window ending the program);
+    // the screens it opened are discarded with it.
+    void discard();
+    // Between the start of closing and the destruction.
+    bool isClosing() const { return closing_; }
+
+protected:
+    // The screen's own closing steps, run once before it is destroyed.
+    // Errors are shown and the screen closes all the same.
+    virtual void closingSteps() {}
+
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    friend class ScreenRegistry;
+
+    struct Following
+    {
+        QPointer<db::DataSource> source;
+        QPointer<QAbstractButton> novo, cancelar, salvar;
+        QList<QPointer<QWidget>> browseOnly;
+    };
+
+    bool ownsWidget(QObject* object) const;
+    void applyState();
+
+    bool escapeCloses_ = true;
+    bool enterMovesNext_ = false;
+    bool discarding_ = false;
+    bool closing_ = false;
+
+    QList<Following> following_;
+    QList<QPointer<Screen>> owned_; // opened from this screen, closing with it
+};
+
+} // namespace ui

@@ -1,0 +1,138 @@
+#include "platform/ui/ScreenRegistry.h"
+
+#include "platform/ui/Screen.h"
+
+#include <QCoreApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMetaObject>
+
+namespace ui {
+
+ScreenRegistry& ScreenRegistry::instance()
+{
+    static ScreenRegistry registry;
+    return registry;
+}
+
+void ScreenRegistry::add(const QString& className, Factory factory)
+{
+    factories_.insert(className, std::move(factory));
+}
+
+Screen* ScreenRegistry::openInstance(const QString& className) const
+{
+    Screen* screen = holders_.value(className);
+    return screen && !screen->isClosing() ? screen : nullptr;
+}
+
+Screen* ScreenRegistry::open(const QString& className, Screen* owner)
+{
+    if (Screen* screen = openInstance(className)) {
+        bringToFront(screen);
+        return screen;
+    }
+    const auto factory = factories_.constFind(className);
+    if (factory == factories_.constEnd() || !*factory) {
+        qWarning("ScreenRegistry: no factory for %s", qPrintable(className));
+        return nullptr;
+    }
+    Screen* screen = (*factory)();
+    if (!screen)
+        return nullptr;
+    if (screen->objectName().isEmpty())
+        screen->setObjectName(className);
+    holders_.insert(className, screen);
+    if (owner && owner != screen && !owner->isClosing())
+        owner->owned_.append(screen);
+    show(screen);
+    return screen;
+}
+
+bool ScreenRegistry::call(const QString& className, const char* method) const
+{
+    Screen* screen = openInstance(className);
+    if (!screen)
+        return false;
+    return QMetaObject::invokeMethod(screen, method, Qt::DirectConnection);
+}
+
+QList<Screen*> ScreenRegistry::openScreens() const
+{
+    QList<Screen*> list;
+    if (frame_) {
+        const QList<QMdiSubWindow*> subs = frame_->subWindowList(QMdiArea::CreationOrder);
+        for (QMdiSubWindow* sub : subs) {
+            auto* screen = qobject_cast<Screen*>(sub->widget());
+            if (screen && !screen->isClosing())
+                list.append(screen);
+        }
+    }
+    for (const QPointer<Screen>& screen : shown_) {
+        if (screen && !screen->isClosing() && screen->isWindow() && !list.contains(screen))
+            list.append(screen);
+    }
+    return list;
+}
+
+void ScreenRegistry::show(Screen* screen)
+{
+    if (!screen)
+        return;
+    if (!shown_.contains(screen))
+        shown_.append(screen);
+    if (frame_ && !qobject_cast<QMdiSubWindow*>(screen->parentWidget())) {
+        QMdiSubWindow* sub = frame_->addSubWindow(screen);
+        // The subwindow goes with the screen it holds.
+        sub->setAttribute(Qt::WA_DeleteOnClose);
+        sub->show();
+    }
+    screen->show();
+    bringToFront(screen);
+}
+
+void ScreenRegistry::bringToFront(Screen* screen)
+{
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(screen->parentWidget())) {
+        if (sub->isMinimized())
+            sub->showNormal();
+        sub->show();
+        if (QMdiArea* area = sub->mdiArea())
+            area->setActiveSubWindow(sub);
+        return;
+    }
+    if (screen->isMinimized())
+        screen->showNormal();
+    screen->show();
+    screen->raise();
+    screen->activateWindow();
+}
+
+void ScreenRegistry::reset()
+{
+    QList<QPointer<Screen>> open = shown_;
+    for (const QPointer<Screen>& screen : holders_)
+        open.append(screen);
+    for (const QPointer<Screen>& screen : open) {
+        if (screen && !screen->isClosing())
+            screen->discard();
+    }
+    holders_.clear();
+    factories_.clear();
+    shown_.clear();
+    frame_ = nullptr;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+void ScreenRegistry::release(Screen* screen)
+{
+    for (auto it = holders_.begin(); it != holders_.end();) {
+        if (!*it || *it == screen)
+            it = holders_.erase(it);
+        else
+            ++it;
+    }
+    shown_.removeIf([screen](const QPointer<Screen>& s) { return !s || s == screen; });
+}
+
+} // namespace ui
