@@ -3,12 +3,12 @@
 #include "data/Dados.h"
 #include "data/NewDatabase.h"
 #include "platform/ui/Messages.h"
+#include "shell/Menu.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QLibraryInfo>
-#include <QMainWindow>
 #include <QTranslator>
 
 namespace {
@@ -81,10 +81,13 @@ int runOstrel(int argc, char** argv)
 
     db::DatabaseSettings settings = db::DatabaseSettings::load(QCoreApplication::applicationDirPath());
     offerNewDatabase(settings);
+    // The data module lives longer than the main window: it is destroyed
+    // after it, closing the database once no screen is left.
     TTab tab(settings);
 
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("Ostrel - Gestão Comercial"));
-    window.showMaximized();
+    // The screens are registered here, before the main window builds its
+    // menus from them.
+    TFMenu menu(settings.iniPath);
+    menu.showMaximized();
     return app.exec();
 }

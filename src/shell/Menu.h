@@ -1,0 +1,85 @@
+#pragma once
+
+#include <QMainWindow>
+#include <QPointer>
+#include <QString>
+#include <QUrl>
+
+#include <functional>
+#include <memory>
+
+class QDialog;
+class QLabel;
+class QMdiArea;
+class QMdiSubWindow;
+class QMenu;
+class QToolBar;
+
+// The main window: the frame every screen opens in, with the menu bar, the
+// toolbar of shortcuts, the background picture and the status bar.
+//
+// Object names, for tests and assistive technology:
+// - menus: mnCadastro, mnConsultas, mnComercial, mnFinanceiro,
+//   mnContasPagar (submenu of "Financeiro"), mnJanelas, mnAjuda;
+// - menu items: "mn" followed by the item's caption without blanks, accents
+//   or punctuation (mnClientes, mnPedidosClientes, mnCaixaMovimento, ...),
+//   except "Produtos" of "Consultas" (mnProdutosCons), "Consulta por Conta"
+//   (mnConsultaConta), "Consulta por Cedente" (mnConsultaCedente) and
+//   "Contato" of "Ajuda" (mnAjudaContato);
+// - toolbar ToolBar1; each button and its action: "tb" followed by its hint
+//   without blanks (tbClientes, tbCompras, tbProdutos, tbContatos, tbVendas,
+//   tbCaixaRecebimentos, tbMovimentoCaixa, tbConsultaAtividades, tbBackup,
+//   tbSair);
+// - the frame Frame; status bar StatusBar1 with panels StatusPanel1..4.
+class TFMenu : public QMainWindow
+{
+    Q_OBJECT
+
+public:
+    // iniPath: the program's settings file, where [Fabricante] names the
+    // maker and its web pages.
+    explicit TFMenu(const QString& iniPath, QWidget* parent = nullptr);
+    ~TFMenu() override;
+
+    QMdiArea* frame() const { return frame_; }
+
+    // Shows a dialog of the main window modally (the credits, the backup);
+    // exec() unless replaced.
+    std::function<void(QDialog&)> showModal;
+    // Makes the backup dialog that the "Backup" button shows after closing
+    // the screens; without it the command ends once the screens are closed.
+    std::function<std::unique_ptr<QDialog>(QWidget* parent)> backupDialog;
+
+    // The maker's pages, from the settings.
+    QUrl homePage() const { return homePage_; }
+    QUrl helpPage() const { return helpPage_; }
+    QUrl contactPage() const { return contactPage_; }
+
+    // The window commands of "Janelas" and the toolbar's backup command.
+    void cascade();
+    void minimizeAll();
+    void restoreAll();
+    void closeActive();
+    void closeAll();
+    void backup();
+    void showCredits();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void buildMenus();
+    void buildToolBar();
+    void buildStatusBar(const QString& makerName, const QString& makerSite);
+
+    // The screens' windows in the frame, in the order they were added.
+    QList<QMdiSubWindow*> screenWindows() const;
+    QMdiSubWindow* activeScreenWindow() const;
+    // Closes every screen (with its closing steps, or discarding them),
+    // returning the windows that are still to be destroyed.
+    QList<QPointer<QMdiSubWindow>> closeScreens(bool discard);
+
+    QMdiArea* frame_;
+    QToolBar* toolBar_ = nullptr;
+    QUrl homePage_, helpPage_, contactPage_;
+};
