@@ -1,0 +1,136 @@
+#include "platform/widgets/CalcEdit.h"
+
+#include "platform/db/Errors.h"
+#include "platform/db/Formats.h"
+#include "platform/ui/Guard.h"
+#include "platform/widgets/AccessibleNamer.h"
+#include "platform/widgets/InputEvents.h"
+
+#include <QFocusEvent>
+#include <QKeyEvent>
+
+namespace widgets {
+
+CalcEdit::CalcEdit(QWidget* parent)
+    : QLineEdit(parent)
+{
+    namer_ = new AccessibleNamer(this, [] { return QStringLiteral("Valor"); });
+    setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    connect(this, &QLineEdit::textEdited, this, [this] { changed(); });
+    showValue();
+}
+
+double CalcEdit::value() const
+{
+    return db::parseFloat(valueText_).value_or(0.0);
+}
+
+db::Money CalcEdit::money() const
+{
+    if (const auto m = db::parseMoney(valueText_))
+        return *m;
+    try {
+        return db::Money::fromDouble(value());
+    } catch (const db::MoneyOverflow&) {
+        return {};
+    }
+}
+
+void CalcEdit::setValue(double value)
+{
+    setValueText(db::generalFloatText(value));
+}
+
+void CalcEdit::setMoney(db::Money value)
+{
+    setValueText(db::generalMoneyText(value));
+}
+
+void CalcEdit::setKind(Kind kind)
+{
+    kind_ = kind;
+    showValue();
+}
+
+void CalcEdit::setDisplayFormat(const QString& format)
+{
+    displayFormat_ = format;
+    showValue();
+}
+
+void CalcEdit::setValueText(const QString& text)
+{
+    valueText_ = text;
+    changed_ = false;
+    showValue();
+}
+
+QString CalcEdit::format(const QString& pattern) const
+{
+    return kind_ == Kind::Money ? db::formatMoney(pattern, money()) : db::formatFloat(pattern, value());
+}
+
+QString CalcEdit::formattedText() const
+{
+    return format(displayFormat_);
+}
+
+void CalcEdit::showValue()
+{
+    const QString shown = hasFocus() ? valueText_ : formattedText();
+    if (shown != text())
+        setText(shown);
+}
+
+void CalcEdit::changed()
+{
+    changed_ = true;
+}
+
+void CalcEdit::commit()
+{
+    if (!changed_)
+        return;
+    const QString typed = text().trimmed();
+    if (!typed.isEmpty() && !db::parseFloat(typed))
+        throw db::DataError(QStringLiteral("'%1' não é um valor válido.").arg(typed));
+    valueText_ = typed;
+    changed_ = false;
+    emit valueChanged();
+}
+
+void CalcEdit::keyPressEvent(QKeyEvent* event)
+{
+    if (isEditKey(event) && !beginChange()) {
+        event->accept();
+        return;
+    }
+    QLineEdit::keyPressEvent(event);
+}
+
+void CalcEdit::focusInEvent(QFocusEvent* event)
+{
+    if (!changed_ && text() != valueText_)
+        setText(valueText_);
+    QLineEdit::focusInEvent(event);
+}
+
+void CalcEdit::focusOutEvent(QFocusEvent* event)
+{
+    QLineEdit::focusOutEvent(event);
+    if (!leavesControl(event->reason()))
+        return;
+    bool taken = false;
+    ui::runGuarded([&] {
+        commit();
+        taken = true;
+    });
+    if (!taken) {
+        setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    if (!changed_)
+        showValue();
+}
+
+} // namespace widgets

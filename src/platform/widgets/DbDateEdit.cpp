@@ -1,0 +1,75 @@
+#include "platform/widgets/DbDateEdit.h"
+
+#include "platform/db/Field.h"
+#include "platform/widgets/AccessibleNamer.h"
+
+namespace widgets {
+
+DbDateEdit::DbDateEdit(QWidget* parent)
+    : DateEdit(parent), link_(new FieldLink(this))
+{
+    namer()->setFallback([this] { return link_->label(); });
+    link_->read = [this] {
+        const db::Field* f = field();
+        setDate(f ? f->asDate() : QDate());
+    };
+    link_->write = [this] {
+        const QDate d = checkedDate();
+        if (d.isValid())
+            field()->setDate(d);
+        else
+            field()->clear();
+    };
+    link_->setReadOnly = [this](bool readOnly) { setReadOnly(readOnly); };
+    setReadOnly(true);
+}
+
+DbDateEdit::DbDateEdit(db::DataSource* source, const QString& fieldName, QWidget* parent)
+    : DbDateEdit(parent)
+{
+    setFieldName(fieldName);
+    link_->setDataSource(source);
+}
+
+void DbDateEdit::setFieldName(const QString& name)
+{
+    link_->setFieldName(name);
+    namer()->apply();
+}
+
+bool DbDateEdit::beginChange()
+{
+    if (link_->isEditing())
+        return link_->acceptsInput();
+    // The row goes into edit and shows itself again: keep what the
+    // operator has typed so far.
+    const QString typed = text();
+    const bool wasModified = link_->isModified();
+    if (!link_->tryBeginEdit())
+        return false;
+    if (wasModified)
+        setText(typed);
+    return true;
+}
+
+void DbDateEdit::changed()
+{
+    if (!link_->isEditing()) {
+        // Changed without a key (pasted from the menu, dropped).
+        const QString changed = text();
+        if (!link_->tryBeginEdit()) {
+            link_->reset();
+            return;
+        }
+        setText(changed);
+    }
+    link_->setModified();
+}
+
+void DbDateEdit::commit()
+{
+    checkedDate();
+    link_->updateRecord();
+}
+
+} // namespace widgets

@@ -1,0 +1,78 @@
+#pragma once
+
+#include "platform/widgets/DatasetModel.h"
+
+#include <QTableView>
+
+#include <functional>
+
+namespace widgets {
+
+class AccessibleNamer;
+class GridDelegate;
+
+// A grid of a data source's dataset. Its current row is the dataset's
+// current row, both ways: clicking or moving to a row moves the dataset
+// (posting the row being edited first), and moving the dataset selects
+// its row. Built for large datasets: rows of one height, cells read only
+// as they are painted.
+//
+// Editable (not read-only): editing a cell puts the row into edit when the
+// data source's autoEdit allows it, and writes the field when the cell is
+// left; Ctrl+Delete asks "Delete record?" and deletes the current row.
+class DbGrid : public QTableView
+{
+    Q_OBJECT
+
+public:
+    // Paints one cell with the dataset reading its row (row: the grid row).
+    // It may change option (colours, font, text) for the usual painting and
+    // return false, or paint the cell itself and return true.
+    using CellPainter = std::function<bool(QPainter*, QStyleOptionViewItem& option, int row, const db::Field&)>;
+
+    explicit DbGrid(QWidget* parent = nullptr);
+
+    void setDataSource(db::DataSource* source);
+    db::DataSource* dataSource() const { return model_->dataSource(); }
+    DatasetModel* datasetModel() const { return model_; }
+
+    void setColumns(const QList<GridColumn>& columns);
+    void addColumn(const QString& fieldName, const QString& title = {}, int width = 0);
+    const QList<GridColumn>& columns() const { return model_->columns(); }
+
+    void setReadOnly(bool readOnly);
+    bool isReadOnly() const { return readOnly_; }
+    // The whole row is selected, not a cell.
+    void setRowSelect(bool rowSelect);
+    bool rowSelect() const { return rowSelect_; }
+
+    void setCellPainter(CellPainter painter);
+    const CellPainter& cellPainter() const { return painter_; }
+
+    // The field of the current column.
+    db::Field* selectedField() const;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+
+private:
+    void followDataset();
+    void applyWidths();
+    void writeOpenEditor();
+    void deleteRecord();
+
+    DatasetModel* model_;
+    GridDelegate* delegate_;
+    AccessibleNamer* namer_;
+    CellPainter painter_;
+    bool readOnly_ = false;
+    bool rowSelect_ = false;
+    bool following_ = false; // selecting the dataset's row
+    bool moving_ = false;    // moving the dataset to the grid's row
+};
+
+} // namespace widgets

@@ -1,0 +1,80 @@
+#pragma once
+
+#include "platform/db/Value.h"
+#include "platform/widgets/FieldLink.h"
+
+#include <QComboBox>
+#include <QHash>
+#include <QPointer>
+
+#include <vector>
+
+namespace widgets {
+
+class AccessibleNamer;
+
+// A list of the rows of another dataset (the list source), shown by their
+// list field ("Nome") and known by their key field ("Cod").
+//
+// Bound to a data field, it shows the row whose key equals the field's
+// value (a key kept as text "7" is the row with key 7) and choosing an item
+// puts the row into edit (Typing edits) and writes the key into the field.
+// Without a data field it is a plain chooser: currentKey() and
+// setCurrentKey(). Either way keyChosen tells of the operator's choice.
+// The items follow the list dataset: they are read again whenever its
+// rows change.
+class DbLookupComboBox : public QComboBox
+{
+    Q_OBJECT
+
+public:
+    explicit DbLookupComboBox(QWidget* parent = nullptr);
+
+    void setDataSource(db::DataSource* source) { link_->setDataSource(source); }
+    db::DataSource* dataSource() const { return link_->dataSource(); }
+    void setDataField(const QString& name);
+    const QString& dataField() const { return link_->fieldName(); }
+    FieldLink& link() const { return *link_; }
+
+    void setListSource(db::DataSource* source);
+    db::DataSource* listSource() const { return list_; }
+    void setKeyField(const QString& name);
+    const QString& keyField() const { return keyField_; }
+    void setListField(const QString& name);
+    const QString& listField() const { return listField_; }
+    // Rows shown when the list drops down.
+    void setDropDownRows(int rows) { setMaxVisibleItems(rows); }
+    int dropDownRows() const { return maxVisibleItems(); }
+
+    // The key of the item shown (null when none); setting it shows the
+    // item with that key, or none.
+    db::Value currentKey() const;
+    void setCurrentKey(const db::Value& key);
+
+signals:
+    void keyChosen(const db::Value& key);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void showPopup() override;
+
+private:
+    bool bound() const { return !link_->fieldName().isEmpty(); }
+    bool refusesChoice() const { return bound() && !link_->acceptsInput(); }
+    void reload();
+    void showKey();
+    void chosen(int index);
+
+    FieldLink* link_;
+    AccessibleNamer* namer_;
+    QPointer<db::DataSource> list_;
+    QString keyField_ = QStringLiteral("Cod");
+    QString listField_ = QStringLiteral("Nome");
+    std::vector<db::Value> keys_;
+    QHash<QString, int> indexOfKey_;
+    db::Value chooserKey_; // the key of a plain chooser
+};
+
+} // namespace widgets

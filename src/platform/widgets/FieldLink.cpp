@@ -1,0 +1,151 @@
+#include "platform/widgets/FieldLink.h"
+
+#include "platform/db/DataSource.h"
+#include "platform/db/Dataset.h"
+#include "platform/db/Field.h"
+#include "platform/ui/Guard.h"
+
+#include <QWidget>
+
+namespace widgets {
+
+FieldLink::FieldLink(QWidget* control)
+    : QObject(control), control_(control)
+{
+}
+
+void FieldLink::setDataSource(db::DataSource* source)
+{
+    if (source_ == source)
+        return;
+    if (source_)
+        disconnect(source_, nullptr, this, nullptr);
+    source_ = source;
+    if (source_) {
+        connect(source_, &db::DataSource::dataChanged, this, &FieldLink::dataChanged);
+        connect(source_, &db::DataSource::layoutChanged, this, &FieldLink::refresh);
+        connect(source_, &db::DataSource::stateChanged, this, &FieldLink::stateChanged);
+        // Not guarded: a refused value must stop the post that asked for it.
+        connect(source_, &db::DataSource::updateRecordRequested, this, &FieldLink::updateRecord);
+    }
+    refresh();
+}
+
+void FieldLink::setFieldName(const QString& name)
+{
+    fieldName_ = name;
+    refresh();
+}
+
+db::Dataset* FieldLink::dataset() const
+{
+    return source_ ? source_->dataset() : nullptr;
+}
+
+db::Field* FieldLink::field() const
+{
+    db::Dataset* d = dataset();
+    if (!d || !d->isActive() || fieldName_.isEmpty())
+        return nullptr;
+    return d->findField(fieldName_);
+}
+
+bool FieldLink::isEditing() const
+{
+    db::Dataset* d = dataset();
+    return d && d->isEditing();
+}
+
+bool FieldLink::acceptsInput() const
+{
+    db::Field* f = field();
+    if (!f || f->role() != db::FieldRole::Data || f->readOnly() || f->dataset().readOnly())
+        return false;
+    return f->dataset().isEditing() || source_->autoEdit();
+}
+
+bool FieldLink::beginEdit()
+{
+    if (!acceptsInput())
+        return false;
+    db::Dataset* d = dataset();
+    if (!d->isEditing())
+        d->edit();
+    return d->isEditing();
+}
+
+bool FieldLink::tryBeginEdit()
+{
+    bool ok = false;
+    ui::runGuarded([&] { ok = beginEdit(); });
+    return ok;
+}
+
+void FieldLink::reset()
+{
+    modified_ = false;
+    if (read)
+        read();
+}
+
+void FieldLink::updateRecord()
+{
+    if (!modified_ || !write)
+        return;
+    if (!field()) {
+        reset();
+        return;
+    }
+    try {
+        write();
+    } catch (...) {
+        if (!control_->hasFocus())
+            control_->setFocus(Qt::OtherFocusReason);
+        throw;
+    }
+    modified_ = false;
+}
+
+bool FieldLink::tryUpdateRecord()
+{
+    bool ok = false;
+    ui::runGuarded([&] {
+        updateRecord();
+        ok = true;
+    });
+    return ok;
+}
+
+QString FieldLink::label() const
+{
+    if (db::Field* f = field())
+        return f->displayLabel();
+    return fieldName_;
+}
+
+void FieldLink::refresh()
+{
+    reset();
+    updateReadOnly();
+}
+
+void FieldLink::dataChanged(db::Field* changed)
+{
+    if (changed == nullptr || changed == field())
+        reset();
+}
+
+void FieldLink::stateChanged()
+{
+    if (!modified_ || !isEditing())
+        reset();
+    updateReadOnly();
+}
+
+void FieldLink::updateReadOnly()
+{
+    if (setReadOnly)
+        setReadOnly(!acceptsInput());
+}
+
+} // namespace widgets

@@ -1,0 +1,87 @@
+#pragma once
+
+#include "platform/db/DataSource.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include <functional>
+
+class QWidget;
+
+namespace widgets {
+
+// Binds one control to a field of a data source's dataset.
+//
+// The control shows the field again whenever another row becomes current,
+// the field changes, the rows change or the state changes (a pending change
+// of the operator is kept over a change of state). It holds the operator's
+// change until it is written: when the control is left, and when the
+// dataset asks its controls to write (before a post or a move).
+//
+// Typing edits: before the operator changes the control, beginEdit() puts a
+// browsing dataset into edit, if the data source's autoEdit is on. With
+// autoEdit off the control takes no changes (it is read-only) until the
+// dataset is in edit or insert. It is read-only as well when the dataset is
+// closed, the field is missing, read-only, a lookup or a calculated field,
+// or the dataset is read-only.
+class FieldLink : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit FieldLink(QWidget* control);
+
+    void setDataSource(db::DataSource* source);
+    db::DataSource* dataSource() const { return source_; }
+    void setFieldName(const QString& name);
+    const QString& fieldName() const { return fieldName_; }
+
+    db::Dataset* dataset() const;
+    // The bound field of the open dataset; nullptr when there is none.
+    db::Field* field() const;
+    bool isEditing() const;
+    // The control takes the operator's changes now.
+    bool acceptsInput() const;
+
+    // Before an operator's change: true when it may go ahead, the dataset
+    // then being in edit or insert. Throws the dataset's errors;
+    // tryBeginEdit() shows them in the error box instead and says false.
+    bool beginEdit();
+    bool tryBeginEdit();
+
+    // The control holds a change of the operator not written yet.
+    void setModified() { modified_ = true; }
+    bool isModified() const { return modified_; }
+    // Drops the pending change and shows the field again.
+    void reset();
+    // Writes the pending change into the field. On a refused value the
+    // control takes the focus, keeps the text, and the error goes on to the
+    // caller (tryUpdateRecord: to the error box, and says false).
+    void updateRecord();
+    bool tryUpdateRecord();
+
+    // The label screens and assistive technology know the field by.
+    QString label() const;
+
+    // What the control does. read shows field() (nothing when it is null);
+    // write puts the control's value into field(); setReadOnly follows
+    // acceptsInput().
+    std::function<void()> read;
+    std::function<void()> write;
+    std::function<void(bool)> setReadOnly;
+
+private:
+    void refresh();
+    void dataChanged(db::Field* field);
+    void stateChanged();
+    void updateReadOnly();
+
+    QWidget* control_;
+    QPointer<db::DataSource> source_;
+    QString fieldName_;
+    bool modified_ = false;
+};
+
+} // namespace widgets

@@ -1,0 +1,42 @@
+#include "platform/widgets/InputEvents.h"
+
+#include <QKeyEvent>
+#include <QKeySequence>
+
+namespace widgets {
+
+bool isEditKey(const QKeyEvent* event, bool multiline)
+{
+    static const QKeySequence::StandardKey changing[] = {
+        QKeySequence::Paste,           QKeySequence::Cut,
+        QKeySequence::Undo,            QKeySequence::Redo,
+        QKeySequence::DeleteEndOfWord, QKeySequence::DeleteStartOfWord,
+        QKeySequence::DeleteEndOfLine, QKeySequence::DeleteCompleteLine,
+    };
+    for (QKeySequence::StandardKey key : changing)
+        if (event->matches(key))
+            return true;
+    switch (event->key()) {
+    case Qt::Key_Backspace:
+    case Qt::Key_Delete: return !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return multiline;
+    default: break;
+    }
+    if (event->modifiers() & (Qt::ControlModifier | Qt::MetaModifier))
+        return false;
+    const QString text = event->text();
+    return !text.isEmpty() && text.at(0).isPrint();
+}
+
+bool leavesControl(Qt::FocusReason reason)
+{
+    return reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason;
+}
+
+bool tabbedIn(Qt::FocusReason reason)
+{
+    return reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason || reason == Qt::ShortcutFocusReason;
+}
+
+} // namespace widgets
