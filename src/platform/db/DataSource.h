@@ -23,7 +23,11 @@ public:
     Dataset* dataset() const { return dataset_.data(); }
     void setDataset(Dataset* dataset);
     bool autoEdit() const { return autoEdit_; }
-    void setAutoEdit(bool autoEdit) { autoEdit_ = autoEdit; }
+    void setAutoEdit(bool autoEdit)
+    {
+        autoEdit_ = autoEdit;
+        emit stateChanged(); // controls become writable or read-only at once
+    }
     DatasetState state() const { return dataset_ ? dataset_->state() : DatasetState::Inactive; }
 
     // Handlers of the screens, called before the signals go out.

@@ -162,9 +162,13 @@ Dataset::~Dataset()
 {
     // No events run while the screen that owns the dataset goes away.
     beforeClose = afterClose = nullptr;
-    for (const auto& source : sources_) {
-        if (source)
+    // Controls bound to this dataset show nothing from now on.
+    for (const auto& source : std::vector<QPointer<DataSource>>(sources_)) {
+        if (source) {
             source->dataset_ = nullptr;
+            source->notifyLayout();
+            emit source->stateChanged();
+        }
     }
     if (master_ && master_->dataset()) {
         auto& list = master_->dataset()->details_;

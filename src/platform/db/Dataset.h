@@ -100,6 +100,9 @@ public:
     DatasetState state() const { return state_; }
     bool isEditing() const { return state_ == DatasetState::Edit || state_ == DatasetState::Insert; }
     bool isModified() const { return modified_; }
+    // Where a row being inserted will stand (0-based) once posted, unless
+    // the dataset's order puts it elsewhere.
+    int insertPosition() const { return insertPosition_; }
 
     // The cursor.
     int recordCount() const { return int(order_.size()); }
