@@ -3,6 +3,7 @@
 #include "data/Dados.h"
 #include "data/NewDatabase.h"
 #include "platform/ui/Messages.h"
+#include "registers/RegisterScreens.h"
 #include "shell/Menu.h"
 
 #include <QApplication>
@@ -87,6 +88,7 @@ int runOstrel(int argc, char** argv)
 
     // The screens are registered here, before the main window builds its
     // menus from them.
+    addRegisterScreens();
     TFMenu menu(settings.iniPath);
     menu.showMaximized();
     return app.exec();

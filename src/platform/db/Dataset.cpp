@@ -162,13 +162,11 @@ Dataset::~Dataset()
 {
     // No events run while the screen that owns the dataset goes away.
     beforeClose = afterClose = nullptr;
-    // Controls bound to this dataset show nothing from now on.
-    for (const auto& source : std::vector<QPointer<DataSource>>(sources_)) {
-        if (source) {
+    // No notification goes out from here: the controls may be going away in
+    // the same teardown; they hold the dataset through a guarded pointer.
+    for (const auto& source : sources_) {
+        if (source)
             source->dataset_ = nullptr;
-            source->notifyLayout();
-            emit source->stateChanged();
-        }
     }
     if (master_ && master_->dataset()) {
         auto& list = master_->dataset()->details_;

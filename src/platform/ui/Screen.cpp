@@ -53,6 +53,9 @@ Screen::Screen(const QString& title, QWidget* parent)
 
 Screen::~Screen()
 {
+    // The screen's own data sources go first: its controls, destroyed with
+    // it, are not to be told of its datasets going away meanwhile.
+    qDeleteAll(findChildren<db::DataSource*>());
     if (qApp)
         qApp->removeEventFilter(this);
     ScreenRegistry::instance().release(this);
@@ -198,6 +201,22 @@ void Screen::newRow(db::Dataset& dataset, QWidget* nameField, const std::functio
 void Screen::cancelRow(db::Dataset& dataset)
 {
     dataset.cancel();
+}
+
+bool Screen::openData(const QList<db::Dataset*>& datasets)
+{
+    bool opened = false;
+    runGuarded([&] {
+        for (db::Dataset* dataset : datasets)
+            dataset->open();
+        opened = true;
+    });
+    return opened;
+}
+
+QSize Screen::sizeHint() const
+{
+    return preferredSize_.isValid() ? preferredSize_ : QWidget::sizeHint();
 }
 
 } // namespace ui

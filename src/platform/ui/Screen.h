@@ -54,9 +54,19 @@ public:
 
     // New row: the focus to the name field, a new row at the end of the
     // dataset, then the defaults. Errors reach the caller.
-    void newRow(db::Dataset& dataset, QWidget* nameField, const std::function<void()>& defaults = {});
+    static void newRow(db::Dataset& dataset, QWidget* nameField, const std::function<void()>& defaults = {});
     // Cancel: the pending new row or change is abandoned.
     static void cancelRow(db::Dataset& dataset);
+
+    // Opens the datasets a screen shows, in order, as it is created. An
+    // error (the database is not open) is shown in the error box and the
+    // screen opens all the same, without its data; false then.
+    static bool openData(const QList<db::Dataset*>& datasets);
+
+    // The size the screen's window opens with (its size hint); without it,
+    // the size its layout asks for.
+    void setPreferredSize(const QSize& size) { preferredSize_ = size; }
+    QSize sizeHint() const override;
 
     // Closes the screen with its window of the frame, as Esc does.
     void closeScreen();
@@ -87,6 +97,7 @@ private:
     bool ownsWidget(QObject* object) const;
     void applyState();
 
+    QSize preferredSize_;
     bool escapeCloses_ = true;
     bool enterMovesNext_ = false;
     bool discarding_ = false;

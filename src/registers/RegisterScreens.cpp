@@ -1,0 +1,29 @@
+#include "registers/RegisterScreens.h"
+
+#include "platform/ui/ScreenRegistry.h"
+#include "registers/Bairro.h"
+#include "registers/Cidade.h"
+#include "registers/EstoqueTipo.h"
+#include "registers/Fabricante.h"
+#include "registers/FormaPagto.h"
+#include "registers/PagtoCedente.h"
+
+namespace {
+
+template <typename T>
+void add()
+{
+    ui::screens().add(QString::fromLatin1(T::staticMetaObject.className()), [] { return new T; });
+}
+
+} // namespace
+
+void addRegisterScreens()
+{
+    add<TFBairro>();
+    add<TFCidade>();
+    add<TFFabricante>();
+    add<TFEstoqueTipo>();
+    add<TFFormaPagto>();
+    add<TFPagtoCedente>();
+}
