@@ -2,6 +2,7 @@
 
 #include "data/Dados.h"
 #include "data/NewDatabase.h"
+#include "platform/ui/ImageLists.h"
 #include "platform/ui/Messages.h"
 #include "registers/RegisterScreens.h"
 #include "shell/Menu.h"
@@ -79,6 +80,8 @@ int runOstrel(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Ostrel"));
     loadTranslations(app);
+    // The program's own icon on the main window and every screen's title bar.
+    QApplication::setWindowIcon(ui::toolbarIcon(92));
 
     db::DatabaseSettings settings = db::DatabaseSettings::load(QCoreApplication::applicationDirPath());
     offerNewDatabase(settings);
