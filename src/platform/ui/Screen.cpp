@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QTextEdit>
@@ -74,6 +75,14 @@ bool Screen::ownsWidget(QObject* object) const
 bool Screen::eventFilter(QObject* watched, QEvent* event)
 {
     const QEvent::Type type = event->type();
+    if (type == QEvent::MouseButtonPress && !closing_) {
+        // A click anywhere on the screen brings it to the front, also on
+        // what takes no focus.
+        QMdiSubWindow* sub = subWindowOf(this);
+        if (sub && sub->mdiArea() && sub->mdiArea()->activeSubWindow() != sub && ownsWidget(watched))
+            sub->mdiArea()->setActiveSubWindow(sub);
+        return false;
+    }
     if ((type != QEvent::KeyPress && type != QEvent::ShortcutOverride) || closing_)
         return false;
     if (!escapeCloses_ && !enterMovesNext_)

@@ -27,6 +27,9 @@ namespace ui {
 // - Closing frees the screen: closingSteps() runs, then the screen is
 //   destroyed (with its window of the frame) and its holder cleared; screens
 //   it opened close with it.
+// - In the frame, a click anywhere on the screen brings it to the front; a
+//   click on what takes no focus (toolbar buttons) leaves the focus where
+//   it is, so the control that has it is not left.
 // - Toolbar follows the dataset state: see followState().
 // - New row, Cancel, Exit: newRow(), cancelRow(), close().
 class Screen : public QWidget

@@ -85,6 +85,13 @@ void ScreenRegistry::show(Screen* screen)
         QMdiSubWindow* sub = frame_->addSubWindow(screen);
         // The subwindow goes with the screen it holds.
         sub->setAttribute(Qt::WA_DeleteOnClose);
+        // A click on what takes no focus (a toolbar button, a caption, the
+        // screen's background) would give the subwindow the focus, which
+        // hands it straight back: the control that had it would be left
+        // and entered again, writing what it holds. The focus stays where
+        // it is instead; the screen comes to the front all the same
+        // (Screen::eventFilter).
+        sub->setFocusPolicy(Qt::NoFocus);
         sub->show();
     }
     screen->show();

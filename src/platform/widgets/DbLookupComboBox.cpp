@@ -6,7 +6,10 @@
 #include "platform/db/Formats.h"
 #include "platform/ui/Guard.h"
 #include "platform/widgets/AccessibleNamer.h"
+#include "platform/widgets/InputEvents.h"
 
+#include <QAbstractItemView>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QStringList>
 
@@ -37,6 +40,14 @@ DbLookupComboBox::DbLookupComboBox(QWidget* parent)
     // A choice is written at once; nothing is left pending.
     link_->write = [] {};
     connect(this, &QComboBox::activated, this, &DbLookupComboBox::chosen);
+}
+
+DbLookupComboBox::DbLookupComboBox(db::DataSource* source, const QString& dataField, db::DataSource* list, QWidget* parent)
+    : DbLookupComboBox(parent)
+{
+    setListSource(list);
+    setDataSource(source);
+    setDataField(dataField);
 }
 
 void DbLookupComboBox::setDataField(const QString& name)
@@ -169,7 +180,35 @@ void DbLookupComboBox::showPopup()
 {
     if (refusesChoice())
         return;
+    dropped_ = true;
     QComboBox::showPopup();
+    dropped_ = view()->isVisible();
+}
+
+void DbLookupComboBox::hidePopup()
+{
+    QComboBox::hidePopup();
+    dropped_ = false;
+}
+
+// While the list is dropped down the focus goes to it and comes back; the
+// operator is still in the combo.
+void DbLookupComboBox::focusInEvent(QFocusEvent* event)
+{
+    QComboBox::focusInEvent(event);
+    if (inside_ || dropped_ || !leavesControl(event->reason()))
+        return;
+    inside_ = true;
+    ui::runGuarded([this] { emit entered(); });
+}
+
+void DbLookupComboBox::focusOutEvent(QFocusEvent* event)
+{
+    QComboBox::focusOutEvent(event);
+    if (!inside_ || dropped_ || !leavesControl(event->reason()))
+        return;
+    inside_ = false;
+    ui::runGuarded([this] { emit left(); });
 }
 
 } // namespace widgets

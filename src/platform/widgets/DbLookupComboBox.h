@@ -29,6 +29,9 @@ class DbLookupComboBox : public QComboBox
 
 public:
     explicit DbLookupComboBox(QWidget* parent = nullptr);
+    // Bound to dataField of source, listing the rows of list by Nome and
+    // known by Cod.
+    DbLookupComboBox(db::DataSource* source, const QString& dataField, db::DataSource* list, QWidget* parent = nullptr);
 
     void setDataSource(db::DataSource* source) { link_->setDataSource(source); }
     db::DataSource* dataSource() const { return link_->dataSource(); }
@@ -51,14 +54,20 @@ public:
     db::Value currentKey() const;
     void setCurrentKey(const db::Value& key);
 
+    void hidePopup() override;
+
 signals:
     void keyChosen(const db::Value& key);
+    void entered();
+    void left();
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void showPopup() override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     bool bound() const { return !link_->fieldName().isEmpty(); }
@@ -75,6 +84,8 @@ private:
     std::vector<db::Value> keys_;
     QHash<QString, int> indexOfKey_;
     db::Value chooserKey_; // the key of a plain chooser
+    bool inside_ = false;  // the operator came in and has not gone out
+    bool dropped_ = false; // the list is dropped down
 };
 
 } // namespace widgets

@@ -271,6 +271,48 @@ TEST_F(ScreenTest, OpeningAgainBringsTheSameInstanceToTheFrontWithoutReadingAgai
     EXPECT_EQ(registry.openScreens(), (QList<ui::Screen*>{first, other}));
 }
 
+// Counts the focus losses of a control.
+class FocusOuts : public QObject
+{
+public:
+    explicit FocusOuts(QWidget* control) { control->installEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::FocusOut)
+            ++count;
+        return false;
+    }
+};
+
+// In the frame, a click on a button that takes no focus (as the toolbar
+// buttons) leaves the focus in the control that has it, without leaving it
+// even for a moment, and brings the screen to the front when another was.
+TEST_F(ScreenTest, AClickOnWhatTakesNoFocusLeavesTheFocusWhereItIs)
+{
+    start(true);
+    TelaTeste* first = open();
+    for (QPushButton* b : {first->ButNovo, first->ButCancelar})
+        b->setFocusPolicy(Qt::NoFocus);
+    first->EdNome->setFocus(Qt::MouseFocusReason);
+    FocusOuts outs(first->EdNome);
+
+    QTest::mouseClick(first->ButNovo, Qt::LeftButton);
+    EXPECT_EQ(first->TbItens->state(), DatasetState::Insert);
+    EXPECT_TRUE(first->EdNome->hasFocus());
+    EXPECT_EQ(outs.count, 0);
+
+    open(u"TelaFilha"_s);
+    QMdiSubWindow* sub = qobject_cast<QMdiSubWindow*>(first->parentWidget());
+    ASSERT_NE(frame->activeSubWindow(), sub);
+    QTest::mouseClick(first->ButCancelar, Qt::LeftButton);
+    EXPECT_EQ(first->TbItens->state(), DatasetState::Browse);
+    EXPECT_EQ(frame->activeSubWindow(), sub);
+    EXPECT_TRUE(first->EdNome->hasFocus());
+}
+
 TEST_F(ScreenTest, OpeningAgainAsAWindowGivesTheSameInstance)
 {
     TelaTeste* first = open();

@@ -17,11 +17,7 @@ class LookupComboBoxTest : public WidgetTest
 protected:
     DbLookupComboBox* combo(const QString& dataField)
     {
-        auto* c = add(new DbLookupComboBox);
-        c->setListSource(&dsGrupos);
-        c->setDataSource(&dsItens);
-        c->setDataField(dataField);
-        return c;
+        return add(new DbLookupComboBox(&dsItens, dataField, &dsGrupos));
     }
 };
 
@@ -99,6 +95,34 @@ TEST_F(LookupComboBoxTest, PlainChooserFollowsTheList)
 
     grupos.close();
     EXPECT_EQ(chooser->count(), 0);
+}
+
+// Coming into the combo and going out of it are told, so that a screen can
+// change the list's rows then; dropping the list down and another window
+// taking the focus are neither.
+TEST_F(LookupComboBoxTest, TellsWhenTheOperatorEntersAndLeaves)
+{
+    auto* c = combo(u"CdGrupo"_s);
+    QSignalSpy entered(c, &DbLookupComboBox::entered);
+    QSignalSpy left(c, &DbLookupComboBox::left);
+    show();
+    elsewhere->setFocus(Qt::MouseFocusReason);
+
+    QTest::keyClick(elsewhere, Qt::Key_Tab);
+    ASSERT_TRUE(c->hasFocus());
+    EXPECT_EQ(entered.count(), 1);
+    QTest::keyClick(c, Qt::Key_Down, Qt::AltModifier); // the list drops down
+    c->hidePopup();
+    QFocusEvent awayAndBack[] = {QFocusEvent(QEvent::FocusOut, Qt::ActiveWindowFocusReason),
+                                 QFocusEvent(QEvent::FocusIn, Qt::ActiveWindowFocusReason)};
+    for (QFocusEvent& event : awayAndBack)
+        QApplication::sendEvent(c, &event);
+    EXPECT_EQ(entered.count(), 1);
+    EXPECT_EQ(left.count(), 0);
+
+    leave();
+    EXPECT_EQ(left.count(), 1);
+    EXPECT_EQ(entered.count(), 1);
 }
 
 } // namespace

@@ -1,0 +1,24 @@
+#include "platform/widgets/DbText.h"
+
+#include "platform/db/Field.h"
+
+namespace widgets {
+
+DbText::DbText(QWidget* parent)
+    : QLabel(parent), link_(new FieldLink(this))
+{
+    setTextFormat(Qt::PlainText);
+    link_->read = [this] {
+        const db::Field* f = link_->field();
+        setText(f ? f->displayText() : QString());
+    };
+}
+
+DbText::DbText(db::DataSource* source, const QString& fieldName, QWidget* parent)
+    : DbText(parent)
+{
+    link_->setFieldName(fieldName);
+    link_->setDataSource(source);
+}
+
+} // namespace widgets
