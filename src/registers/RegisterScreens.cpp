@@ -3,10 +3,14 @@
 #include "platform/ui/ScreenRegistry.h"
 #include "registers/Bairro.h"
 #include "registers/Cidade.h"
+#include "registers/Clientes.h"
+#include "registers/Contas.h"
 #include "registers/EstoqueTipo.h"
 #include "registers/Fabricante.h"
 #include "registers/FormaPagto.h"
 #include "registers/PagtoCedente.h"
+#include "registers/Produtos.h"
+#include "registers/Vendedor.h"
 
 namespace {
 
@@ -26,4 +30,8 @@ void addRegisterScreens()
     add<TFEstoqueTipo>();
     add<TFFormaPagto>();
     add<TFPagtoCedente>();
+    add<TFProdutos>();
+    add<TFContas>();
+    add<TFClientes>();
+    add<TFVendedor>();
 }

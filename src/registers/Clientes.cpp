@@ -1,0 +1,167 @@
+#include "registers/Clientes.h"
+
+#include "data/Dados.h"
+#include "platform/db/DataSource.h"
+#include "platform/db/Dataset.h"
+#include "platform/ui/Guard.h"
+#include "platform/widgets/DbCheckBox.h"
+#include "platform/widgets/DbDateEdit.h"
+#include "platform/widgets/DbEdit.h"
+#include "platform/widgets/DbGrid.h"
+#include "platform/widgets/DbLookupComboBox.h"
+#include "platform/widgets/DbNavigator.h"
+#include "platform/widgets/Forms.h"
+#include "platform/widgets/LinkLabel.h"
+#include "platform/widgets/ScreenToolBar.h"
+
+#include <QGridLayout>
+#include <QHeaderView>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+TFClientes::TFClientes(QWidget* parent)
+    : ui::Screen(QStringLiteral("Clientes"), parent)
+{
+    using widgets::DbNavigator;
+    setEnterMovesNext(true);
+
+    // Customer lists show only the customers whose Cod is above 0.
+    QryClientes = new db::Dataset(Tab->ADOConnection1, this, QStringLiteral("QryClientes"));
+    QryClientes->setSql(QStringLiteral("SELECT * FROM Clientes WHERE Cod > 0 ORDER BY Nome"));
+    QryClientes->field(QStringLiteral("Nome")).setRequired(true);
+    dsQryClientes = new db::DataSource(QryClientes, this, QStringLiteral("dsQryClientes"));
+    db::DataSource* source = dsQryClientes;
+
+    ToolBar1 = new widgets::ScreenToolBar(this);
+    ButNovo = ToolBar1->addButton(QStringLiteral("ButNovo"), 1, {}, QStringLiteral("Novo"));
+    ButCancelar = ToolBar1->addButton(QStringLiteral("ButCancelar"), 23, {}, QStringLiteral("Cancelar"));
+    ButSalvar = ToolBar1->addButton(QStringLiteral("ButSalvar"), 6, {}, QStringLiteral("Salvar"));
+    ToolBar1->addSeparator();
+    ButSair = ToolBar1->addButton(QStringLiteral("ButSair"), 77, QStringLiteral("Sair"));
+
+    const auto edit = [this, source](const char* name, const char* field) {
+        auto* e = new widgets::DbEdit(source, QString::fromLatin1(field), this);
+        e->setObjectName(QString::fromLatin1(name));
+        return e;
+    };
+    DbEditCod = edit("DbEditCod", "Cod");
+    DbEditNome = edit("DbEditNome", "Nome");
+    DbEditEndereco = edit("DbEditEndereco", "Endereco");
+    DbEditCEP = edit("DbEditCEP", "CEP");
+    DbEditCpf = edit("DbEditCpf", "Cpf");
+    DbEditIdentidade = edit("DbEditIdentidade", "Identidade");
+    DbEditFone = edit("DbEditFone", "Fone");
+    DbEditCelular = edit("DbEditCelular", "Celular");
+    DbEditEmail = edit("DbEditEmail", "Email");
+    DbDateCadastro = new widgets::DbDateEdit(source, QStringLiteral("DataCadastro"), this);
+    DbDateCadastro->setObjectName(QStringLiteral("DbDateCadastro"));
+    DbCheckAtivo = new widgets::DbCheckBox(QStringLiteral("Ativo"), source, QStringLiteral("Ativo"), this);
+    DbCheckAtivo->setObjectName(QStringLiteral("DbCheckAtivo"));
+
+    const auto lookup = [this, source](const char* name, const char* field, db::DataSource* list) {
+        auto* combo = new widgets::DbLookupComboBox(source, QString::fromLatin1(field), list, this);
+        combo->setObjectName(QString::fromLatin1(name));
+        return combo;
+    };
+    DbLookupBairro = lookup("DbLookupBairro", "CdBairro", Tab->dsBairro);
+    DbLookupCidade = lookup("DbLookupCidade", "CdCidade", Tab->dsCidade);
+
+    // "Bairro +" and "Cidade +" open their registers, which close with this screen.
+    LabelBairro = widgets::screenLink(QStringLiteral("LabelBairro"), QStringLiteral("Bairro +"), DbLookupBairro, this,
+                                      QStringLiteral("TFBairro"));
+    LabelCidade = widgets::screenLink(QStringLiteral("LabelCidade"), QStringLiteral("Cidade +"), DbLookupCidade, this,
+                                      QStringLiteral("TFCidade"));
+
+    DbGrid1 = new widgets::DbGrid(this);
+    DbGrid1->setObjectName(QStringLiteral("DbGrid1"));
+    DbGrid1->setAccessibleName(QStringLiteral("Lista de clientes"));
+    DbGrid1->setColumns({{QStringLiteral("Cod"), {}, 60}, {QStringLiteral("Nome"), {}, 0}});
+    DbGrid1->setDataSource(source);
+    DbGrid1->horizontalHeader()->setStretchLastSection(true);
+
+    DbNavigator1 = new DbNavigator(this);
+    DbNavigator1->setObjectName(QStringLiteral("DbNavigator1"));
+    DbNavigator1->setVisibleButtons(DbNavigator::First | DbNavigator::Prior | DbNavigator::Next | DbNavigator::Last);
+    DbNavigator1->setDataSource(source);
+
+    using widgets::buddyLabel;
+    auto* fields = new QGridLayout;
+    fields->setHorizontalSpacing(8);
+    DbEditCod->setFixedWidth(80);
+    fields->addWidget(buddyLabel(QStringLiteral("Cod"), DbEditCod), 0, 0);
+    fields->addWidget(DbEditCod, 0, 1, Qt::AlignLeft);
+    fields->addWidget(buddyLabel(QStringLiteral("Nome"), DbEditNome), 1, 0);
+    fields->addWidget(DbEditNome, 1, 1, 1, 3);
+    fields->addWidget(buddyLabel(QStringLiteral("Endereco"), DbEditEndereco), 2, 0);
+    fields->addWidget(DbEditEndereco, 2, 1, 1, 3);
+    fields->addWidget(buddyLabel(QStringLiteral("CEP"), DbEditCEP), 3, 0);
+    fields->addWidget(DbEditCEP, 3, 1);
+    fields->addWidget(buddyLabel(QStringLiteral("CPF / CNPJ"), DbEditCpf), 4, 0);
+    fields->addWidget(DbEditCpf, 4, 1);
+    fields->addWidget(buddyLabel(QString::fromUtf8("Identidade / Inscrição"), DbEditIdentidade), 4, 2);
+    fields->addWidget(DbEditIdentidade, 4, 3);
+    fields->addWidget(buddyLabel(QStringLiteral("Fone"), DbEditFone), 5, 0);
+    fields->addWidget(DbEditFone, 5, 1);
+    fields->addWidget(buddyLabel(QStringLiteral("Celular"), DbEditCelular), 5, 2);
+    fields->addWidget(DbEditCelular, 5, 3);
+    fields->addWidget(buddyLabel(QStringLiteral("Email"), DbEditEmail), 6, 0);
+    fields->addWidget(DbEditEmail, 6, 1, 1, 3);
+    fields->addWidget(buddyLabel(QStringLiteral("DataCadastro"), DbDateCadastro), 7, 0);
+    fields->addWidget(DbDateCadastro, 7, 1);
+    fields->addWidget(DbCheckAtivo, 7, 3);
+    fields->addWidget(LabelBairro, 8, 0);
+    fields->addWidget(DbLookupBairro, 8, 1);
+    fields->addWidget(LabelCidade, 8, 2);
+    fields->addWidget(DbLookupCidade, 8, 3);
+    fields->setColumnStretch(1, 1);
+    fields->setColumnStretch(3, 1);
+
+    auto* body = new QVBoxLayout;
+    body->setContentsMargins(8, 2, 8, 8);
+    body->setSpacing(6);
+    body->addLayout(fields);
+    body->addWidget(DbGrid1, 1);
+    body->addWidget(DbNavigator1, 0, Qt::AlignLeft);
+    auto* main = new QVBoxLayout(this);
+    main->setContentsMargins(0, 0, 0, 0);
+    main->setSpacing(6);
+    main->addWidget(ToolBar1);
+    main->addLayout(body, 1);
+
+    widgets::setTabOrder({DbEditCod, DbEditNome, DbEditEndereco, DbEditCEP, DbEditCpf, DbEditIdentidade, DbEditFone,
+                          DbEditCelular, DbEditEmail, DbDateCadastro, DbCheckAtivo, DbLookupBairro, DbLookupCidade,
+                          DbGrid1, DbNavigator1});
+
+    connect(ButNovo, &QToolButton::clicked, this, ui::guard([this] { newCustomer(); }));
+    connect(ButCancelar, &QToolButton::clicked, this, ui::guard([this] { cancel(); }));
+    connect(ButSalvar, &QToolButton::clicked, this, ui::guard([this] { save(); }));
+    connect(ButSair, &QToolButton::clicked, this, [this] { closeScreen(); });
+    // The navigator stays usable whatever the state.
+    followState(dsQryClientes, ButNovo, ButCancelar, ButSalvar, {DbGrid1});
+
+    setPreferredSize(QSize(620, 600));
+    openData({Tab->TbBairro, Tab->TbCidade, QryClientes});
+}
+
+void TFClientes::newCustomer()
+{
+    newRow(*QryClientes, DbEditNome, [this] { QryClientes->field(QStringLiteral("Ativo")).setBoolean(true); });
+}
+
+void TFClientes::cancel()
+{
+    cancelRow(*QryClientes);
+}
+
+void TFClientes::save()
+{
+    QryClientes->post();
+    // The other screens look customers up through the shared table.
+    Tab->TbClientes->close();
+    Tab->TbClientes->open();
+}
+
+void TFClientes::closingSteps()
+{
+    QryClientes->close();
+}
