@@ -10,6 +10,7 @@
 #include "platform/widgets/DbGrid.h"
 #include "platform/widgets/DbLookupComboBox.h"
 #include "platform/widgets/DbNavigator.h"
+#include "platform/widgets/Forms.h"
 
 #include <QGridLayout>
 #include <QHeaderView>
@@ -68,11 +69,7 @@ TFFormaPagto::TFFormaPagto(QWidget* parent)
     DbCheckAtivo = new widgets::DbCheckBox(QStringLiteral("Ativo"), dsFormaPagto, QStringLiteral("Ativo"), this);
     DbCheckAtivo->setObjectName(QStringLiteral("DbCheckAtivo"));
 
-    const auto label = [this](const QString& text, QWidget* buddy) {
-        auto* l = new QLabel(text, this);
-        l->setBuddy(buddy);
-        return l;
-    };
+    const auto label = widgets::buddyLabel;
     auto* fields = new QGridLayout;
     fields->setHorizontalSpacing(8);
     fields->addWidget(label(QStringLiteral("Lançamentos"), DbLookupLancamentos), 0, 0);
@@ -101,10 +98,7 @@ TFFormaPagto::TFFormaPagto(QWidget* parent)
     main->addWidget(DbCheckAtivo);
     main->addLayout(notes);
 
-    setTabOrder(DbLookupLancamentos, DbEditNome);
-    setTabOrder(DbEditNome, DbCalcDespesa);
-    setTabOrder(DbCalcDespesa, DbGrid1);
-    setTabOrder(DbGrid1, DbCheckAtivo);
+    widgets::setTabOrder({DbLookupLancamentos, DbEditNome, DbCalcDespesa, DbGrid1, DbCheckAtivo});
 
     // The type of a new form is the chosen one (from the master link).
     TbFormaPagto->beforeInsert = [this](db::Dataset&) { DbLookupLancamentos->setFocus(Qt::OtherFocusReason); };

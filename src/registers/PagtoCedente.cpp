@@ -7,6 +7,7 @@
 #include "platform/widgets/DbEdit.h"
 #include "platform/widgets/DbGrid.h"
 #include "platform/widgets/DbNavigator.h"
+#include "platform/widgets/Forms.h"
 
 #include <QGridLayout>
 #include <QHeaderView>
@@ -60,11 +61,7 @@ TFPagtoCedente::TFPagtoCedente(QWidget* parent)
     DbGrid1->setDataSource(source);
     DbGrid1->horizontalHeader()->setStretchLastSection(true);
 
-    const auto label = [this](const QString& text, QWidget* buddy) {
-        auto* l = new QLabel(text, this);
-        l->setBuddy(buddy);
-        return l;
-    };
+    const auto label = widgets::buddyLabel;
     DbEditCod->setFixedWidth(80);
     auto* checks = new QHBoxLayout;
     checks->setSpacing(16);
@@ -93,9 +90,7 @@ TFPagtoCedente::TFPagtoCedente(QWidget* parent)
     main->addLayout(fields);
     main->addWidget(DbGrid1, 1);
 
-    QWidget* order[] = {DbEditCod, DbEditCedente, DbCheckAtivo, DbCheckFornecedor, DbEditContato, DbEditFone, DbGrid1};
-    for (size_t i = 1; i < std::size(order); ++i)
-        setTabOrder(order[i - 1], order[i]);
+    widgets::setTabOrder({DbEditCod, DbEditCedente, DbCheckAtivo, DbCheckFornecedor, DbEditContato, DbEditFone, DbGrid1});
 
     // A new creditor starts with its name (the data module's rule).
     QPointer<widgets::DbEdit> name = DbEditCedente;

@@ -14,8 +14,8 @@ namespace widgets {
 // when empty) and its width in pixels (0: the grid's default).
 struct GridColumn
 {
-    QString fieldName;
-    QString title;
+    QString fieldName = {};
+    QString title = {};
     int width = 0;
 };
 

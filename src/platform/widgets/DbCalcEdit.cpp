@@ -44,30 +44,13 @@ QString DbCalcEdit::formattedText() const
 
 bool DbCalcEdit::beginChange()
 {
-    if (link_->isEditing())
-        return link_->acceptsInput();
-    const QString typed = text();
-    const bool wasModified = link_->isModified();
-    if (!link_->tryBeginEdit())
-        return false;
-    if (wasModified)
-        setText(typed);
-    return true;
+    return link_->beginTyping();
 }
 
 void DbCalcEdit::changed()
 {
-    if (!link_->isEditing()) {
-        // Changed without a key (pasted from the menu, dropped).
-        const QString changed = text();
-        if (!link_->tryBeginEdit()) {
-            link_->reset();
-            return;
-        }
-        setText(changed);
-    }
-    link_->setModified();
-    CalcEdit::changed();
+    if (link_->noteChange())
+        CalcEdit::changed();
 }
 
 void DbCalcEdit::commit()

@@ -39,31 +39,12 @@ void DbDateEdit::setFieldName(const QString& name)
 
 bool DbDateEdit::beginChange()
 {
-    if (link_->isEditing())
-        return link_->acceptsInput();
-    // The row goes into edit and shows itself again: keep what the
-    // operator has typed so far.
-    const QString typed = text();
-    const bool wasModified = link_->isModified();
-    if (!link_->tryBeginEdit())
-        return false;
-    if (wasModified)
-        setText(typed);
-    return true;
+    return link_->beginTyping();
 }
 
 void DbDateEdit::changed()
 {
-    if (!link_->isEditing()) {
-        // Changed without a key (pasted from the menu, dropped).
-        const QString changed = text();
-        if (!link_->tryBeginEdit()) {
-            link_->reset();
-            return;
-        }
-        setText(changed);
-    }
-    link_->setModified();
+    link_->noteChange();
 }
 
 void DbDateEdit::commit()

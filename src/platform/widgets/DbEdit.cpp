@@ -74,17 +74,7 @@ void DbEdit::write()
 
 void DbEdit::edited()
 {
-    if (!link_->isEditing()) {
-        // Changed without a key (pasted from the menu, dropped): the row
-        // goes into edit first, keeping what the operator put in.
-        const QString changed = text();
-        if (!link_->tryBeginEdit()) {
-            link_->reset();
-            return;
-        }
-        setText(changed);
-    }
-    link_->setModified();
+    link_->noteChange();
 }
 
 void DbEdit::keyPressEvent(QKeyEvent* event)

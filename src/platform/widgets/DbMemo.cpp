@@ -23,6 +23,11 @@ DbMemo::DbMemo(QWidget* parent)
             setPlainText(text);
     };
     link_->write = [this] { field()->setText(toPlainText()); };
+    link_->text = [this] { return toPlainText(); };
+    link_->setText = [this](const QString& text) {
+        QScopedValueRollback reading(reading_, true);
+        setPlainText(text);
+    };
     link_->setReadOnly = [this](bool readOnly) { setReadOnly(readOnly); };
     connect(this, &QPlainTextEdit::textChanged, this, &DbMemo::edited);
     setReadOnly(true);
@@ -39,17 +44,7 @@ void DbMemo::edited()
 {
     if (reading_)
         return;
-    if (!link_->isEditing()) {
-        // Changed without a key (pasted from the menu, dropped).
-        const QString changed = toPlainText();
-        if (!link_->tryBeginEdit()) {
-            link_->reset();
-            return;
-        }
-        QScopedValueRollback reading(reading_, true);
-        setPlainText(changed);
-    }
-    link_->setModified();
+    link_->noteChange();
 }
 
 void DbMemo::keyPressEvent(QKeyEvent* event)

@@ -5,6 +5,7 @@
 #include "platform/db/Field.h"
 #include "platform/ui/Guard.h"
 
+#include <QLineEdit>
 #include <QWidget>
 
 namespace widgets {
@@ -12,6 +13,11 @@ namespace widgets {
 FieldLink::FieldLink(QWidget* control)
     : QObject(control), control_(control)
 {
+    // Line edits need nothing more; other controls fill in text/setText.
+    if (auto* edit = qobject_cast<QLineEdit*>(control)) {
+        text = [edit] { return edit->text(); };
+        setText = [edit](const QString& t) { edit->setText(t); };
+    }
 }
 
 void FieldLink::setDataSource(db::DataSource* source)
@@ -79,6 +85,33 @@ bool FieldLink::tryBeginEdit()
     bool ok = false;
     ui::runGuarded([&] { ok = beginEdit(); });
     return ok;
+}
+
+bool FieldLink::beginTyping()
+{
+    if (isEditing())
+        return acceptsInput();
+    const QString typed = text();
+    const bool wasModified = modified_;
+    if (!tryBeginEdit())
+        return false;
+    if (wasModified)
+        setText(typed);
+    return true;
+}
+
+bool FieldLink::noteChange()
+{
+    if (!isEditing()) {
+        const QString changed = text();
+        if (!tryBeginEdit()) {
+            reset();
+            return false;
+        }
+        setText(changed);
+    }
+    setModified();
+    return true;
 }
 
 void FieldLink::reset()

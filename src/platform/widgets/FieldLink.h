@@ -51,6 +51,17 @@ public:
     bool beginEdit();
     bool tryBeginEdit();
 
+    // The control's text, for the two steps below that keep what the
+    // operator put in while the row goes into edit and shows itself again.
+    std::function<QString()> text;
+    std::function<void(const QString&)> setText;
+    // A key is about to change the control: true when it may go ahead.
+    bool beginTyping();
+    // The control's text changed without a key (pasted from the menu,
+    // dropped): the row goes into edit first; false when it cannot, and
+    // the control shows the field again.
+    bool noteChange();
+
     // The control holds a change of the operator not written yet.
     void setModified() { modified_ = true; }
     bool isModified() const { return modified_; }
