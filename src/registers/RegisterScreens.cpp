@@ -12,26 +12,16 @@
 #include "registers/Produtos.h"
 #include "registers/Vendedor.h"
 
-namespace {
-
-template <typename T>
-void add()
-{
-    ui::screens().add(QString::fromLatin1(T::staticMetaObject.className()), [] { return new T; });
-}
-
-} // namespace
-
 void addRegisterScreens()
 {
-    add<TFBairro>();
-    add<TFCidade>();
-    add<TFFabricante>();
-    add<TFEstoqueTipo>();
-    add<TFFormaPagto>();
-    add<TFPagtoCedente>();
-    add<TFProdutos>();
-    add<TFContas>();
-    add<TFClientes>();
-    add<TFVendedor>();
+    ui::screens().add<TFBairro>();
+    ui::screens().add<TFCidade>();
+    ui::screens().add<TFFabricante>();
+    ui::screens().add<TFEstoqueTipo>();
+    ui::screens().add<TFFormaPagto>();
+    ui::screens().add<TFPagtoCedente>();
+    ui::screens().add<TFProdutos>();
+    ui::screens().add<TFContas>();
+    ui::screens().add<TFClientes>();
+    ui::screens().add<TFVendedor>();
 }

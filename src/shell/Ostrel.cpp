@@ -5,6 +5,7 @@
 #include "platform/ui/ImageLists.h"
 #include "platform/ui/Messages.h"
 #include "registers/RegisterScreens.h"
+#include "sales/SalesScreens.h"
 #include "shell/Menu.h"
 
 #include <QApplication>
@@ -92,6 +93,7 @@ int runOstrel(int argc, char** argv)
     // The screens are registered here, before the main window builds its
     // menus from them.
     addRegisterScreens();
+    addSalesScreens();
     TFMenu menu(settings.iniPath);
     menu.showMaximized();
     return app.exec();

@@ -33,6 +33,12 @@ public:
     QMdiArea* frame() const { return frame_; }
 
     void add(const QString& className, Factory factory);
+    // A screen class made with its default constructor, under its own name.
+    template <typename T>
+    void add()
+    {
+        add(QString::fromLatin1(T::staticMetaObject.className()), [] { return new T; });
+    }
     bool has(const QString& className) const { return factories_.contains(className); }
 
     // Brings the open instance to the front (as it is, not read again), or

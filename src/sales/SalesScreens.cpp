@@ -1,0 +1,7 @@
+#include "sales/SalesScreens.h"
+
+#include "platform/ui/ScreenRegistry.h"
+
+void addSalesScreens()
+{
+}

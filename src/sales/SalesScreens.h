@@ -1,0 +1,5 @@
+#pragma once
+
+// Registers the sales screens (orders, receipts) with the screen holders,
+// under their class names. Called before the main window builds its menus.
+void addSalesScreens();
