@@ -45,15 +45,15 @@ TFContas::TFContas(QWidget* parent)
     QWidget* lastInOrder = nullptr;
     db::DataSource* above = nullptr;
     for (int i = 0; i < 3; ++i) {
-        const LevelTable& spec = levelTables[i];
+        const LevelTable& levelTable = levelTables[i];
         const QString number = QString::number(i + 1);
         Level& level = levels_[i];
 
         level.table = new db::Dataset(Tab->ADOConnection1, this, QStringLiteral("TbConta") + number);
-        level.table->setTableName(QString::fromLatin1(spec.table));
+        level.table->setTableName(QString::fromLatin1(levelTable.table));
         if (above) {
-            level.table->setIndexFieldNames(QString::fromLatin1(spec.order));
-            level.table->setMasterLink(above, QString::fromLatin1(spec.masterField), QString::fromLatin1(spec.order));
+            level.table->setIndexFieldNames(QString::fromLatin1(levelTable.order));
+            level.table->setMasterLink(above, QString::fromLatin1(levelTable.masterField), QString::fromLatin1(levelTable.order));
         }
         level.table->addLookupField(QStringLiteral("Ti_po"), QStringLiteral("CdTipo"), Tab->TbContaTipo,
                                     QStringLiteral("Cod"), QStringLiteral("Nome"))
