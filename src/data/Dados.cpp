@@ -12,7 +12,11 @@ const QString MoneyFormat = QStringLiteral(",0.00");
 } // namespace
 
 TTab::TTab(const db::DatabaseSettings& settings, QObject* parent)
-    : QObject(parent), settings_(settings)
+    : QObject(parent),
+      Image16(ui::ImageLists::instance().Image16),
+      Image24Click(ui::ImageLists::instance().Image24Click),
+      Image24Disab(ui::ImageLists::instance().Image24Disab),
+      settings_(settings)
 {
     setObjectName(QStringLiteral("Tab"));
     ADOConnection1 = new db::Connection(this);

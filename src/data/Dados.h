@@ -4,6 +4,7 @@
 #include "platform/db/DataSource.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/Settings.h"
+#include "platform/ui/ImageLists.h"
 
 #include <QObject>
 
@@ -70,6 +71,12 @@ public:
     db::DataSource* dsCaixaFech;
     db::DataSource* dsConfig;
     db::DataSource* dsTarefas;
+
+    // The program's image lists: menu images and the toolbar images,
+    // enabled and disabled.
+    const ui::ImageList& Image16;
+    const ui::ImageList& Image24Click;
+    const ui::ImageList& Image24Disab;
 
     // A new creditor starts with its name: the creditor screen, the only
     // place creditors are inserted, puts its name field here while open.

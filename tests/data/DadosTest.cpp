@@ -55,6 +55,9 @@ TEST_F(DataModule, OpensOnlyTheCompanyTableAndNamesItsComponents)
         EXPECT_NE(t.findChild<db::DataSource*>(source), nullptr) << source.toStdString();
     }
     EXPECT_EQ(t.TbOstrel->recordCount(), 1);
+    EXPECT_EQ(t.Image16.count(), 136);
+    EXPECT_EQ(t.Image24Click.count(), 93);
+    EXPECT_EQ(t.Image24Disab.count(), 93);
     EXPECT_NE(t.findChild<db::Connection*>(QStringLiteral("ADOConnection1")), nullptr);
     tab.reset();
     EXPECT_EQ(Tab, nullptr);
