@@ -1002,6 +1002,9 @@ void Dataset::edit()
     state_ = DatasetState::Edit;
     modified_ = false;
     ++generation_;
+    // Rolled back, the action leaves the row browsed as it was, also when
+    // its post was the failing step.
+    recordUndo([](Dataset&) {});
     notifyState();
     if (afterEdit)
         afterEdit(*this);
@@ -1048,6 +1051,7 @@ void Dataset::beginInsert(bool append)
         throw;
     }
     modified_ = false;
+    recordUndo([before = positionBeforeInsert_](Dataset& d) { d.position_ = before; });
     notifyState();
     notifyData(nullptr);
     if (afterInsert)
@@ -1208,8 +1212,14 @@ void Dataset::placeInOrder(int row, int preferredPosition)
 {
     auto it = std::find(order_.begin(), order_.end(), row);
     if (it != order_.end()) {
-        if (orderKeys_.empty()) {
-            position_ = int(it - order_.begin());
+        const int at = int(it - order_.begin());
+        // A row whose order keys still sort it between its neighbours keeps
+        // its place (among rows of equal keys too).
+        const bool inPlace = orderKeys_.empty()
+            || ((at == 0 || compareRows(order_[size_t(at - 1)], row) <= 0)
+                && (at + 1 == int(order_.size()) || compareRows(row, order_[size_t(at + 1)]) <= 0));
+        if (inPlace) {
+            position_ = at;
             return;
         }
         order_.erase(it);

@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QPushButton>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
@@ -109,6 +110,8 @@ bool Screen::eventFilter(QObject* watched, QEvent* event)
 
     if (escape)
         closeScreen();
+    else if (auto* button = qobject_cast<QPushButton*>(watched); button && button->isEnabled())
+        button->click(); // a focused button is pressed, not passed over
     else
         focusNextPrevChild(true);
     return true;

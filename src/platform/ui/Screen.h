@@ -23,7 +23,8 @@ namespace ui {
 //   whatever state its data are in. Popups and dialogs of the screen are
 //   windows of their own and keep their Esc.
 // - Enter moves to the next control (off by default): Enter acts as Tab and
-//   is swallowed. Multi-line text editors keep their Enter for new lines.
+//   is swallowed. Multi-line text editors keep their Enter for new lines;
+//   on a focused push button Enter presses it.
 // - Closing frees the screen: closingSteps() runs, then the screen is
 //   destroyed (with its window of the frame) and its holder cleared; screens
 //   it opened close with it.

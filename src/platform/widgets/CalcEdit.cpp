@@ -36,6 +36,17 @@ db::Money CalcEdit::money() const
     }
 }
 
+db::Money CalcEdit::shownMoney() const
+{
+    if (changed_) {
+        if (const auto m = db::parseMoney(text().trimmed()))
+            return *m;
+        if (text().trimmed().isEmpty())
+            return {};
+    }
+    return money();
+}
+
 void CalcEdit::setValue(double value)
 {
     setValueText(db::generalFloatText(value));

@@ -26,6 +26,9 @@ public:
 
     double value() const;
     db::Money money() const;
+    // The amount the edit shows now: while the operator types, the typed
+    // text when it is a number (the value taken so far otherwise).
+    db::Money shownMoney() const;
     void setValue(double value);
     void setMoney(db::Money value);
 

@@ -243,8 +243,16 @@ QVariant DatasetModel::data(const QModelIndex& index, int role) const
     switch (role) {
     case Qt::DisplayRole: return atRow(index.row(), [f] { return f->displayText(); });
     case Qt::EditRole: return atRow(index.row(), [f] { return f->editText(); });
-    case Qt::TextAlignmentRole:
+    case Qt::TextAlignmentRole: {
+        const GridColumn* column = index.column() < columns_.size() ? &columns_[index.column()] : nullptr;
+        if (column && column->alignment)
+            return int(column->alignment | Qt::AlignVCenter);
         return int((f->isNumeric() ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
+    }
+    case Qt::ForegroundRole: {
+        const GridColumn* column = index.column() < columns_.size() ? &columns_[index.column()] : nullptr;
+        return column && column->color.isValid() ? QVariant(column->color) : QVariant();
+    }
     default: return {};
     }
 }

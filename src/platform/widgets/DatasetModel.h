@@ -3,6 +3,7 @@
 #include "platform/db/DataSource.h"
 
 #include <QAbstractTableModel>
+#include <QColor>
 #include <QList>
 #include <QPointer>
 
@@ -11,12 +12,16 @@
 namespace widgets {
 
 // A column of a grid: the field it shows, its heading (the field's label
-// when empty) and its width in pixels (0: the grid's default).
+// when empty), its width in pixels (0: the grid's default), the colour of
+// its text (invalid: the grid's) and its alignment (none: numbers to the
+// right, the rest to the left).
 struct GridColumn
 {
     QString fieldName = {};
     QString title = {};
     int width = 0;
+    QColor color = {};
+    Qt::Alignment alignment = {};
 };
 
 // The rows of a data source's dataset as a table, read on demand through

@@ -65,9 +65,15 @@ bool FieldLink::isEditing() const
 bool FieldLink::acceptsInput() const
 {
     db::Field* f = field();
-    if (!f || f->role() != db::FieldRole::Data || f->readOnly() || f->dataset().readOnly())
+    if (displayOnly_ || !f || f->role() != db::FieldRole::Data || f->readOnly() || f->dataset().readOnly())
         return false;
     return f->dataset().isEditing() || source_->autoEdit();
+}
+
+void FieldLink::setDisplayOnly(bool on)
+{
+    displayOnly_ = on;
+    updateReadOnly();
 }
 
 bool FieldLink::beginEdit()

@@ -44,6 +44,10 @@ public:
     bool isEditing() const;
     // The control takes the operator's changes now.
     bool acceptsInput() const;
+    // A control that shows its field and never takes changes (a total, a
+    // price), whatever the state of the dataset.
+    void setDisplayOnly(bool on);
+    bool displayOnly() const { return displayOnly_; }
 
     // Before an operator's change: true when it may go ahead, the dataset
     // then being in edit or insert. Throws the dataset's errors;
@@ -93,6 +97,7 @@ private:
     QPointer<db::DataSource> source_;
     QString fieldName_;
     bool modified_ = false;
+    bool displayOnly_ = false;
 };
 
 } // namespace widgets

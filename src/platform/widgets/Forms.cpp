@@ -1,9 +1,53 @@
 #include "platform/widgets/Forms.h"
 
+#include "platform/ui/Guard.h"
+#include "platform/widgets/InputEvents.h"
+
+#include <QEvent>
+#include <QFocusEvent>
 #include <QLabel>
 #include <QWidget>
 
 namespace widgets {
+
+namespace {
+
+class FocusWatch : public QObject
+{
+public:
+    FocusWatch(QWidget* control, QEvent::Type type, std::function<void()> handler)
+        : QObject(control), type_(type), handler_(std::move(handler))
+    {
+        control->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == type_) {
+            const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+            if (type_ == QEvent::FocusIn || leavesControl(reason))
+                ui::runGuarded(handler_);
+        }
+        return false;
+    }
+
+private:
+    QEvent::Type type_;
+    std::function<void()> handler_;
+};
+
+} // namespace
+
+void onLeave(QWidget* control, std::function<void()> handler)
+{
+    new FocusWatch(control, QEvent::FocusOut, std::move(handler));
+}
+
+void onEnter(QWidget* control, std::function<void()> handler)
+{
+    new FocusWatch(control, QEvent::FocusIn, std::move(handler));
+}
 
 QLabel* buddyLabel(const QString& text, QWidget* control)
 {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <initializer_list>
 
 class QLabel;
@@ -15,5 +16,12 @@ QLabel* buddyLabel(const QString& text, QWidget* control);
 
 // The Tab key goes through the controls in the order given.
 void setTabOrder(std::initializer_list<QWidget*> controls);
+
+// Runs handler when the operator leaves control (the focus goes to another
+// control of the window, not to a popup or another window), before the
+// control's own handling of the focus loss. Errors go to the error box.
+void onLeave(QWidget* control, std::function<void()> handler);
+// Runs handler when control gets the focus, whatever the reason.
+void onEnter(QWidget* control, std::function<void()> handler);
 
 } // namespace widgets

@@ -868,6 +868,58 @@ TEST_F(DatasetTransaction, AnActionLeftByAnErrorLeavesFileAndRowsAsBefore)
     }
 }
 
+// Rows of equal order keys keep their places when one of them is saved
+// with its keys unchanged, so a walk through them saving each one reaches
+// every row once; a changed key still moves the row to its place.
+TEST_F(DatasetTransaction, ASavedRowKeepsItsPlaceAmongEqualKeys)
+{
+    sql(u"INSERT INTO Produtos (Nome, Qtd) VALUES ('A', 1), ('B', 1), ('C', 1), ('D', 2)"_s);
+    auto t = table(u"Produtos"_s, u"Qtd"_s);
+    int saved = 0;
+    for (t->first(); !t->eof() && t->field(u"Qtd"_s).asInteger() == 1; t->next(), ++saved) {
+        t->edit();
+        t->field(u"Nome"_s).setText(t->field(u"Nome"_s).asString().toLower());
+        t->post();
+    }
+    EXPECT_EQ(saved, 3);
+    EXPECT_EQ(column(*t, u"Nome"_s), (QStringList{u"a"_s, u"b"_s, u"c"_s, u"D"_s}));
+    t->first();
+    t->edit();
+    t->field(u"Qtd"_s).setInteger(3);
+    t->post();
+    EXPECT_EQ(column(*t, u"Nome"_s), (QStringList{u"b"_s, u"c"_s, u"D"_s, u"a"_s}));
+    EXPECT_EQ(t->recNo(), 4);
+}
+
+// A row whose post is the failing step of an action is browsed again, as
+// it was, once the action is rolled back: edited or new.
+TEST_F(DatasetTransaction, ARowWhosePostFailsIsBrowsedAsBeforeAfterTheRollback)
+{
+    names(u"Conta1"_s, {u"Luz"_s, u"Água"_s});
+    sql(u"CREATE TEMP TRIGGER falha_upd BEFORE UPDATE ON Conta1 BEGIN SELECT RAISE(ABORT, 'falha'); END;"
+        "CREATE TEMP TRIGGER falha_ins BEFORE INSERT ON Conta1 BEGIN SELECT RAISE(ABORT, 'falha'); END"_s);
+    for (const bool editing : {true, false}) {
+        SCOPED_TRACE(editing ? "edited" : "new");
+        auto t = table(u"Conta1"_s);
+        t->setRecNo(2);
+        EXPECT_THROW(
+            {
+                db::Transaction tr(c);
+                if (editing)
+                    t->edit();
+                else
+                    t->append();
+                t->field(u"Nome"_s).setText(u"Gás"_s);
+                t->post();
+                tr.commit();
+            },
+            db::DatabaseError);
+        EXPECT_EQ(t->state(), DatasetState::Browse);
+        EXPECT_EQ(t->recNo(), 2);
+        EXPECT_EQ(column(*t, u"Nome"_s), (QStringList{u"Luz"_s, u"Água"_s}));
+    }
+}
+
 TEST_F(DatasetConnection, ClosingTheConnectionClosesItsDatasets)
 {
     names(u"Produtos"_s, {u"A"_s});
