@@ -1,0 +1,178 @@
+// Times the receipt of an order of 50 lines on the cash receipts screen
+// (cash credit, stock write-off, lines stamped, order closed, in one
+// transaction) against the raw SQLCipher C API writing the same rows in one
+// transaction.
+//
+//   bench_receb [products]     (default 2000)
+
+#include "data/Dados.h"
+#include "data/NewDatabase.h"
+#include "platform/db/Connection.h"
+#include "platform/ui/Messages.h"
+#include "platform/ui/ScreenRegistry.h"
+#include "sales/CaixaReceb.h"
+
+#include <QApplication>
+#include <QDate>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <vector>
+
+namespace {
+
+constexpr int Lines = 50;
+constexpr int Runs = 15;
+
+double medianMs(std::vector<double> times)
+{
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
+// Answers every question "Sim" and prints anything else.
+class Yes : public ui::MessageService
+{
+public:
+    void information(const QString& t) override { std::printf("info: %s\n", qPrintable(t)); }
+    void warning(const QString& t) override { std::printf("aviso: %s\n", qPrintable(t)); }
+    void error(const QString& t) override { std::printf("erro: %s\n", qPrintable(t)); }
+    bool question(const QString&) override { return true; }
+    bool confirm(const QString&) override { return true; }
+};
+
+void fill(db::Connection& c, int products)
+{
+    db::Transaction t(c);
+    c.exec(QStringLiteral("INSERT INTO Clientes (Cod, Nome, Ativo) VALUES (5, 'Mercearia São José', 1)"));
+    c.exec(QStringLiteral("INSERT INTO Vendedor (Cod, Nome, NomePedido, Conta1, Conta2, Conta3, Ativo) "
+                          "VALUES (3, 'Carlos Lima', 'CARLOS', 4, 12, 31, 1)"));
+    for (int i = 1; i <= products; ++i)
+        c.exec(QStringLiteral("INSERT INTO Produtos (Reg, Cod, Nome, Unid, QtdEstoque, VrVenda, VrTotal, QtdEstoqMin, EstoqMin, Ativo) "
+                              "VALUES (?1, ?1, ?2, 'UN', 1000000, 12345, 0, 5, 0, 1)"),
+               {qint64(i), QStringLiteral("Produto %1").arg(i)});
+    t.commit();
+}
+
+// A concluded, unpaid order of Lines lines; returns its number.
+qint64 addOrder(db::Connection& c, int products, int seed)
+{
+    db::Transaction t(c);
+    c.exec(QStringLiteral("INSERT INTO Pedido (CdCliente, CdVendedor, Data, VrProdutos, VrDesconto, VrFrete, VrToral, BaixaEstoque, "
+                          "CdSituacao, CdFormaPagto, DataVecto, Pago, Concluido, Ativo, CdTipo) "
+                          "VALUES (5, 3, '2026-12-01 10:00:00', 1234500, 0, 0, 1234500, 0, 1, 1, '2026-12-10 00:00:00', 0, 1, 1, 1)"));
+    const qint64 order = c.lastInsertId();
+    for (int i = 0; i < Lines; ++i)
+        c.exec(QStringLiteral("INSERT INTO PedidoItens (CdPedido, CdVendedor, CdItem, Qtd, VrUnitario, VrTotal, VrTotalMin, BaixaEstoque) "
+                              "VALUES (?1, 3, ?2, 2, 12345, 24690, 24690, 0)"),
+               {order, qint64(1 + (seed * 7 + i * 13) % products)});
+    t.commit();
+    return order;
+}
+
+void check(sqlite3* db, int rc)
+{
+    if (rc != SQLITE_OK && rc != SQLITE_DONE && rc != SQLITE_ROW) {
+        std::fprintf(stderr, "sqlite: %s\n", sqlite3_errmsg(db));
+        std::exit(1);
+    }
+}
+
+// The same rows written with the C API: the credit, each product's stock,
+// each line's stamps and the order's flags.
+void rawReceipt(sqlite3* db, qint64 order)
+{
+    const QByteArray today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd 00:00:00")).toUtf8();
+    sqlite3_stmt *cash, *lines, *product, *line, *head;
+    check(db, sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr));
+    check(db, sqlite3_prepare_v2(db, "INSERT INTO Caixa (Data, Doc, Historico, Obs, Conta1, Conta2, Conta3, CdFormaPagto, CdTipo, "
+                                     "Credito, Ok) VALUES (?1, ?2, 'Mercearia São José', 'Vendas', 4, 12, 31, 1, 2, 1234500, 0)",
+                                 -1, &cash, nullptr));
+    const QByteArray doc = QStringLiteral("%1").arg(order, 5, 10, QLatin1Char('0')).toUtf8();
+    sqlite3_bind_text(cash, 1, today.constData(), -1, SQLITE_TRANSIENT);
+    sqlite3_bind_text(cash, 2, doc.constData(), -1, SQLITE_TRANSIENT);
+    check(db, sqlite3_step(cash));
+    sqlite3_finalize(cash);
+    check(db, sqlite3_prepare_v2(db, "SELECT Cod, CdItem, Qtd FROM PedidoItens WHERE CdPedido = ?1", -1, &lines, nullptr));
+    check(db, sqlite3_prepare_v2(db, "UPDATE Produtos SET QtdEstoque = QtdEstoque - ?2, VrTotal = VrVenda * (QtdEstoque - ?2), "
+                                     "EstoqMin = (QtdEstoqMin > QtdEstoque - ?2) WHERE Reg = ?1", -1, &product, nullptr));
+    check(db, sqlite3_prepare_v2(db, "UPDATE PedidoItens SET CdCliente = 5, CdVendedor = 3, Data = ?2, BaixaEstoque = 1 WHERE Cod = ?1",
+                                 -1, &line, nullptr));
+    sqlite3_bind_int64(lines, 1, order);
+    std::vector<std::tuple<qint64, qint64, double>> rows;
+    while (sqlite3_step(lines) == SQLITE_ROW)
+        rows.emplace_back(sqlite3_column_int64(lines, 0), sqlite3_column_int64(lines, 1), sqlite3_column_double(lines, 2));
+    sqlite3_finalize(lines);
+    for (const auto& [cod, item, qtd] : rows) {
+        sqlite3_bind_int64(product, 1, item);
+        sqlite3_bind_double(product, 2, qtd);
+        check(db, sqlite3_step(product));
+        sqlite3_reset(product);
+        sqlite3_bind_int64(line, 1, cod);
+        sqlite3_bind_text(line, 2, today.constData(), -1, SQLITE_TRANSIENT);
+        check(db, sqlite3_step(line));
+        sqlite3_reset(line);
+    }
+    sqlite3_finalize(product);
+    sqlite3_finalize(line);
+    check(db, sqlite3_prepare_v2(db, "UPDATE Pedido SET Pago = 1, Ativo = 0, BaixaEstoque = 1 WHERE Cod = ?1", -1, &head, nullptr));
+    sqlite3_bind_int64(head, 1, order);
+    check(db, sqlite3_step(head));
+    sqlite3_finalize(head);
+    check(db, sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr));
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const int products = argc > 1 ? std::max(Lines, std::atoi(argv[1])) : 2000;
+
+    QTemporaryDir dir;
+    db::DatabaseSettings settings;
+    settings.folder = dir.path();
+    settings.password = QStringLiteral("bench");
+    data::createDatabase(settings.databasePath(), settings.password);
+    Yes yes;
+    ui::ScopedMessageService scoped(yes);
+    TTab tab(settings);
+    db::Connection& c = *tab.ADOConnection1;
+    fill(c, products);
+
+    ui::screens().reset();
+    ui::screens().add<TFCaixaReceb>();
+    auto* screen = ui::screens().open<TFCaixaReceb>();
+
+    std::vector<double> screenTimes, rawTimes;
+    for (int run = 0; run < Runs; ++run) {
+        addOrder(c, products, run);
+        screen->refresh();
+        QElapsedTimer timer;
+        timer.start();
+        screen->receive();
+        screenTimes.push_back(double(timer.nsecsElapsed()) / 1e6);
+
+        const qint64 order = addOrder(c, products, run + 1000);
+        timer.restart();
+        rawReceipt(c.handle(), order);
+        rawTimes.push_back(double(timer.nsecsElapsed()) / 1e6);
+    }
+    const qint64 received = c.scalar(QStringLiteral("SELECT count(*) FROM Pedido WHERE Pago = 1")).toInt();
+    if (received != 2 * Runs) {
+        std::fprintf(stderr, "expected %d orders received, found %lld\n", 2 * Runs, received);
+        return 1;
+    }
+    const double s = medianMs(screenTimes), r = medianMs(rawTimes);
+    std::printf("receipt of %d lines, %d products (median of %d)\n", Lines, products, Runs);
+    std::printf("  screen: %8.3f ms\n  raw:    %8.3f ms\n  ratio:  %8.2f (target <= 2)\n", s, r, s / r);
+    ui::screens().reset();
+    return 0;
+}

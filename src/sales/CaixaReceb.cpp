@@ -1,0 +1,342 @@
+#include "sales/CaixaReceb.h"
+
+#include "data/Dados.h"
+#include "platform/db/Connection.h"
+#include "platform/db/DataSource.h"
+#include "platform/db/Dataset.h"
+#include "platform/ui/Desktop.h"
+#include "platform/ui/Guard.h"
+#include "platform/ui/Messages.h"
+#include "platform/widgets/CalcEdit.h"
+#include "platform/widgets/DbCalcEdit.h"
+#include "platform/widgets/DbGrid.h"
+#include "platform/widgets/DbText.h"
+#include "platform/widgets/Forms.h"
+#include "platform/widgets/ScreenToolBar.h"
+
+#include <QDate>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString MoneyFormat = u",0.00"_s;
+const QColor Teal(0x00, 0x80, 0x80);
+const QColor Blue(0x00, 0x00, 0xff);
+const QColor Green(0x00, 0x80, 0x00);
+const QColor Maroon(0x80, 0x00, 0x00);
+const QColor InfoBackground(0xff, 0xff, 0xe1);
+
+const QString NoSalesperson = u"Pedido sem vendedor: escolha o vendedor no pedido antes de receber."_s;
+
+void paint(QWidget* w, QPalette::ColorRole role, const QColor& colour)
+{
+    QPalette p = w->palette();
+    p.setColor(role, colour);
+    w->setPalette(p);
+}
+
+void enlarge(QWidget* w, int points)
+{
+    QFont f = w->font();
+    f.setPointSize(points);
+    f.setBold(true);
+    w->setFont(f);
+}
+
+} // namespace
+
+TFCaixaReceb::TFCaixaReceb(QWidget* parent)
+    : ui::Screen(u"Caixa: Recebimentos de Vendas"_s, parent)
+{
+    setEnterMovesNext(true);
+    db::Connection* connection = Tab->ADOConnection1;
+
+    // The concluded orders awaiting payment, in stored order.
+    TbPedido = new db::Dataset(connection, this, u"TbPedido"_s);
+    TbPedido->setTableName(u"Pedido"_s);
+    TbPedido->setColumnNames({u"Cod"_s, u"CdCliente"_s, u"CdVendedor"_s, u"Data"_s, u"VrProdutos"_s, u"VrDesconto"_s,
+                              u"VrFrete"_s, u"VrToral"_s, u"BaixaEstoque"_s, u"CdSituacao"_s, u"CdFormaPagto"_s,
+                              u"DataVecto"_s, u"Pago"_s, u"LocalEntrega"_s, u"Concluido"_s, u"Ativo"_s});
+    TbPedido->setFilter(u"Concluido = True and Pago = False"_s);
+    TbPedido->field(u"Cod"_s).setDisplayFormat(u"00000"_s);
+    for (const char* column : {"VrProdutos", "VrDesconto", "VrFrete", "VrToral"})
+        TbPedido->field(QString::fromLatin1(column)).setDisplayFormat(MoneyFormat);
+    TbPedido->addLookupField(u"Nome_Cliente"_s, u"CdCliente"_s, Tab->TbClientes, u"Cod"_s, u"Nome"_s, 50);
+    TbPedido->addLookupField(u"Forma_Pagto"_s, u"CdFormaPagto"_s, Tab->TbFormaPagto, u"Cod"_s, u"Nome"_s);
+    TbPedido->addLookupField(u"Nome_Vendedor"_s, u"CdVendedor"_s, Tab->TbVendedor, u"Cod"_s, u"Nome"_s, 40);
+    // The chart accounts the salesperson's sales are booked under.
+    TbPedido->addLookupField(u"Conta_1"_s, u"CdVendedor"_s, Tab->TbVendedor, u"Cod"_s, u"Conta1"_s);
+    TbPedido->addLookupField(u"Conta_2"_s, u"CdVendedor"_s, Tab->TbVendedor, u"Cod"_s, u"Conta2"_s);
+    TbPedido->addLookupField(u"Conta_3"_s, u"CdVendedor"_s, Tab->TbVendedor, u"Cod"_s, u"Conta3"_s);
+    dsPedido = new db::DataSource(TbPedido, this, u"dsPedido"_s);
+
+    // The current order's lines.
+    TbPedidoItens = new db::Dataset(connection, this, u"TbPedidoItens"_s);
+    TbPedidoItens->setTableName(u"PedidoItens"_s);
+    TbPedidoItens->setColumnNames({u"Cod"_s, u"CdPedido"_s, u"CdCliente"_s, u"CdVendedor"_s, u"CdFatric"_s, u"Data"_s,
+                                   u"CdItem"_s, u"Qtd"_s, u"VrUnitario"_s, u"VrTotal"_s, u"VrTotalMin"_s,
+                                   u"BaixaEstoque"_s});
+    TbPedidoItens->setIndexFieldNames(u"CdPedido"_s);
+    TbPedidoItens->setMasterLink(dsPedido, u"Cod"_s, u"CdPedido"_s);
+    for (const char* column : {"CdPedido", "CdVendedor", "CdItem", "Qtd"})
+        TbPedidoItens->field(QString::fromLatin1(column)).setRequired(true);
+    for (const char* column : {"VrUnitario", "VrTotal", "VrTotalMin"})
+        TbPedidoItens->field(QString::fromLatin1(column)).setDisplayFormat(MoneyFormat);
+    TbPedidoItens->addLookupField(u"Nome_Item"_s, u"CdItem"_s, Tab->TbProdutos, u"Reg"_s, u"Nome"_s, 50);
+    TbPedidoItens->addLookupField(u"Cod_Prod"_s, u"CdItem"_s, Tab->TbProdutos, u"Reg"_s, u"Cod"_s);
+    TbPedidoItens->addLookupField(u"Fabri_cante"_s, u"CdFatric"_s, Tab->TbProdutosFabric, u"Cod"_s, u"Nome"_s);
+    dsPedidoItens = new db::DataSource(TbPedidoItens, this, u"dsPedidoItens"_s);
+
+    ToolBar1 = new widgets::ScreenToolBar(this);
+    ButAtualizar = ToolBar1->addButton(u"ButAtualizar"_s, 74, {}, u"Atualizar"_s);
+    ButCalculadora = ToolBar1->addButton(u"ButCalculadora"_s, 91, u"Calculadora"_s);
+    ToolBar1->addSeparator();
+    ButConcluir = ToolBar1->addButton(u"ButConcluir"_s, 23, u"Retornar Pedido"_s);
+    ButSalvar = ToolBar1->addButton(u"ButSalvar"_s, 88, u"Confirma Recebimento"_s);
+    ToolBar1->addSeparator();
+    ButSair = ToolBar1->addButton(u"ButSair"_s, 77, u"Sair"_s);
+
+    const auto text = [this](const char* name, const char* field, const QString& accessible) {
+        auto* t = new widgets::DbText(dsPedido, QString::fromLatin1(field), this);
+        t->setObjectName(QString::fromLatin1(name));
+        t->setAccessibleName(accessible);
+        enlarge(t, 12);
+        return t;
+    };
+    DbTextCliente = text("DbTextCliente", "Nome_Cliente", u"Cliente"_s);
+    enlarge(DbTextCliente, 16);
+    paint(DbTextCliente, QPalette::WindowText, Teal);
+    DbTextVendedor = text("DbTextVendedor", "Nome_Vendedor", u"Vendedor"_s);
+    DbTextData = text("DbTextData", "Data", u"Data"_s);
+    DbTextFormaPagto = text("DbTextFormaPagto", "Forma_Pagto", u"Forma de pagamento"_s);
+    DbTextVencimento = text("DbTextVencimento", "DataVecto", u"Vencimento"_s);
+
+    const auto amount = [](QWidget* box, const char* name, const QColor& digits) {
+        box->setObjectName(QString::fromLatin1(name));
+        enlarge(box, 16);
+        paint(box, QPalette::Text, digits);
+        box->setMinimumWidth(170);
+    };
+    DbEditValorTotal = new widgets::DbCalcEdit(dsPedido, u"VrToral"_s, this);
+    DbEditValorTotal->link().setDisplayOnly(true);
+    amount(DbEditValorTotal, "DbEditValorTotal", Blue);
+    paint(DbEditValorTotal, QPalette::Base, InfoBackground);
+    EditValorPago = new widgets::CalcEdit(this);
+    EditValorPago->setDisplayFormat(MoneyFormat);
+    amount(EditValorPago, "EditValorPago", Green);
+    EditTroco = new widgets::CalcEdit(this);
+    EditTroco->setDisplayFormat(MoneyFormat);
+    EditTroco->setReadOnly(true);
+    amount(EditTroco, "EditTroco", palette().color(QPalette::Text));
+    paint(EditTroco, QPalette::Base, InfoBackground);
+
+    DbGridPedido = new widgets::DbGrid(this);
+    DbGridPedido->setObjectName(u"DbGridPedido"_s);
+    DbGridPedido->setAccessibleName(u"Pedidos a receber"_s);
+    DbGridPedido->setReadOnly(true);
+    DbGridPedido->setRowSelect(true);
+    DbGridPedido->setColumns({{u"Cod"_s, {}, 70, Maroon, Qt::AlignHCenter},
+                              {u"Data"_s, {}, 140},
+                              {u"Nome_Cliente"_s, u"Cliente"_s, 260},
+                              {u"VrToral"_s, u"Valor Toral"_s, 110, Blue},
+                              {u"Forma_Pagto"_s, u"Forma Pagto"_s, 140},
+                              {u"DataVecto"_s, u"Data Vecto"_s, 140}});
+    DbGridPedido->setDataSource(dsPedido);
+    DbGridPedido->horizontalHeader()->setStretchLastSection(true);
+
+    DbGridItens = new widgets::DbGrid(this);
+    DbGridItens->setObjectName(u"DbGridItens"_s);
+    DbGridItens->setAccessibleName(u"Itens do pedido"_s);
+    DbGridItens->setReadOnly(true);
+    DbGridItens->setRowSelect(true);
+    DbGridItens->setColumns({{u"Cod_Prod"_s, u"Cod"_s, 70},
+                             {u"Nome_Item"_s, u"Produto"_s, 260},
+                             {u"Fabri_cante"_s, u"Fabricante"_s, 140},
+                             {u"Qtd"_s, {}, 70},
+                             {u"VrUnitario"_s, u"Valor Unitario"_s, 110},
+                             {u"VrTotal"_s, u"Sub Total"_s, 110}});
+    DbGridItens->setDataSource(dsPedidoItens);
+    DbGridItens->horizontalHeader()->setStretchLastSection(true);
+
+    using widgets::buddyLabel;
+    auto* order = new QGridLayout;
+    order->setHorizontalSpacing(10);
+    order->addWidget(DbTextCliente, 0, 0, 1, 4);
+    order->addWidget(buddyLabel(u"Vendedor"_s, DbTextVendedor), 1, 0);
+    order->addWidget(DbTextVendedor, 1, 1);
+    order->addWidget(buddyLabel(u"Data"_s, DbTextData), 1, 2);
+    order->addWidget(DbTextData, 1, 3);
+    order->addWidget(buddyLabel(u"Froma Pagto"_s, DbTextFormaPagto), 2, 0);
+    order->addWidget(DbTextFormaPagto, 2, 1);
+    order->addWidget(buddyLabel(u"Vencimento"_s, DbTextVencimento), 2, 2);
+    order->addWidget(DbTextVencimento, 2, 3);
+    order->setColumnStretch(1, 1);
+    order->setColumnStretch(3, 1);
+
+    auto* amounts = new QGridLayout;
+    amounts->setHorizontalSpacing(10);
+    amounts->addWidget(buddyLabel(u"Valor Total"_s, DbEditValorTotal), 0, 0);
+    amounts->addWidget(DbEditValorTotal, 1, 0);
+    amounts->addWidget(buddyLabel(u"Valor Pago"_s, EditValorPago), 0, 1);
+    amounts->addWidget(EditValorPago, 1, 1);
+    amounts->addWidget(buddyLabel(u"Troco"_s, EditTroco), 0, 2);
+    amounts->addWidget(EditTroco, 1, 2);
+    amounts->setColumnStretch(3, 1);
+
+    auto* body = new QVBoxLayout;
+    body->setContentsMargins(8, 2, 8, 8);
+    body->setSpacing(6);
+    body->addLayout(order);
+    body->addLayout(amounts);
+    body->addWidget(DbGridPedido, 1);
+    body->addWidget(DbGridItens, 1);
+    auto* main = new QVBoxLayout(this);
+    main->setContentsMargins(0, 0, 0, 0);
+    main->setSpacing(6);
+    main->addWidget(ToolBar1);
+    main->addLayout(body, 1);
+
+    widgets::setTabOrder({EditValorPago, DbEditValorTotal, EditTroco, DbGridPedido, DbGridItens});
+
+    // "Troco" follows every change of "Valor Pago", typed or taken.
+    connect(EditValorPago, &QLineEdit::textEdited, this, [this] { showChange(); });
+    connect(EditValorPago, &widgets::CalcEdit::valueChanged, this, [this] { showChange(); });
+    connect(DbGridPedido, &QAbstractItemView::clicked, this, [this] { clearPayment(); });
+
+    connect(ButAtualizar, &QToolButton::clicked, this, ui::guard([this] { refresh(); }));
+    connect(ButCalculadora, &QToolButton::clicked, this, ui::guard([this] { startCalculator(); }));
+    connect(ButConcluir, &QToolButton::clicked, this, ui::guard([this] { returnOrder(); }));
+    connect(ButSalvar, &QToolButton::clicked, this, ui::guard([this] { receive(); }));
+    connect(ButSair, &QToolButton::clicked, this, [this] { closeScreen(); });
+
+    setPreferredSize(QSize(900, 640));
+    openData({Tab->TbClientes, Tab->TbFormaPagto, Tab->TbVendedor, Tab->TbProdutos, Tab->TbProdutosFabric, TbPedido,
+              TbPedidoItens});
+}
+
+bool TFCaixaReceb::hasOrder() const
+{
+    return TbPedido->isActive() && !TbPedido->isEmpty();
+}
+
+void TFCaixaReceb::refresh()
+{
+    TbPedido->close();
+    TbPedido->open();
+    TbPedidoItens->close();
+    TbPedidoItens->open();
+}
+
+void TFCaixaReceb::startCalculator()
+{
+    ui::desktop().startCalculator();
+}
+
+void TFCaixaReceb::showChange()
+{
+    const db::Money total = hasOrder() ? TbPedido->field(u"VrToral"_s).asMoney() : db::Money();
+    EditTroco->setMoney(EditValorPago->shownMoney() - total);
+}
+
+void TFCaixaReceb::clearPayment()
+{
+    EditValorPago->setMoney({});
+    EditTroco->setMoney({});
+}
+
+void TFCaixaReceb::returnOrder()
+{
+    if (!hasOrder() || !ui::messages().question(u"Tem Certeza Que Deseja Retornar o Pedido para o Vendedor?"_s))
+        return;
+    TbPedido->edit();
+    TbPedido->field(u"Concluido"_s).setBoolean(false);
+    TbPedido->post();
+}
+
+void TFCaixaReceb::receive()
+{
+    if (!hasOrder())
+        return;
+    // Without a salesperson the credit has no accounts and the lines cannot
+    // be saved: nothing is started.
+    if (TbPedido->field(u"CdVendedor"_s).asInteger() == 0 || TbPedido->field(u"Nome_Vendedor"_s).asString().isEmpty()) {
+        ui::messages().warning(NoSalesperson);
+        return;
+    }
+    if (!ui::messages().question(u"Deseja Confirmar o Recebimento?"_s))
+        return;
+
+    db::Dataset& order = *TbPedido;
+    db::Dataset& lines = *TbPedidoItens;
+    db::Dataset& cash = *Tab->TbCaixa;
+    db::Dataset& products = *Tab->TbProdutos;
+    const db::Value orderKey = order.field(u"Cod"_s).value();
+    const QDate today = QDate::currentDate();
+    const db::Value customer = order.field(u"CdCliente"_s).value();
+    const db::Value salesperson = order.field(u"CdVendedor"_s).value();
+
+    try {
+        db::Transaction receipt(*Tab->ADOConnection1);
+
+        // The cash credit.
+        if (!cash.isActive())
+            cash.open();
+        cash.append();
+        cash.field(u"Data"_s).setDate(today);
+        cash.field(u"Doc"_s).setString(order.field(u"Cod"_s).displayText());
+        cash.field(u"Historico"_s).setString(order.field(u"Nome_Cliente"_s).asString());
+        cash.field(u"Conta1"_s).setValue(order.field(u"Conta_1"_s).value());
+        cash.field(u"Conta2"_s).setValue(order.field(u"Conta_2"_s).value());
+        cash.field(u"Conta3"_s).setValue(order.field(u"Conta_3"_s).value());
+        cash.field(u"Credito"_s).setMoney(order.field(u"VrToral"_s).asMoney());
+        cash.field(u"CdFormaPagto"_s).setValue(order.field(u"CdFormaPagto"_s).value());
+        cash.field(u"Obs"_s).setString(u"Vendas"_s);
+        cash.field(u"CdTipo"_s).setInteger(2);
+        cash.post();
+
+        // The stock as it is now, then each line written off and stamped.
+        products.close();
+        products.open();
+        lines.disableControls();
+        struct Enable
+        {
+            db::Dataset& d;
+            ~Enable() { d.enableControls(); }
+        } enable{lines};
+        for (lines.first(); !lines.eof(); lines.next()) {
+            if (products.locate(u"Reg"_s, lines.field(u"CdItem"_s).value())) {
+                products.edit();
+                const double stock = products.field(u"QtdEstoque"_s).asFloat() - lines.field(u"Qtd"_s).asFloat();
+                products.field(u"QtdEstoque"_s).setFloat(stock);
+                products.field(u"VrTotal"_s).setMoney(products.field(u"VrVenda"_s).asMoney().times(stock));
+                products.post();
+            }
+            lines.edit();
+            lines.field(u"CdCliente"_s).setValue(customer);
+            lines.field(u"CdVendedor"_s).setValue(salesperson);
+            lines.field(u"Data"_s).setDate(today);
+            lines.field(u"BaixaEstoque"_s).setBoolean(true);
+            lines.post();
+        }
+
+        order.edit();
+        order.field(u"Pago"_s).setBoolean(true);
+        order.field(u"Ativo"_s).setBoolean(false);
+        order.field(u"BaixaEstoque"_s).setBoolean(true);
+        order.post();
+        receipt.commit();
+    } catch (...) {
+        // The rows are back as they were; the order received stays current.
+        if (order.isActive() && !order.isEmpty() && order.field(u"Cod"_s).value() != orderKey)
+            order.locate(u"Cod"_s, orderKey);
+        throw;
+    }
+    clearPayment();
+}

@@ -1,0 +1,219 @@
+#pragma once
+
+#include "platform/db/Money.h"
+#include "platform/db/Value.h"
+#include "platform/ui/Screen.h"
+
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QRadioButton;
+class QTabWidget;
+class QToolButton;
+
+namespace db {
+class DataSource;
+class Dataset;
+} // namespace db
+
+namespace widgets {
+class CalcEdit;
+class DbCalcEdit;
+class DbDateEdit;
+class DbEdit;
+class DbGrid;
+class DbLookupComboBox;
+class DbNavigator;
+class DbText;
+class LinkLabel;
+class ScreenToolBar;
+} // namespace widgets
+
+// The orders being built ("Pedidos"): open orders (Concluido false), which
+// are the shop's quotes as well, with their lines and totals.
+//
+// A line holds its product by Reg (CdItem), never by the code the operator
+// types; an order has at most one line per product. Saving a line sets its
+// VrTotal = VrUnitario x Qtd and VrTotalMin = VrMinimo x Qtd (four
+// decimals, ties to even); saving the order sets VrProdutos to the sum of
+// its lines and VrToral = VrProdutos - VrDesconto + VrFrete. Removing a line
+// does not save the order: its totals wait for the next save.
+//
+// Tabs F2 (orders and line entry), F3 (product search and "INCLUIR NO
+// PEDIDO >>>"), F4 (the open orders as quotes), F5 (customer search and a new
+// order for the customer found), F6 (the quote's text preview). Keys: Esc
+// closes, F2-F6 select the tabs, Insert starts a line, Enter moves to the
+// next control, Delete in a lines grid removes the line.
+class TFPedido : public ui::Screen
+{
+    Q_OBJECT
+
+public:
+    explicit TFPedido(QWidget* parent = nullptr);
+
+    // Reads the product lists again (the products screen asks after a save).
+    Q_INVOKABLE void reloadProducts();
+    // Reads the customers again (the customer screen asks after a save).
+    Q_INVOKABLE void reloadCustomers();
+
+    // The actions, as the buttons and keys perform them; errors reach the
+    // caller.
+    void newOrder();          // "Novo Pedido"
+    void newLine();           // "Novo Ittem", Insert
+    void saveLine();          // "Salvar"
+    void cancelLine();        // "Cancelar"
+    void removeLine();        // "Remover Item", Delete in a lines grid
+    void recomputeTotals();   // ButtonSum "Soma"
+    void includeProduct();    // "INCLUIR NO PEDIDO >>>"
+    void listProducts(bool startsWith); // "Listar", "Começa com"
+    void releaseProducts();   // "Liberar"
+    void searchCustomers();   // "Pesquisa"
+    void allCustomers();      // "Todo Cadastro"
+    void orderForCustomer();  // "Pedido"
+
+    // The duplicate-product check: true (and the message shown, the line
+    // being entered discarded, the existing line current) when the current
+    // order already has a line of the product with this Reg.
+    bool isDuplicate(const db::Value& reg);
+    // Makes the product with this Reg the current row of the product list.
+    bool locateProduct(const db::Value& reg);
+
+    // Datasets.
+    db::Dataset* TbPedido;
+    db::Dataset* TbPedidoItens;
+    db::Dataset* QryItens;
+    db::Dataset* QrySumPedido;
+    db::Dataset* QryProdutos;
+    db::Dataset* QryClientes;
+    db::Dataset* TbVendedor;
+    db::Dataset* TbFormaPagto;
+    db::Dataset* TbPedidoSituacao;
+    db::DataSource* dsPedido;
+    db::DataSource* dsPedidoItens;
+    db::DataSource* dsProdutos;
+    db::DataSource* dsClientes;
+    db::DataSource* dsVendedor;
+    db::DataSource* dsFormaPagto;
+    db::DataSource* dsPedidoSituacao;
+
+    QTabWidget* PageControl1;
+    QPushButton* ButtonSum;
+
+    // F2 - Pedidos
+    widgets::DbGrid* DBGridPedidos;
+    widgets::ScreenToolBar* ToolBar1;
+    QToolButton* ButPedido;
+    widgets::DbNavigator* DbNavigatorItens;
+    QToolButton* ButNovo;
+    QToolButton* ButDelete;
+    QToolButton* ButCancelar;
+    QToolButton* ButSalvar;
+    QToolButton* ButVisualizar;
+    QToolButton* ButPrint;
+    QToolButton* ButConcluir;
+    QToolButton* ButSair;
+    widgets::DbEdit* DBEditCod;
+    QLineEdit* EditCodigo;
+    widgets::DbLookupComboBox* DBLookupProduto;
+    widgets::DbCalcEdit* DBCalcQtd;
+    widgets::DbEdit* DBEditVrUnitario;
+    widgets::DbEdit* DBEditSubTotal;
+    widgets::DbGrid* DBGridItens;
+    widgets::DbEdit* DBEditContato;
+    QLabel* PanelItens;
+    widgets::DbEdit* DBEditCdCliente;
+    widgets::LinkLabel* LabelCliente;
+    widgets::DbLookupComboBox* DBLookupCliente;
+    widgets::DbLookupComboBox* DBLookupVendedor;
+    widgets::DbLookupComboBox* DBLookupSituacao;
+    widgets::DbDateEdit* DBDateData;
+    widgets::DbEdit* DBEditVrProdutos;
+    widgets::DbCalcEdit* DBCalcDesconto;
+    widgets::DbCalcEdit* DBCalcFrete;
+    widgets::DbEdit* DBEditVrToral;
+    widgets::LinkLabel* LabelFormaPagto;
+    widgets::DbLookupComboBox* DBLookupFormaPagto;
+    widgets::DbDateEdit* DBDateVecto;
+    widgets::DbEdit* DBEditLocalEntrega;
+    widgets::DbNavigator* DbNavigatorPedido;
+    QPushButton* ButVisualizarRel;
+
+    // F3 - Produtos
+    QLineEdit* EditCodigoProd;
+    QLineEdit* EditLocalizar;
+    QLineEdit* EditPesquisa;
+    QPushButton* ButListar;
+    QPushButton* ButComeca;
+    QPushButton* ButLiberar;
+    widgets::DbGrid* DBGridProdutos;
+    widgets::DbText* DBTextNomeProd;
+    widgets::CalcEdit* CalcQuantidade;
+    widgets::DbText* DBTextVrVenda;
+    widgets::CalcEdit* CalcTotalItem;
+    QPushButton* ButIncluir;
+    QPushButton* ButVisualizarRel2;
+    widgets::DbGrid* DBGridItens2;
+    widgets::DbEdit* DBEditVrProdutos2;
+    widgets::DbCalcEdit* DBCalcDesconto2;
+    widgets::DbCalcEdit* DBCalcFrete2;
+    widgets::DbEdit* DBEditVrToral2;
+    widgets::LinkLabel* LabelFormaPagto2;
+    widgets::DbLookupComboBox* DBLookupFormaPagto2;
+    widgets::DbDateEdit* DBDateVecto2;
+
+    // F4 - Orçamentos
+    widgets::DbGrid* DBGridOrcamentos;
+    widgets::DbGrid* DBGridItensOrc;
+    QPushButton* ButRemoverOrc;
+
+    // F5 - Clientes
+    QComboBox* ComboCampo;
+    QLineEdit* EditTexto;
+    QGroupBox* RadioPesquisa;
+    QRadioButton* RadioContenha;
+    QRadioButton* RadioPrimeira;
+    QRadioButton* RadioUltima;
+    QRadioButton* RadioExatamente;
+    QPushButton* ButPesquisa;
+    QPushButton* ButTodoCadastro;
+    QPushButton* ButPedidoCliente;
+    widgets::DbGrid* DBGridClientes;
+    QLabel* PanelClientes;
+
+    // F6 - Visualizar
+    QPlainTextEdit* MemoVisualizar;
+    QPushButton* ButImprimir;
+
+protected:
+    void closingSteps() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QWidget* buildOrdersTab();
+    QWidget* buildProductsTab();
+    QWidget* buildQuotesTab();
+    QWidget* buildCustomersTab();
+    QWidget* buildPreviewTab();
+    widgets::DbGrid* linesGrid(const char* name);
+    widgets::DbGrid* ordersGrid(const char* name);
+
+    void followOrder();
+    void reloadLines();
+    void showLineCount();
+    db::Money sumOfLines();
+    void applyTotals();
+    void insertOrder(const db::Value& customer);
+    void setLinePrice();
+    void codeLeft();
+    void productCodeLeft();
+    void showItemTotal();
+    void tabChanged(int index);
+    void enableLineEntry();
+
+    int currentTab_ = 0;
+    bool productsNarrowed_ = false;
+    bool startingLine_ = false;
+};

@@ -1,0 +1,413 @@
+// The order screen, driven through the main window as the operator uses it
+// all day: lines typed from the keyboard, the duplicate and quantity
+// refusals, the totals to the cent, new orders, the product and customer
+// searches; then the rows in the database.
+#include "registers/RegisterFixture.h"
+#include "registers/ScreenChecks.h"
+
+#include "platform/widgets/CalcEdit.h"
+#include "platform/widgets/DbCalcEdit.h"
+#include "platform/widgets/DbEdit.h"
+#include "platform/widgets/DbDateEdit.h"
+#include "platform/widgets/DbGrid.h"
+#include "platform/widgets/DbLookupComboBox.h"
+#include "platform/widgets/DbNavigator.h"
+#include "platform/widgets/LinkLabel.h"
+#include "registers/Produtos.h"
+#include "sales/Pedido.h"
+#include "sales/SalesScreens.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString Duplicate = u"Produto já cadastrado neste pedido!"_s;
+
+// Products 1001 Café at 3,3333 (made by Nestlé), 1002 Açúcar at 1.234,56,
+// 1003 Leite at 4,00; customers around the name Silva; one salesperson and
+// one payment form.
+class Pedido : public RegisterTest
+{
+protected:
+    void SetUp() override
+    {
+        addSalesScreens();
+        RegisterTest::SetUp();
+        exec(u"INSERT INTO ProdutosFabric (Cod, Nome) VALUES (1, 'Nestlé');"
+             "INSERT INTO Produtos (Reg, Cod, Nome, Unid, QtdEstoque, VrVenda, VrMinimo, CdFabricante, Ativo) VALUES "
+             "(10, 1001, 'Café', 'PCT', 10, 33333, 30000, 1, 1), (11, 1002, 'Açúcar', 'KG', 5, 12345600, 0, 1, 1), "
+             "(12, 1003, 'Leite', 'L', 20, 40000, 0, NULL, 1);"
+             "INSERT INTO Clientes (Cod, Nome, Ativo) VALUES (20, 'Ana Silva Costa', 1), (21, 'Ana Silva', 1), "
+             "(22, 'Silva Costa', 1), (23, 'Silva', 1), (24, 'Silvana Souza', 1);"
+             "INSERT INTO Vendedor (Cod, Nome, NomePedido, Conta1, Conta2, Conta3, Ativo) VALUES (3, 'Carlos Lima', 'CARLOS', 4, 12, 31, 1);"
+             "INSERT INTO FormaPagto (Cod, CdTipo, Nome, Ativo) VALUES (2, 1, 'Dinheiro', 1);"_s);
+    }
+
+    TFPedido* openScreen()
+    {
+        screen = qobject_cast<TFPedido*>(choose("mnPedidosClientes"));
+        EXPECT_NE(screen, nullptr);
+        if (screen) {
+            screen->activateWindow();
+            screen->DBGridPedidos->setFocus(Qt::MouseFocusReason);
+        }
+        return screen;
+    }
+    static QWidget* focus() { return QApplication::focusWidget(); }
+    static void key(Qt::Key k) { QTest::keyClick(focus(), k); }
+    // What the operator types where the focus is.
+    static void keys(const QString& text) { type(focus(), text); }
+
+    // Insert, the code, Enter, Enter, the quantity, Enter; the operator
+    // stops at a message.
+    void typeLine(const QString& code, const QString& qtd)
+    {
+        key(Qt::Key_Insert);
+        ASSERT_EQ(focus(), screen->EditCodigo);
+        keys(code);
+        const qsizetype shown = messages.shown().size();
+        key(Qt::Key_Return);
+        if (messages.shown().size() != shown)
+            return;
+        ASSERT_EQ(focus(), screen->DBLookupProduto);
+        key(Qt::Key_Return);
+        ASSERT_EQ(focus(), screen->DBCalcQtd);
+        keys(qtd);
+        key(Qt::Key_Return);
+    }
+    // The code, Enter, the quantity, Enter, Enter on the products tab.
+    void includeByCode(const QString& code, const QString& qtd)
+    {
+        key(Qt::Key_F3);
+        screen->EditCodigoProd->setFocus(Qt::MouseFocusReason);
+        key(Qt::Key_Home);
+        QTest::keyClick(focus(), Qt::Key_End, Qt::ShiftModifier);
+        keys(code);
+        key(Qt::Key_Return);
+        ASSERT_EQ(focus(), screen->CalcQuantidade);
+        keys(qtd);
+        key(Qt::Key_Return);
+        ASSERT_EQ(focus(), screen->ButIncluir) << (focus() ? focus()->objectName().toStdString() : "none");
+        key(Qt::Key_Return);
+    }
+    // The operator types an amount into a box and leaves it with Enter.
+    void typeAmount(QWidget* box, const QString& amount)
+    {
+        box->setFocus(Qt::MouseFocusReason);
+        key(Qt::Key_Home);
+        QTest::keyClick(box, Qt::Key_End, Qt::ShiftModifier);
+        keys(amount);
+        key(Qt::Key_Return);
+    }
+    QString order(const char* column) { return sql(u"SELECT %1 FROM Pedido ORDER BY Cod DESC LIMIT 1"_s.arg(QString::fromLatin1(column))); }
+    QString lines() { return sql(u"SELECT COUNT(*) FROM PedidoItens"_s); }
+
+    TFPedido* screen = nullptr;
+};
+
+// The whole line from the keyboard: the product by its code, its price,
+// 2,5 × 3,3333 = 8,3332 to the ten-thousandth, the manufacturer, the
+// order's totals and the counter; the same product again is refused.
+TEST_F(Pedido, LineTypedFromTheKeyboard)
+{
+    ASSERT_TRUE(openScreen());
+    screen->DBGridPedidos->setFocus(Qt::MouseFocusReason);
+    typeLine(u"1001"_s, u"2,5"_s);
+
+    EXPECT_EQ(messages.texts(), QStringList{});
+    EXPECT_EQ(sql(u"SELECT COUNT(*) FROM Pedido"_s), u"1"_s);
+    EXPECT_EQ(sql(u"SELECT CdItem || '|' || Qtd || '|' || VrUnitario || '|' || VrTotal || '|' || VrTotalMin || '|' || CdFatric "
+                  "FROM PedidoItens"_s),
+              u"10|2.5|33333|83332|75000|1"_s);
+    EXPECT_EQ(order("VrProdutos"), u"83332"_s);
+    EXPECT_EQ(order("VrToral"), u"83332"_s);
+    EXPECT_EQ(screen->PanelItens->text(), u"001"_s);
+    EXPECT_EQ(cell(screen->DBGridItens, 0, 0), u"1001"_s);
+    EXPECT_EQ(cell(screen->DBGridItens, 0, 1), u"Café"_s);
+    EXPECT_EQ(cell(screen->DBGridItens, 0, 2), u"Nestlé"_s);
+    EXPECT_EQ(cell(screen->DBGridItens, 0, 5), u"8,33"_s);
+    EXPECT_EQ(screen->DBEditVrProdutos->text(), u"8,33"_s);
+
+    typeLine(u"1003"_s, u"1"_s);
+    typeLine(u"1001"_s, u"7"_s);
+    EXPECT_EQ(messages.texts(), QStringList{Duplicate});
+    EXPECT_EQ(sql(u"SELECT COUNT(*) FROM PedidoItens WHERE CdItem = 10"_s), u"1"_s);
+    EXPECT_EQ(lines(), u"2"_s);
+    EXPECT_FALSE(screen->TbPedidoItens->isEditing());
+    EXPECT_EQ(screen->TbPedidoItens->field(u"CdItem"_s).asInteger(), 10);
+    EXPECT_EQ(order("VrProdutos"), u"123332"_s);
+}
+
+// An unknown code is told and the line stays in entry; Cancelar drops it.
+TEST_F(Pedido, UnknownCodeKeepsTheLine)
+{
+    ASSERT_TRUE(openScreen());
+    screen->DBGridPedidos->setFocus(Qt::MouseFocusReason);
+    typeLine(u"999"_s, u"1"_s);
+    EXPECT_EQ(messages.texts(), QStringList{u"Produto não Localizado!"_s});
+    EXPECT_TRUE(screen->TbPedidoItens->isEditing());
+    EXPECT_TRUE(screen->ButCancelar->isEnabled());
+    EXPECT_FALSE(screen->ButNovo->isEnabled());
+    EXPECT_FALSE(screen->DBGridItens->isEnabled());
+    click(screen, "ButCancelar");
+    EXPECT_FALSE(screen->TbPedidoItens->isEditing());
+    EXPECT_FALSE(screen->EditCodigo->isEnabled());
+    EXPECT_TRUE(screen->ButNovo->isEnabled());
+    EXPECT_EQ(lines(), u"0"_s);
+}
+
+// The main tab refuses only 0; the products tab refuses 0 and less.
+TEST_F(Pedido, QuantityRefusals)
+{
+    struct Case
+    {
+        bool productsTab;
+        QString qtd;
+        QString message; // empty: the line is saved
+    } cases[] = {
+        {false, u"0"_s, u"Digite a Quantidade!"_s},
+        {false, u"-2"_s, {}},
+        {true, u"0"_s, u"Qual a quantidade?"_s},
+        {true, u"-2"_s, u"Qual a quantidade?"_s},
+        {true, u"2"_s, {}},
+    };
+    ASSERT_TRUE(openScreen());
+    screen->DBGridPedidos->setFocus(Qt::MouseFocusReason);
+    for (const Case& c : cases) {
+        SCOPED_TRACE((c.productsTab ? "F3 " : "F2 ") + c.qtd.toStdString());
+        exec(u"DELETE FROM PedidoItens"_s);
+        screen->reloadProducts();
+        key(Qt::Key_F2);
+        click(screen, "ButPedido");
+        messages.clear();
+        if (c.productsTab)
+            includeByCode(u"1003"_s, c.qtd);
+        else
+            typeLine(u"1003"_s, c.qtd);
+        EXPECT_EQ(messages.texts(), c.message.isEmpty() ? QStringList{} : QStringList{c.message});
+        EXPECT_EQ(lines(), c.message.isEmpty() ? u"1"_s : u"0"_s);
+        if (!c.message.isEmpty())
+            EXPECT_EQ(focus(), c.productsTab ? static_cast<QWidget*>(screen->CalcQuantidade) : screen->DBCalcQtd);
+        else
+            EXPECT_EQ(sql(u"SELECT VrTotal FROM PedidoItens"_s), QString::number(40000 * c.qtd.toInt()));
+        screen->cancelLine();
+    }
+}
+
+// Freight and discount count at once on an order without lines; a removed
+// line leaves the totals as they were until the next save; money shows
+// with thousands and two decimals.
+TEST_F(Pedido, TotalsAndRemovedLines)
+{
+    ASSERT_TRUE(openScreen());
+    click(screen, "ButPedido");
+    typeAmount(screen->DBCalcFrete, u"10"_s);
+    typeAmount(screen->DBCalcDesconto, u"2"_s);
+    EXPECT_EQ(order("VrProdutos"), u"0"_s);
+    EXPECT_EQ(order("VrToral"), u"80000"_s);
+    EXPECT_EQ(screen->DBEditVrToral->text(), u"8,00"_s);
+
+    screen->DBGridPedidos->setFocus(Qt::MouseFocusReason);
+    typeLine(u"1002"_s, u"1"_s);
+    typeLine(u"1003"_s, u"1"_s);
+    EXPECT_EQ(order("VrToral"), u"12465600"_s); // 1.234,56 + 4,00 - 2 + 10
+    EXPECT_EQ(screen->DBEditVrProdutos->text(), u"1.238,56"_s);
+    EXPECT_EQ(screen->DBEditSubTotal->text(), u"4,00"_s);
+
+    screen->TbPedidoItens->locate(u"CdItem"_s, db::Value(11));
+    messages.answer(false);
+    click(screen, "ButDelete");
+    EXPECT_EQ(lines(), u"2"_s);
+    messages.answer(true);
+    screen->DBGridItens->setFocus(Qt::MouseFocusReason);
+    key(Qt::Key_Delete);
+    EXPECT_EQ(messages.texts(), (QStringList{u"Tem Certeza Que Deseja Excluir Este Registro?"_s,
+                                             u"Tem Certeza Que Deseja Excluir Este Registro?"_s}));
+    EXPECT_EQ(lines(), u"1"_s);
+    EXPECT_EQ(order("VrProdutos"), u"12385600"_s);
+    EXPECT_EQ(screen->DBEditVrProdutos->text(), u"1.238,56"_s);
+
+    screen->DBCalcFrete->setFocus(Qt::MouseFocusReason);
+    key(Qt::Key_Return);
+    EXPECT_EQ(order("VrProdutos"), u"40000"_s);
+    EXPECT_EQ(order("VrToral"), u"120000"_s);
+}
+
+// "Novo Pedido" twice makes one order with the starting values; the order
+// number shows in five digits.
+TEST_F(Pedido, NewOrderReusesAnEmptyOne)
+{
+    exec(u"INSERT INTO Pedido (Cod, CdCliente, Data, Concluido, Pago, Ativo, BaixaEstoque) VALUES (6, 1, '2026-01-05 10:00:00', 0, 0, 1, 0);"
+         "INSERT INTO PedidoItens (CdPedido, CdItem, Qtd, VrUnitario, VrTotal) VALUES (6, 12, 1, 40000, 40000)"_s);
+    ASSERT_TRUE(openScreen());
+    EXPECT_EQ(screen->DBEditCod->text(), u"00006"_s);
+    EXPECT_EQ(screen->PanelItens->text(), u"001"_s);
+    click(screen, "ButPedido");
+    click(screen, "ButPedido");
+    EXPECT_EQ(sql(u"SELECT COUNT(*) FROM Pedido"_s), u"2"_s);
+    EXPECT_EQ(sql(u"SELECT Cod || '|' || CdCliente || '|' || Pago || CdSituacao || BaixaEstoque || Concluido || Ativo || CdTipo "
+                  "|| '|' || VrProdutos || '|' || VrToral || '|' || substr(DataVecto, 12) FROM Pedido WHERE Cod = 7"_s),
+              u"7|1|010011|0|0|00:00:00"_s);
+    EXPECT_EQ(sql(u"SELECT date(Data) = date('now', 'localtime') FROM Pedido WHERE Cod = 7"_s), u"1"_s);
+    EXPECT_EQ(screen->DBEditCod->text(), u"00007"_s);
+    EXPECT_EQ(cell(screen->DBGridPedidos, 1, 0), u"00007"_s);
+    EXPECT_EQ(screen->PanelItens->text(), u"000"_s);
+}
+
+// The products tab: the keyboard path adds a line without manufacturer;
+// the same product again is refused; name positioning and the searches.
+TEST_F(Pedido, ProductsTab)
+{
+    ASSERT_TRUE(openScreen());
+    includeByCode(u"1001"_s, u"2,5"_s);
+    EXPECT_EQ(focus(), screen->EditCodigoProd);
+    EXPECT_EQ(sql(u"SELECT CdItem || '|' || Qtd || '|' || VrTotal || '|' || IFNULL(CdFatric, '-') FROM PedidoItens"_s),
+              u"10|2.5|83332|-"_s);
+    EXPECT_EQ(order("VrProdutos"), u"83332"_s);
+    EXPECT_EQ(screen->PanelItens->text(), u"001"_s);
+    EXPECT_EQ(screen->CalcQuantidade->value(), 0.0);
+    EXPECT_EQ(cell(screen->DBGridItens2, 0, 2), QString());
+
+    includeByCode(u"1001"_s, u"1"_s);
+    EXPECT_EQ(messages.texts(), QStringList{Duplicate});
+    EXPECT_EQ(lines(), u"1"_s);
+
+    // Positioning by name, at or after the text, without narrowing.
+    screen->EditLocalizar->setFocus(Qt::MouseFocusReason);
+    keys(u"b"_s);
+    EXPECT_EQ(screen->QryProdutos->field(u"Nome"_s).asString(), u"Café"_s);
+    EXPECT_EQ(screen->QryProdutos->recordCount(), 3);
+
+    screen->EditPesquisa->setFocus(Qt::MouseFocusReason);
+    keys(u"a"_s);
+    QTest::mouseClick(screen->ButListar, Qt::LeftButton);
+    EXPECT_EQ(screen->QryProdutos->recordCount(), 2); // Café, Açúcar
+    QTest::mouseClick(screen->ButComeca, Qt::LeftButton);
+    EXPECT_EQ(screen->QryProdutos->recordCount(), 1); // Açúcar
+    typeAmount(screen->CalcQuantidade, u"2"_s);
+    EXPECT_EQ(screen->CalcTotalItem->money(), db::Money::fromRaw(24691200));
+    key(Qt::Key_F2); // leaving the tab shows every product again
+    EXPECT_EQ(screen->QryProdutos->recordCount(), 3);
+}
+
+// The four ways of searching the customers, with the text bound.
+TEST_F(Pedido, CustomerSearch)
+{
+    struct Case
+    {
+        const char* way;
+        QString text;
+        QStringList found;
+    } cases[] = {
+        {"RadioContenha", u"Silva"_s, {u"Ana Silva"_s, u"Ana Silva Costa"_s, u"Silva"_s, u"Silva Costa"_s, u"Silvana Souza"_s}},
+        {"RadioPrimeira", u"Silva"_s, {u"Silva"_s, u"Silva Costa"_s, u"Silvana Souza"_s}},
+        {"RadioUltima", u"Silva"_s, {u"Ana Silva"_s, u"Silva"_s}},
+        {"RadioExatamente", u"Silva"_s, {u"Ana Silva"_s, u"Ana Silva Costa"_s, u"Silva Costa"_s}},
+        {"RadioContenha", u"x' OR '1'='1"_s, {}},
+    };
+    ASSERT_TRUE(openScreen());
+    key(Qt::Key_F5);
+    EXPECT_EQ(screen->PageControl1->currentIndex(), 3);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.way);
+        child<QRadioButton>(screen, c.way)->setChecked(true);
+        screen->EditTexto->clear();
+        typeInto(screen->EditTexto, c.text);
+        QTest::mouseClick(screen->ButPesquisa, Qt::LeftButton);
+        QStringList names;
+        for (int row = 0; row < screen->QryClientes->recordCount(); ++row)
+            names << cell(screen->DBGridClientes, row, 1);
+        EXPECT_EQ(names, c.found);
+        EXPECT_EQ(screen->PanelClientes->text(), u"%1"_s.arg(c.found.size(), 3, 10, QLatin1Char('0')));
+    }
+    QTest::mouseClick(screen->ButTodoCadastro, Qt::LeftButton);
+    EXPECT_EQ(screen->QryClientes->recordCount(), 6);
+    EXPECT_EQ(screen->PanelClientes->text(), u"000"_s);
+
+    // "Pedido" starts an order for the chosen customer, as "Novo Pedido" would.
+    screen->QryClientes->locate(u"Cod"_s, db::Value(21));
+    QTest::mouseClick(screen->ButPedidoCliente, Qt::LeftButton);
+    EXPECT_EQ(sql(u"SELECT CdCliente || '|' || CdSituacao || Concluido || Ativo || CdTipo || '|' || VrToral FROM Pedido"_s),
+              u"21|1011|0"_s);
+    EXPECT_EQ(screen->PageControl1->currentIndex(), 0);
+    EXPECT_EQ(screen->DBLookupCliente->currentText(), u"Ana Silva"_s);
+}
+
+// A product saved on the products screen and a customer saved on the
+// customer screen can be chosen here at once.
+TEST_F(Pedido, NewProductsAndCustomersAtOnce)
+{
+    ASSERT_TRUE(openScreen());
+    auto* produtos = qobject_cast<TFProdutos*>(open("TFProdutos"));
+    ASSERT_NE(produtos, nullptr);
+    produtos->newProduct();
+    typeInto(produtos->DbEditCod, u"2001"_s);
+    typeInto(produtos->DbEditNome, u"Pão"_s);
+    produtos->save();
+
+    auto* clientes = open("TFClientes");
+    click(clientes, "ButNovo");
+    typeInto(child<QLineEdit>(clientes, "DbEditNome"), u"Zeca Novo"_s);
+    click(clientes, "ButSalvar");
+
+    ui::ScreenRegistry::bringToFront(screen);
+    screen->activateWindow();
+    screen->DBGridPedidos->setFocus(Qt::MouseFocusReason);
+    typeLine(u"2001"_s, u"2"_s);
+    EXPECT_EQ(sql(u"SELECT CdItem = (SELECT Reg FROM Produtos WHERE Cod = 2001) FROM PedidoItens"_s), u"1"_s);
+    EXPECT_GE(screen->DBLookupCliente->findText(u"Zeca Novo"_s), 0);
+    pickItem(screen->DBLookupCliente, u"Zeca Novo"_s);
+    screen->DbNavigatorPedido->click(widgets::DbNavigator::Post);
+    EXPECT_EQ(order("CdCliente"), sql(u"SELECT Cod FROM Clientes WHERE Nome = 'Zeca Novo'"_s));
+}
+
+// The layout the operator relies on: the tabs and their keys, the Enter
+// order of the header, the registers opened by the labels, what waits for
+// later, Esc closing.
+TEST_F(Pedido, TabsKeysAndOrder)
+{
+    ASSERT_TRUE(openScreen());
+    QStringList tabs;
+    for (int i = 0; i < screen->PageControl1->count(); ++i)
+        tabs << screen->PageControl1->tabText(i);
+    EXPECT_EQ(tabs, (QStringList{u"F2 - Pedidos"_s, u"F3 - Produtos"_s, u"F4 - Orçamentos"_s, u"F5 - Clientes"_s,
+                                 u"F6 - Visualizar"_s}));
+    screen->DBGridPedidos->setFocus(Qt::MouseFocusReason);
+    for (Qt::Key k : {Qt::Key_F6, Qt::Key_F4, Qt::Key_F3, Qt::Key_F5, Qt::Key_F2}) {
+        QTest::keyClick(screen->PageControl1->currentWidget(), k);
+        EXPECT_EQ(screen->PageControl1->currentIndex(), k - Qt::Key_F2);
+    }
+    EXPECT_EQ(screen->ButtonSum->text(), u"Soma"_s);
+    EXPECT_EQ(screen->ButtonSum->focusPolicy(), Qt::NoFocus);
+    for (QWidget* later : {static_cast<QWidget*>(screen->ButConcluir), static_cast<QWidget*>(screen->ButPrint),
+                           static_cast<QWidget*>(screen->ButRemoverOrc), static_cast<QWidget*>(screen->ButImprimir)})
+        EXPECT_FALSE(later->isEnabled()) << later->objectName().toStdString();
+
+    click(screen, "ButPedido");
+    expectLabels(screen, {{u"Qtd"_s, screen->DBCalcQtd}, {u"Sub Total"_s, screen->DBEditSubTotal},
+                          {u"Cliente +"_s, screen->DBLookupCliente}, {u"Cod.Cli"_s, screen->DBEditCdCliente}});
+    expectFocusOrder({screen->DBEditContato, screen->DBEditCdCliente, screen->DBLookupCliente, screen->DBLookupVendedor,
+                      screen->DBLookupSituacao, screen->DBDateData, screen->DBCalcDesconto, screen->DBCalcFrete,
+                      screen->DBLookupFormaPagto, screen->DBDateVecto, screen->DBEditLocalEntrega, screen->DBGridPedidos});
+
+    QTest::mouseClick(screen->LabelFormaPagto, Qt::LeftButton);
+    EXPECT_NE(instance("TFFormaPagto"), nullptr);
+    QTest::mouseClick(screen->LabelCliente, Qt::LeftButton);
+    EXPECT_NE(instance("TFClientes"), nullptr);
+
+    ui::ScreenRegistry::bringToFront(screen);
+    screen->DBGridPedidos->setFocus(Qt::MouseFocusReason);
+    key(Qt::Key_Escape);
+    flushDeletions();
+    EXPECT_EQ(instance("TFPedido"), nullptr);
+    EXPECT_EQ(instance("TFClientes"), nullptr); // opened from here, closed with it
+}
+
+} // namespace
