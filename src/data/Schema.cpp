@@ -234,7 +234,7 @@ QList<Table> buildTables()
         // Orders and quotes. Data is demanded by the order screen only.
         {u"Pedido"_s, {
             col("Cod", AutoIncrement),
-            col("CdCliente", SmallInt),
+            col("CdCliente", Integer), // customers outnumber a 16-bit key over the years
             col("CdVendedor", SmallInt),
             col("Data", DateTime),
             col("VrProdutos", Currency),
@@ -256,11 +256,11 @@ QList<Table> buildTables()
         {u"PedidoItens"_s, {
             col("Cod", AutoIncrement),
             col("CdPedido", Integer, Required),
-            col("CdCliente", SmallInt),
+            col("CdCliente", Integer), // customers outnumber a 16-bit key over the years
             col("CdVendedor", SmallInt),
             col("CdFatric", SmallInt),
             col("Data", DateTime),
-            col("CdItem", SmallInt),
+            col("CdItem", Integer), // Produtos.Reg, a 32-bit key
             col("Qtd", Float, Required),
             col("VrUnitario", Currency),
             col("VrTotal", Currency),
@@ -284,8 +284,8 @@ QList<Table> buildTables()
         }},
         {u"ComprasItens"_s, {
             col("Cod", AutoIncrement),
-            col("CdCompra", SmallInt, Required),
-            col("CdItem", SmallInt, Required),
+            col("CdCompra", Integer, Required), // Compras.Cod and Produtos.Reg: 32-bit keys
+            col("CdItem", Integer, Required),
             col("Qtd", Float, Required),
             col("VrUnit", Currency, Required),
             col("VrVenda", Currency, Required),

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 using db::Dataset;
+using db::Field;
 using db::Money;
 
 namespace {
@@ -287,6 +288,35 @@ TEST_F(DataModule, MoneyIsStoredExactToFourDecimals)
     EXPECT_EQ(order.field(QStringLiteral("VrToral")).displayText(), QStringLiteral("95,5"));
     order.field(QStringLiteral("VrToral")).setDisplayFormat(QStringLiteral(",0.00"));
     EXPECT_EQ(order.field(QStringLiteral("VrToral")).displayText(), QStringLiteral("95,50"));
+}
+
+// Products, customers and purchases are numbered by 32-bit keys: a shop's
+// 40 000th product or customer can still be sold and bought.
+TEST_F(DataModule, ReferencesToProductsCustomersAndPurchasesTakeTheirWholeKeys)
+{
+    TTab& t = module();
+    struct Case
+    {
+        const char* table;
+        const char* column;
+        const char* required; // another column the row needs
+    };
+    for (const Case& c : {Case{"PedidoItens", "CdItem", "CdPedido"}, Case{"PedidoItens", "CdCliente", "CdPedido"},
+                          Case{"Pedido", "CdCliente", nullptr}, Case{"ComprasItens", "CdCompra", "CdItem"},
+                          Case{"ComprasItens", "CdItem", "CdCompra"}}) {
+        SCOPED_TRACE(std::string(c.table) + "." + c.column);
+        Dataset rows(t.ADOConnection1);
+        rows.setTableName(QString::fromLatin1(c.table));
+        rows.open();
+        rows.append();
+        for (const char* other : {"Qtd", "VrUnit", "VrVenda", "VrMin"})
+            if (Field* f = rows.findField(QString::fromLatin1(other)))
+                f->setInteger(1);
+        if (c.required)
+            rows.field(QString::fromLatin1(c.required)).setInteger(1);
+        rows.field(QString::fromLatin1(c.column)).setInteger(40000);
+        EXPECT_NO_THROW(rows.post());
+    }
 }
 
 } // namespace
