@@ -301,9 +301,17 @@ void TFCaixaReceb::receive()
         cash.field(u"CdTipo"_s).setInteger(2);
         cash.post();
 
-        // The stock as it is now, then each line written off and stamped.
-        products.close();
-        products.open();
+        // The stock of the order's products as it is now (other screens
+        // may have written it since the table was read), then each line
+        // written off and stamped.
+        QList<db::Value> items;
+        items.reserve(lines.recordCount());
+        for (int p = 0; p < lines.recordCount(); ++p)
+            items.append(lines.atPosition(p, [&] { return lines.field(u"CdItem"_s).value(); }));
+        if (!products.isActive())
+            products.open();
+        else
+            products.refreshRows(items);
         lines.disableControls();
         struct Enable
         {

@@ -9,6 +9,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <tuple>
 
 namespace db {
 namespace {
@@ -342,7 +343,7 @@ Field& Dataset::addCalculatedField(const QString& name, FieldKind kind, int size
 
 // ------------------------------------------------------------ open, close
 
-QString Dataset::selectSql() const
+QString Dataset::selectSql(const QString& extraCondition) const
 {
     if (table_.isEmpty())
         return sql_.join(QLatin1Char('\n'));
@@ -359,6 +360,8 @@ QString Dataset::selectSql() const
         conditions.append(QLatin1Char('(') + translateFilter(filter_) + QLatin1Char(')'));
     for (int i = 0; i < detailFields_.size(); ++i)
         conditions.append(QStringLiteral("%1 = :__master%2").arg(quoted(detailFields_[i])).arg(i));
+    if (!extraCondition.isEmpty())
+        conditions.append(extraCondition);
 
     QString sql = QStringLiteral("SELECT %1 FROM %2").arg(columns, quoted(table_));
     if (!conditions.isEmpty())
@@ -386,12 +389,14 @@ QList<Value> Dataset::masterValues() const
     return values;
 }
 
-void Dataset::bindParams(Statement& stmt) const
+void Dataset::bindParams(Statement& stmt, const QList<Value>& keys) const
 {
     const QList<Value> master = masterValues();
     for (int i = 1; i <= stmt.parameterCount(); ++i) {
         const QString name = stmt.parameterName(i);
-        if (name.startsWith(QLatin1String("__master")))
+        if (name.startsWith(QLatin1String("__rowkey")))
+            stmt.bind(i, keys.value(name.mid(8).toInt()));
+        else if (name.startsWith(QLatin1String("__master")))
             stmt.bind(i, master.value(name.mid(8).toInt()));
         else
             stmt.bind(i, params_.value(name.toLower()));
@@ -616,6 +621,242 @@ void Dataset::reopen()
         locate(keyName, key);
 }
 
+// ------------------------------------------------------- rows read again
+
+namespace {
+
+// Rows found by their key as the store holds it (an integer, a double or a
+// text, after the key field's kind).
+class KeyIndex
+{
+public:
+    void insert(const Value& key, int index)
+    {
+        if (key.isInt())
+            ints_.insert(key.toInt(), index);
+        else if (key.isReal())
+            reals_.insert(key.toReal(), index);
+        else if (key.isText())
+            texts_.insert(key.toText(), index);
+    }
+    int find(const Value& key) const
+    {
+        if (key.isInt())
+            return ints_.value(key.toInt(), -1);
+        if (key.isReal())
+            return reals_.value(key.toReal(), -1);
+        if (key.isText())
+            return texts_.value(key.toText(), -1);
+        return -1;
+    }
+    bool isEmpty() const { return ints_.isEmpty() && reals_.isEmpty() && texts_.isEmpty(); }
+
+private:
+    QHash<qint64, int> ints_;
+    QHash<double, int> reals_;
+    QHash<QString, int> texts_;
+};
+
+// A key given by the program in the form the store keeps it; null when the
+// key field cannot hold it.
+Value storedKey(const Value& key, RowStore::Storage storage)
+{
+    if (key.isNull())
+        return {};
+    switch (storage) {
+    case RowStore::Storage::Int:
+        if (key.isInt())
+            return key;
+        if (key.isReal())
+            return key.toReal() == double(qint64(key.toReal())) ? Value(qint64(key.toReal())) : Value();
+        {
+            bool ok = false;
+            const qint64 i = key.toText().trimmed().toLongLong(&ok);
+            return ok ? Value(i) : Value();
+        }
+    case RowStore::Storage::Real:
+        if (key.isText()) {
+            bool ok = false;
+            const double d = key.toText().trimmed().toDouble(&ok);
+            return ok ? Value(d) : Value();
+        }
+        return key.toReal();
+    case RowStore::Storage::Text: return lookupKeyText(key);
+    }
+    return {};
+}
+
+} // namespace
+
+Value Dataset::columnValue(Statement& stmt, int column) const
+{
+    sqlite3_stmt* h = stmt.handle();
+    if (sqlite3_column_type(h, column) == SQLITE_NULL)
+        return {};
+    const Field* f = nullptr;
+    for (const Field* candidate : fieldList_) {
+        if (candidate->role_ == FieldRole::Data && candidate->index_ == column) {
+            f = candidate;
+            break;
+        }
+    }
+    switch (store_.storage(column)) {
+    case RowStore::Storage::Int:
+        if (f && f->kind_ == FieldKind::DateTime) {
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(h, column));
+            qint64 p;
+            return packed::fromSqlText(text, sqlite3_column_bytes(h, column), p) ? Value(p) : Value();
+        }
+        return qint64(sqlite3_column_int64(h, column));
+    case RowStore::Storage::Real: return sqlite3_column_double(h, column);
+    case RowStore::Storage::Text: {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(h, column));
+        return QString::fromUtf8(text, sqlite3_column_bytes(h, column));
+    }
+    }
+    return {};
+}
+
+void Dataset::refreshRows(const QList<Value>& keys)
+{
+    checkBrowseMode();
+    if (table_.isEmpty() || !keyField_)
+        raise(QStringLiteral("Rows can be read again only from a table with a key"));
+    const int keyColumn = keyField_->index_;
+    const RowStore::Storage keyStorage = store_.storage(keyColumn);
+
+    // The keys asked for, once each.
+    std::vector<Value> wanted;
+    KeyIndex wantedIndex;
+    for (const Value& k : keys) {
+        const Value key = storedKey(k, keyStorage);
+        if (key.isNull() || wantedIndex.find(key) >= 0)
+            continue;
+        wantedIndex.insert(key, int(wanted.size()));
+        wanted.push_back(key);
+    }
+    if (wanted.empty())
+        return;
+
+    // The rows as the file has them now, a few hundred keys a statement.
+    std::vector<std::vector<Value>> fetched;
+    KeyIndex fetchedIndex;
+    constexpr size_t chunk = 500;
+    for (size_t from = 0; from < wanted.size(); from += chunk) {
+        const size_t to = std::min(wanted.size(), from + chunk);
+        QStringList marks;
+        QList<Value> chunkKeys;
+        for (size_t i = from; i < to; ++i) {
+            marks.append(QStringLiteral(":__rowkey%1").arg(i - from));
+            chunkKeys.append(wanted[i]);
+        }
+        Statement stmt = connection_->prepare(
+            selectSql(QStringLiteral("%1 IN (%2)").arg(quoted(keyField_->baseColumn_), marks.join(QStringLiteral(", ")))));
+        bindParams(stmt, chunkKeys);
+        if (stmt.columnCount() != store_.columnCount())
+            raise(QStringLiteral("The columns of the table have changed since it was opened"));
+        while (stmt.step()) {
+            std::vector<Value> values(size_t(store_.columnCount()));
+            for (int c = 0; c < store_.columnCount(); ++c)
+                values[size_t(c)] = columnValue(stmt, c);
+            const Value key = storedKey(values[size_t(keyColumn)], keyStorage);
+            if (key.isNull() || fetchedIndex.find(key) >= 0)
+                continue;
+            fetchedIndex.insert(key, int(fetched.size()));
+            fetched.push_back(std::move(values));
+        }
+    }
+
+    // The listed rows with those keys.
+    std::vector<int> rowOfFetched(fetched.size(), -1);
+    std::vector<int> dropped; // rows of the store
+    for (const int row : order_) {
+        if (store_.isNull(row, keyColumn))
+            continue;
+        const Value key = keyStorage == RowStore::Storage::Int ? store_.get(row, keyColumn)
+                                                               : storedKey(store_.get(row, keyColumn), keyStorage);
+        if (wantedIndex.find(key) < 0)
+            continue;
+        const int f = fetchedIndex.find(key);
+        if (f >= 0 && rowOfFetched[size_t(f)] < 0)
+            rowOfFetched[size_t(f)] = row;
+        else
+            dropped.push_back(row);
+    }
+
+    const int current = currentRow();
+    std::vector<std::tuple<int, int, Value>> old; // (row, column, value before)
+    std::vector<int> toPlace;
+    bool changed = false;
+
+    for (size_t f = 0; f < fetched.size(); ++f) {
+        int row = rowOfFetched[f];
+        if (row < 0) {
+            row = store_.appendRow();
+            for (int c = 0; c < store_.columnCount(); ++c)
+                store_.set(row, c, fetched[f][size_t(c)]);
+            toPlace.push_back(row);
+            changed = true;
+            continue;
+        }
+        bool orderKeyChanged = false;
+        for (int c = 0; c < store_.columnCount(); ++c) {
+            const Value before = store_.get(row, c);
+            if (before == fetched[f][size_t(c)])
+                continue;
+            old.emplace_back(row, c, before);
+            store_.set(row, c, fetched[f][size_t(c)]);
+            changed = true;
+            for (const auto& [index, descending] : orderKeys_)
+                if (fieldList_[size_t(index)]->index_ == c)
+                    orderKeyChanged = true;
+        }
+        if (orderKeyChanged)
+            toPlace.push_back(row);
+    }
+    if (!changed && dropped.empty())
+        return;
+    const bool orderChanged = !dropped.empty() || !toPlace.empty();
+    std::vector<int> orderBefore;
+    if (orderChanged)
+        orderBefore = order_;
+    // The dropped rows leave the list, and so do the rows to be placed again,
+    // so that the others stay sorted while each one finds its place.
+    if (!dropped.empty() || !toPlace.empty()) {
+        order_.erase(std::remove_if(order_.begin(), order_.end(),
+                                    [&](int row) {
+                                        return std::find(dropped.begin(), dropped.end(), row) != dropped.end()
+                                            || std::find(toPlace.begin(), toPlace.end(), row) != toPlace.end();
+                                    }),
+                     order_.end());
+    }
+    for (const int row : toPlace)
+        placeInOrder(row, int(order_.size()));
+
+    recordUndo([old, orderChanged, orderBefore = std::move(orderBefore)](Dataset& d) {
+        const int row = d.currentRow();
+        for (const auto& [r, c, value] : old)
+            d.store_.set(r, c, value);
+        if (orderChanged) {
+            d.order_ = orderBefore;
+            const auto it = std::find(d.order_.begin(), d.order_.end(), row);
+            if (it != d.order_.end())
+                d.position_ = int(it - d.order_.begin());
+        }
+    });
+
+    const auto it = current >= 0 ? std::find(order_.begin(), order_.end(), current) : order_.end();
+    if (it != order_.end())
+        position_ = int(it - order_.begin());
+    else
+        position_ = order_.empty() ? -1 : std::clamp(position_, 0, int(order_.size()) - 1);
+    bof_ = position_ <= 0;
+    eof_ = order_.empty();
+    ++generation_;
+    notifyLayout();
+    notifyData(nullptr);
+}
+
 // ---------------------------------------------------------- notifications
 
 void Dataset::notifyData(Field* field)
@@ -801,6 +1042,20 @@ bool Dataset::locate(const QString& fieldNames, const QList<Value>& values, Loca
                 return false; // a value the field cannot hold matches no row
             }
         }
+    }
+    // One integer column: its cells are compared as they are stored.
+    if (fields.size() == 1 && fields[0]->role_ == FieldRole::Data && wanted[0].isInt()
+        && store_.storage(fields[0]->index_) == RowStore::Storage::Int) {
+        const int column = fields[0]->index_;
+        const qint64 want = wanted[0].toInt();
+        for (int p = 0; p < int(order_.size()); ++p) {
+            const int row = order_[size_t(p)];
+            if (!store_.isNull(row, column) && store_.get(row, column).toInt() == want) {
+                moveTo(p);
+                return true;
+            }
+        }
+        return false;
     }
     for (int p = 0; p < int(order_.size()); ++p) {
         const bool match = atPosition(p, [&] {

@@ -96,6 +96,14 @@ public:
     void open();
     void close();
     void reopen(); // close and open again, keeping the current key when it is still there
+    // Reads again from the file only the rows of an open table with these
+    // values of its key: a changed row takes the file's values (and its
+    // place in the order), a row not read before is added, a row gone from
+    // the file (or no longer meeting the filter or the master link) leaves
+    // the list. The current row stays current while it is listed. Within a
+    // transaction, a rollback brings the rows back as they were.
+    void refreshRows(const QList<Value>& keys);
+    void refreshRow(const Value& key) { refreshRows(QList<Value>{key}); }
     bool isActive() const { return state_ != DatasetState::Inactive; }
     DatasetState state() const { return state_; }
     bool isEditing() const { return state_ == DatasetState::Edit || state_ == DatasetState::Insert; }
@@ -188,8 +196,9 @@ private:
     void moveTo(int position);
     int currentRow() const;
 
-    QString selectSql() const;
-    void bindParams(class Statement& stmt) const;
+    QString selectSql(const QString& extraCondition = {}) const;
+    void bindParams(class Statement& stmt, const QList<Value>& keys = {}) const;
+    Value columnValue(class Statement& stmt, int column) const;
     void setupFields(class Statement& stmt);
     void loadRows(class Statement& stmt);
     void beginInsert(bool append);

@@ -517,6 +517,86 @@ TEST_F(DatasetRows, OtherWritersAreSeenOnlyAfterReopening)
     EXPECT_EQ(column(*mine, u"Nome"_s), (QStringList{u"A mudado"_s, u"Outro"_s, u"Por SQL"_s, u"Meu"_s}));
 }
 
+// Reading again some rows by their key: a changed row takes the file's
+// values and its place in the order, a new one comes in, a deleted one
+// leaves; the other rows and the current row stay as they were.
+TEST_F(DatasetRows, RowsReadAgainByKeyShowTheFileForThoseKeysOnly)
+{
+    sql(u"INSERT INTO Produtos (Nome, Qtd) VALUES ('A', 1), ('B', 2), ('C', 3), ('D', 4)"_s);
+    auto d = table(u"Produtos"_s, u"Nome"_s);
+    ASSERT_TRUE(d->locate(u"Nome"_s, Value(u"D"_s)));
+    const quint64 generation = d->generation();
+
+    sql(u"UPDATE Produtos SET Qtd = 10 WHERE Nome = 'A'"_s);              // not asked for
+    sql(u"UPDATE Produtos SET Nome = 'Z', Qtd = 20 WHERE Nome = 'B'"_s); // moves to the end
+    sql(u"DELETE FROM Produtos WHERE Nome = 'C'"_s);
+    sql(u"INSERT INTO Produtos (Cod, Nome, Qtd) VALUES (9, 'E', 5)"_s);
+    d->refreshRows({Value(2), Value(3), Value(9), Value(77)});
+
+    EXPECT_EQ(column(*d, u"Nome"_s), (QStringList{u"A"_s, u"D"_s, u"E"_s, u"Z"_s}));
+    EXPECT_EQ(column(*d, u"Qtd"_s), (QStringList{u"1"_s, u"4"_s, u"5"_s, u"20"_s}));
+    EXPECT_EQ(d->field(u"Nome"_s).asString(), u"D"_s);
+    EXPECT_EQ(d->state(), DatasetState::Browse);
+    EXPECT_GT(d->generation(), generation);
+
+    // One row by its key, given as text; nothing changed leaves it alone.
+    sql(u"UPDATE Produtos SET Qtd = 40 WHERE Cod = 4"_s);
+    d->refreshRow(Value(u"4"_s));
+    EXPECT_EQ(d->field(u"Qtd"_s).asInteger(), 40);
+    const quint64 after = d->generation();
+    d->refreshRow(Value(4));
+    EXPECT_EQ(d->generation(), after);
+
+    // Edited rows are posted first.
+    d->edit();
+    d->field(u"Qtd"_s).setInteger(41);
+    d->refreshRow(Value(1));
+    EXPECT_EQ(d->state(), DatasetState::Browse);
+    EXPECT_EQ(sqlText(u"SELECT Qtd FROM Produtos WHERE Cod = 4"_s), u"41"_s);
+    EXPECT_EQ(column(*d, u"Qtd"_s), (QStringList{u"10"_s, u"41"_s, u"5"_s, u"20"_s}));
+}
+
+// Rows read again keep to the table's filter, and a query cannot read rows
+// again by key.
+TEST_F(DatasetRows, RowsReadAgainKeepToTheFilter)
+{
+    sql(u"INSERT INTO Produtos (Nome, Ativo) VALUES ('A', 1), ('B', 1), ('C', 0)"_s);
+    auto d = table(u"Produtos"_s);
+    d->setFilter(u"Ativo = True"_s);
+    EXPECT_EQ(column(*d, u"Nome"_s), (QStringList{u"A"_s, u"B"_s}));
+    sql(u"UPDATE Produtos SET Ativo = 1 - Ativo"_s);
+    d->refreshRows({Value(1), Value(3)});
+    EXPECT_EQ(column(*d, u"Nome"_s), (QStringList{u"B"_s, u"C"_s}));
+
+    Dataset q(&c);
+    q.setSql(u"SELECT Cod, Nome FROM Produtos"_s);
+    q.open();
+    EXPECT_FALSE(dataError([&] { q.refreshRow(Value(1)); }).isEmpty());
+}
+
+// Within a transaction that does not end, the rows read again come back as
+// they were: values, order and the rows added and dropped.
+TEST_F(DatasetTransaction, RowsReadAgainAreUndoneByARollback)
+{
+    sql(u"INSERT INTO Produtos (Nome, Qtd) VALUES ('A', 1), ('B', 2), ('C', 3)"_s);
+    auto d = table(u"Produtos"_s, u"Nome"_s);
+    d->setRecNo(2);
+    const QStringList names = column(*d, u"Nome"_s), qtd = column(*d, u"Qtd"_s);
+    {
+        db::Transaction t(c);
+        sql(u"UPDATE Produtos SET Nome = 'Z', Qtd = 9 WHERE Cod = 1"_s);
+        sql(u"DELETE FROM Produtos WHERE Cod = 3"_s);
+        sql(u"INSERT INTO Produtos (Cod, Nome) VALUES (5, 'E')"_s);
+        d->refreshRows({Value(1), Value(3), Value(5)});
+        EXPECT_EQ(column(*d, u"Nome"_s), (QStringList{u"B"_s, u"E"_s, u"Z"_s}));
+        EXPECT_EQ(d->field(u"Nome"_s).asString(), u"B"_s);
+    }
+    EXPECT_EQ(column(*d, u"Nome"_s), names);
+    EXPECT_EQ(column(*d, u"Qtd"_s), qtd);
+    EXPECT_EQ(d->field(u"Nome"_s).asString(), u"B"_s);
+    EXPECT_EQ(d->state(), DatasetState::Browse);
+}
+
 TEST_F(DatasetRows, IndexOrderHoldsAndAPostedRowMovesToItsPlace)
 {
     sql(u"INSERT INTO Conta2 (CDConta1, Nome) VALUES (1, 'Fevereiro'), (2, 'Abril'), (1, 'Janeiro'), (1, 'Água')"_s);
