@@ -890,10 +890,11 @@ bool TFPedido::isDuplicate(const db::Value& reg)
     if (reg.isNull() || !TbPedido->isActive() || TbPedido->isEmpty())
         return false;
     const db::Value cod = TbPedido->field(QStringLiteral("Cod")).value();
-    QryItens->close();
-    QryItens->setParam(QStringLiteral("Cod"), cod.isNull() ? db::Value(0) : cod);
-    QryItens->open();
-    if (!QryItens->locate(QStringLiteral("CdItem"), reg))
+    // One indexed look-up for this product, not a read of every line.
+    if (Tab->ADOConnection1
+            ->scalar(QStringLiteral("SELECT 1 FROM PedidoItens WHERE CdPedido = ? AND CdItem = ? LIMIT 1"),
+                     {cod.isNull() ? db::Value(0) : cod, reg})
+            .isNull())
         return false;
     ui::messages().information(Duplicate);
     if (TbPedidoItens->isEditing())
@@ -907,10 +908,9 @@ db::Money TFPedido::sumOfLines()
     const db::Value cod = TbPedido->field(QStringLiteral("Cod")).value();
     if (cod.isNull())
         return {};
-    QrySumPedido->close();
-    QrySumPedido->setParam(QStringLiteral("Cod"), cod);
-    QrySumPedido->open();
-    return QrySumPedido->field(QStringLiteral("Total")).asMoney();
+    const db::Value total =
+        Tab->ADOConnection1->scalar(QStringLiteral("SELECT SUM(VrTotal) FROM PedidoItens WHERE CdPedido = ?"), {cod});
+    return total.isNull() ? db::Money() : db::Money::fromRaw(total.toInt());
 }
 
 void TFPedido::applyTotals()
@@ -928,10 +928,9 @@ void TFPedido::recomputeTotals()
         return;
     if (!TbPedido->isEditing())
         TbPedido->edit();
-    // The amounts the boxes hold go into the row first; the save sets the
-    // totals from them.
+    // The amounts the boxes hold go into the row first; the save (its
+    // beforePost rule) sets the totals from them.
     TbPedido->updateRecord();
-    applyTotals();
     TbPedido->post();
 }
 
@@ -1031,8 +1030,8 @@ void TFPedido::saveLine()
         TbPedidoItens->field(QStringLiteral("CdFatric")).setValue(QryProdutos->field(QStringLiteral("CdFabricante")).value());
         TbPedidoItens->field(QStringLiteral("VrUnitario")).setMoney(QryProdutos->field(QStringLiteral("VrVenda")).asMoney());
     }
+    // Posted through the lines' dataset, the row is already among its rows.
     TbPedidoItens->post(); // its rule sets VrTotal and VrTotalMin
-    reloadLines();
     if (TbPedido->state() == db::DatasetState::Edit)
         TbPedido->post();
     recomputeTotals();
@@ -1137,8 +1136,7 @@ void TFPedido::includeProduct()
     TbPedidoItens->field(QStringLiteral("VrTotal")).setMoney(price.times(qtd));
     TbPedidoItens->field(QStringLiteral("VrTotalMin"))
         .setMoney(QryProdutos->field(QStringLiteral("VrMinimo")).asMoney().times(qtd));
-    TbPedidoItens->post();
-    reloadLines();
+    TbPedidoItens->post(); // the row is already among the dataset's rows
     recomputeTotals();
     CalcQuantidade->setValue(0);
     CalcTotalItem->setValue(0);

@@ -116,7 +116,16 @@ void DbGrid::followDataset()
         selectionModel()->setCurrentIndex(index, command);
     else if (!selectionModel()->isSelected(index))
         selectionModel()->select(index, command);
-    scrollTo(index);
+    // A hidden grid (another tab) lays its rows out only when shown: it
+    // scrolls to the current row then.
+    if (isVisible())
+        scrollTo(index);
+}
+
+void DbGrid::showEvent(QShowEvent* event)
+{
+    QTableView::showEvent(event);
+    followDataset();
 }
 
 void DbGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous)

@@ -200,3 +200,24 @@ TEST_F(DbGridTest, CellPainterReadsEachRow)
 }
 
 } // namespace
+
+// A grid out of sight (another tab) follows the current row without laying
+// out its rows; shown, it scrolls to that row.
+TEST_F(DbGridTest, HiddenGridScrollsToTheCurrentRowWhenShown)
+{
+    makeGrid();
+    grid->setFixedHeight(120);
+    grid->hide();
+    for (int i = 0; i < 40; ++i) {
+        itens.append();
+        itens.field(u"Nome"_s).setText(u"Item %1"_s.arg(i, 2, 10, QLatin1Char('0')));
+        itens.post();
+    }
+    itens.first();
+    itens.last();
+    EXPECT_EQ(selectedRow(), itens.recordCount() - 1);
+    grid->show();
+    QCoreApplication::processEvents();
+    const QRect current = grid->visualRect(grid->model()->index(itens.recordCount() - 1, 0));
+    EXPECT_TRUE(grid->viewport()->rect().intersects(current));
+}
