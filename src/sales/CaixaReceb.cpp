@@ -182,12 +182,9 @@ TFCaixaReceb::TFCaixaReceb(QWidget* parent)
 
     auto* amounts = new QGridLayout;
     amounts->setHorizontalSpacing(10);
-    amounts->addWidget(buddyLabel(u"Valor Total"_s, DbEditValorTotal), 0, 0);
-    amounts->addWidget(DbEditValorTotal, 1, 0);
-    amounts->addWidget(buddyLabel(u"Valor Pago"_s, EditValorPago), 0, 1);
-    amounts->addWidget(EditValorPago, 1, 1);
-    amounts->addWidget(buddyLabel(u"Troco"_s, EditTroco), 0, 2);
-    amounts->addWidget(EditTroco, 1, 2);
+    widgets::addLabelled(amounts, 0, 0, u"Valor Total"_s, DbEditValorTotal);
+    widgets::addLabelled(amounts, 0, 1, u"Valor Pago"_s, EditValorPago);
+    widgets::addLabelled(amounts, 0, 2, u"Troco"_s, EditTroco);
     amounts->setColumnStretch(3, 1);
 
     auto* body = new QVBoxLayout;

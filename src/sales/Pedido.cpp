@@ -42,6 +42,22 @@ enum Page { TabPedidos, TabProdutos, TabOrcamentos, TabClientes, TabVisualizar }
 
 QString s(const char* text) { return QString::fromUtf8(text); }
 
+// The order's amounts, payment form and due date in one row, as the main
+// tab and the products tab both show them.
+QGridLayout* totalsRow(QWidget* produtos, QWidget* desconto, QWidget* frete, QWidget* total, QWidget* formaLabel,
+                       QWidget* forma, QWidget* vecto)
+{
+    auto* row = new QGridLayout;
+    int column = 0;
+    for (const auto& [label, control] : {std::pair<const char*, QWidget*>{"Valor Produtos", produtos},
+                                         {"Valor Desconto", desconto}, {"Valor Frete", frete}, {"Valor Toral", total}})
+        widgets::addLabelled(row, 0, column++, s(label), control);
+    row->addWidget(formaLabel, 0, column);
+    row->addWidget(forma, 1, column++);
+    widgets::addLabelled(row, 0, column, QStringLiteral("Vencimento"), vecto);
+    return row;
+}
+
 // Read-only boxes of amounts and prices stand out from what is typed.
 void informationBackground(QWidget* control)
 {
@@ -190,7 +206,7 @@ TFPedido::TFPedido(QWidget* parent)
     PageControl1->addTab(buildCustomersTab(), QStringLiteral("F5 - Clientes"));
     PageControl1->addTab(buildPreviewTab(), QStringLiteral("F6 - Visualizar"));
     PageControl1->setFocusPolicy(Qt::NoFocus);
-    connect(PageControl1, &QTabWidget::currentChanged, this, [this](int index) { ui::runGuarded([=] { tabChanged(index); }); });
+    connect(PageControl1, &QTabWidget::currentChanged, this, [this](int index) { ui::runGuarded([this, index] { tabChanged(index); }); });
 
     // Outside the visible area, never reached by Tab: the recomputation that
     // the amount boxes trigger.
@@ -416,16 +432,11 @@ QWidget* TFPedido::buildOrdersTab()
     top->addWidget(DBEditCod);
 
     auto* entry = new QGridLayout;
-    entry->addWidget(buddyLabel(QString::fromUtf8("Código"), EditCodigo), 0, 0);
-    entry->addWidget(EditCodigo, 1, 0);
-    entry->addWidget(buddyLabel(QStringLiteral("Produto"), DBLookupProduto), 0, 1);
-    entry->addWidget(DBLookupProduto, 1, 1);
-    entry->addWidget(buddyLabel(QStringLiteral("Qtd"), DBCalcQtd), 0, 2);
-    entry->addWidget(DBCalcQtd, 1, 2);
-    entry->addWidget(buddyLabel(QStringLiteral("Valor Unitario"), DBEditVrUnitario), 0, 3);
-    entry->addWidget(DBEditVrUnitario, 1, 3);
-    entry->addWidget(buddyLabel(QStringLiteral("Sub Total"), DBEditSubTotal), 0, 4);
-    entry->addWidget(DBEditSubTotal, 1, 4);
+    widgets::addLabelled(entry, 0, 0, QString::fromUtf8("Código"), EditCodigo);
+    widgets::addLabelled(entry, 0, 1, QStringLiteral("Produto"), DBLookupProduto);
+    widgets::addLabelled(entry, 0, 2, QStringLiteral("Qtd"), DBCalcQtd);
+    widgets::addLabelled(entry, 0, 3, QStringLiteral("Valor Unitario"), DBEditVrUnitario);
+    widgets::addLabelled(entry, 0, 4, QStringLiteral("Sub Total"), DBEditSubTotal);
     entry->setColumnStretch(1, 1);
 
     auto* contact = new QHBoxLayout;
@@ -434,31 +445,16 @@ QWidget* TFPedido::buildOrdersTab()
     contact->addWidget(PanelItens);
 
     auto* header = new QGridLayout;
-    header->addWidget(buddyLabel(QStringLiteral("Cod.Cli"), DBEditCdCliente), 0, 0);
-    header->addWidget(DBEditCdCliente, 1, 0);
+    widgets::addLabelled(header, 0, 0, QStringLiteral("Cod.Cli"), DBEditCdCliente);
     header->addWidget(LabelCliente, 0, 1);
     header->addWidget(DBLookupCliente, 1, 1);
-    header->addWidget(buddyLabel(QStringLiteral("Vendedor"), DBLookupVendedor), 0, 2);
-    header->addWidget(DBLookupVendedor, 1, 2);
-    header->addWidget(buddyLabel(QString::fromUtf8("Situação"), DBLookupSituacao), 0, 3);
-    header->addWidget(DBLookupSituacao, 1, 3);
-    header->addWidget(buddyLabel(QStringLiteral("Data Pedido"), DBDateData), 0, 4);
-    header->addWidget(DBDateData, 1, 4);
+    widgets::addLabelled(header, 0, 2, QStringLiteral("Vendedor"), DBLookupVendedor);
+    widgets::addLabelled(header, 0, 3, QString::fromUtf8("Situação"), DBLookupSituacao);
+    widgets::addLabelled(header, 0, 4, QStringLiteral("Data Pedido"), DBDateData);
     header->setColumnStretch(1, 1);
 
-    auto* money = new QGridLayout;
-    const std::pair<const char*, QWidget*> amounts[] = {
-        {"Valor Produtos", DBEditVrProdutos}, {"Valor Desconto", DBCalcDesconto}, {"Valor Frete", DBCalcFrete},
-        {"Valor Toral", DBEditVrToral}};
-    int column = 0;
-    for (const auto& [label, control] : amounts) {
-        money->addWidget(buddyLabel(s(label), control), 0, column);
-        money->addWidget(control, 1, column++);
-    }
-    money->addWidget(LabelFormaPagto, 0, column);
-    money->addWidget(DBLookupFormaPagto, 1, column++);
-    money->addWidget(buddyLabel(QStringLiteral("Vencimento"), DBDateVecto), 0, column);
-    money->addWidget(DBDateVecto, 1, column++);
+    auto* money = totalsRow(DBEditVrProdutos, DBCalcDesconto, DBCalcFrete, DBEditVrToral, LabelFormaPagto,
+                            DBLookupFormaPagto, DBDateVecto);
 
     auto* bottom = new QHBoxLayout;
     bottom->addWidget(buddyLabel(QStringLiteral("Local de Entrega"), DBEditLocalEntrega));
@@ -623,12 +619,9 @@ QWidget* TFPedido::buildProductsTab()
 
     // Layout.
     auto* search = new QGridLayout;
-    search->addWidget(buddyLabel(QString::fromUtf8("Código"), EditCodigoProd), 0, 0);
-    search->addWidget(EditCodigoProd, 1, 0);
-    search->addWidget(buddyLabel(QStringLiteral("Localizar"), EditLocalizar), 0, 1);
-    search->addWidget(EditLocalizar, 1, 1);
-    search->addWidget(buddyLabel(QStringLiteral("Pesquisa"), EditPesquisa), 0, 2);
-    search->addWidget(EditPesquisa, 1, 2);
+    widgets::addLabelled(search, 0, 0, QString::fromUtf8("Código"), EditCodigoProd);
+    widgets::addLabelled(search, 0, 1, QStringLiteral("Localizar"), EditLocalizar);
+    widgets::addLabelled(search, 0, 2, QStringLiteral("Pesquisa"), EditPesquisa);
     search->addWidget(ButListar, 1, 3);
     search->addWidget(ButComeca, 1, 4);
     search->addWidget(ButLiberar, 1, 5);
@@ -637,28 +630,14 @@ QWidget* TFPedido::buildProductsTab()
 
     auto* product = new QGridLayout;
     product->addWidget(DBTextNomeProd, 0, 0, 1, 5);
-    product->addWidget(buddyLabel(QStringLiteral("Quantidade"), CalcQuantidade), 1, 0);
-    product->addWidget(CalcQuantidade, 2, 0);
-    product->addWidget(buddyLabel(QStringLiteral("Valor Venda"), DBTextVrVenda), 1, 1);
-    product->addWidget(DBTextVrVenda, 2, 1);
-    product->addWidget(buddyLabel(QStringLiteral("Total do Item"), CalcTotalItem), 1, 2);
-    product->addWidget(CalcTotalItem, 2, 2);
+    widgets::addLabelled(product, 1, 0, QStringLiteral("Quantidade"), CalcQuantidade);
+    widgets::addLabelled(product, 1, 1, QStringLiteral("Valor Venda"), DBTextVrVenda);
+    widgets::addLabelled(product, 1, 2, QStringLiteral("Total do Item"), CalcTotalItem);
     product->addWidget(ButIncluir, 2, 3);
     product->addWidget(ButVisualizarRel2, 2, 4);
 
-    auto* money = new QGridLayout;
-    const std::pair<const char*, QWidget*> amounts[] = {
-        {"Valor Produtos", DBEditVrProdutos2}, {"Valor Desconto", DBCalcDesconto2}, {"Valor Frete", DBCalcFrete2},
-        {"Valor Toral", DBEditVrToral2}};
-    int column = 0;
-    for (const auto& [label, control] : amounts) {
-        money->addWidget(buddyLabel(s(label), control), 0, column);
-        money->addWidget(control, 1, column++);
-    }
-    money->addWidget(LabelFormaPagto2, 0, column);
-    money->addWidget(DBLookupFormaPagto2, 1, column++);
-    money->addWidget(buddyLabel(QStringLiteral("Vencimento"), DBDateVecto2), 0, column);
-    money->addWidget(DBDateVecto2, 1, column++);
+    auto* money = totalsRow(DBEditVrProdutos2, DBCalcDesconto2, DBCalcFrete2, DBEditVrToral2, LabelFormaPagto2,
+                            DBLookupFormaPagto2, DBDateVecto2);
 
     auto* layout = new QVBoxLayout(page);
     layout->addLayout(search);
@@ -792,10 +771,8 @@ QWidget* TFPedido::buildCustomersTab()
     PanelClientes->setMinimumWidth(70);
 
     auto* search = new QGridLayout;
-    search->addWidget(buddyLabel(QStringLiteral("Campo"), ComboCampo), 0, 0);
-    search->addWidget(ComboCampo, 1, 0);
-    search->addWidget(buddyLabel(QStringLiteral("Texto"), EditTexto), 0, 1);
-    search->addWidget(EditTexto, 1, 1);
+    widgets::addLabelled(search, 0, 0, QStringLiteral("Campo"), ComboCampo);
+    widgets::addLabelled(search, 0, 1, QStringLiteral("Texto"), EditTexto);
     search->addWidget(RadioPesquisa, 0, 2, 2, 1);
     search->addWidget(ButPesquisa, 1, 3);
     search->addWidget(ButTodoCadastro, 1, 4);

@@ -5,6 +5,7 @@
 
 #include <QEvent>
 #include <QFocusEvent>
+#include <QGridLayout>
 #include <QLabel>
 #include <QWidget>
 
@@ -54,6 +55,12 @@ QLabel* buddyLabel(const QString& text, QWidget* control)
     auto* label = new QLabel(text, control->parentWidget());
     label->setBuddy(control);
     return label;
+}
+
+void addLabelled(QGridLayout* grid, int row, int column, const QString& text, QWidget* control)
+{
+    grid->addWidget(buddyLabel(text, control), row, column);
+    grid->addWidget(control, row + 1, column);
 }
 
 void setTabOrder(std::initializer_list<QWidget*> controls)

@@ -3,6 +3,7 @@
 #include <functional>
 #include <initializer_list>
 
+class QGridLayout;
 class QLabel;
 class QString;
 class QWidget;
@@ -13,6 +14,10 @@ namespace widgets {
 // buddy, so the label's text names the control for assistive technology
 // and its shortcut moves the focus there.
 QLabel* buddyLabel(const QString& text, QWidget* control);
+
+// A control in a grid with its label above it: the label at (row, column),
+// the control below it.
+void addLabelled(QGridLayout* grid, int row, int column, const QString& text, QWidget* control);
 
 // The Tab key goes through the controls in the order given.
 void setTabOrder(std::initializer_list<QWidget*> controls);
