@@ -309,12 +309,7 @@ void TFCaixaReceb::receive()
             products.open();
         else
             products.refreshRows(items);
-        lines.disableControls();
-        struct Enable
-        {
-            db::Dataset& d;
-            ~Enable() { d.enableControls(); }
-        } enable{lines};
+        db::HeldControls held{&lines};
         for (lines.first(); !lines.eof(); lines.next()) {
             if (products.locate(u"Reg"_s, lines.field(u"CdItem"_s).value())) {
                 products.edit();

@@ -29,6 +29,7 @@ void DataSource::setDataset(Dataset* dataset)
         dataset_->sources_.push_back(this);
     emit layoutChanged();
     emit stateChanged();
+    emit dataChanged(nullptr);
 }
 
 void DataSource::notifyState()

@@ -23,11 +23,17 @@ QString quoted(const QString& name)
 
 QStringList splitNames(const QString& names)
 {
+    // Called on every locate: split by hand rather than building a regular
+    // expression each time.
     QStringList out;
-    for (const QString& part : names.split(QRegularExpression(QStringLiteral("[;,]")), Qt::SkipEmptyParts)) {
-        const QString trimmed = part.trimmed();
-        if (!trimmed.isEmpty())
-            out.append(trimmed);
+    qsizetype start = 0;
+    for (qsizetype i = 0; i <= names.size(); ++i) {
+        if (i < names.size() && names[i] != u';' && names[i] != u',')
+            continue;
+        const QStringView part = QStringView(names).mid(start, i - start).trimmed();
+        if (!part.isEmpty())
+            out.append(part.toString());
+        start = i + 1;
     }
     return out;
 }
@@ -283,7 +289,17 @@ void Dataset::setSort(const QString& sort)
 
 Field* Dataset::findField(const QString& name) const
 {
+    // The program names fields as they are spelt: that look-up costs no
+    // lower-casing, which every bound control pays on every change.
+    if (Field* f = fieldsBySpelling_.value(name, nullptr))
+        return f;
     return fieldsByName_.value(name.toLower(), nullptr);
+}
+
+void Dataset::nameField(Field* f)
+{
+    fieldsByName_.insert(f->name_.toLower(), f);
+    fieldsBySpelling_.insert(f->name_, f);
 }
 
 Field& Dataset::field(const QString& name)
@@ -301,7 +317,7 @@ Field& Dataset::declareField(const QString& name, FieldKind kind, int size)
     if (!f) {
         ownedFields_.push_back(std::make_unique<Field>(*this, name, kind, FieldRole::Data));
         f = ownedFields_.back().get();
-        fieldsByName_.insert(name.toLower(), f);
+        nameField(f);
         fieldList_.push_back(f);
     }
     f->kind_ = kind;
@@ -321,7 +337,7 @@ Field& Dataset::addLookupField(const QString& name, const QString& keyField, Dat
     f->lookupKey_ = lookupKey;
     f->lookupResult_ = lookupResult;
     f->readOnly_ = true;
-    fieldsByName_.insert(name.toLower(), f);
+    nameField(f);
     fieldList_.push_back(f);
     return *f;
 }
@@ -336,7 +352,7 @@ Field& Dataset::addCalculatedField(const QString& name, FieldKind kind, int size
         if (other->role_ == FieldRole::Calculated && other.get() != f)
             ++slot;
     f->index_ = slot;
-    fieldsByName_.insert(name.toLower(), f);
+    nameField(f);
     fieldList_.push_back(f);
     return *f;
 }
@@ -482,8 +498,9 @@ void Dataset::setupFields(Statement& stmt)
     }
     fieldList_ = list;
     fieldsByName_.clear();
+    fieldsBySpelling_.clear();
     for (Field* f : fieldList_)
-        fieldsByName_.insert(f->name_.toLower(), f);
+        nameField(f);
 }
 
 void Dataset::loadRows(Statement& stmt)
@@ -1321,23 +1338,29 @@ void Dataset::post()
     updateRecord();
     if (!isEditing())
         return;
-    if (beforePost)
-        beforePost(*this);
-    for (Field* f : fieldList_) {
-        if (f->role_ == FieldRole::Data && f->required_ && f->kind_ != FieldKind::AutoInc
-            && buffer_[size_t(f->index_)].isNull())
-            throw DataError(QStringLiteral("Field '%1' must have a value").arg(f->displayLabel()));
+    {
+        // What the rule before the save assigns is shown once, with the
+        // saved row (or, when the save fails, with the row as it stands),
+        // not field by field. The controls wrote what they held above.
+        HeldControls held{this};
+        if (beforePost)
+            beforePost(*this);
+        for (Field* f : fieldList_) {
+            if (f->role_ == FieldRole::Data && f->required_ && f->kind_ != FieldKind::AutoInc
+                && buffer_[size_t(f->index_)].isNull())
+                throw DataError(QStringLiteral("Field '%1' must have a value").arg(f->displayLabel()));
+        }
+        writeRow();
+        state_ = DatasetState::Browse;
+        buffer_.clear();
+        modified_ = false;
+        ++generation_;
+        bof_ = position_ <= 0;
+        eof_ = order_.empty();
+        notifyState();
+        notifyLayout();
+        notifyData(nullptr);
     }
-    writeRow();
-    state_ = DatasetState::Browse;
-    buffer_.clear();
-    modified_ = false;
-    ++generation_;
-    bof_ = position_ <= 0;
-    eof_ = order_.empty();
-    notifyState();
-    notifyLayout();
-    notifyData(nullptr);
     if (afterPost)
         afterPost(*this);
 }
@@ -1396,6 +1419,7 @@ void Dataset::writeRow()
 
     const int row = order_[size_t(position_)];
     std::vector<std::pair<int, Value>> old;
+    bool filterTouched = false;
     for (Field* f : fieldList_) {
         if (f->role_ != FieldRole::Data)
             continue;
@@ -1403,6 +1427,7 @@ void Dataset::writeRow()
         if (v == store_.get(row, f->index_))
             continue;
         old.emplace_back(f->index_, store_.get(row, f->index_));
+        filterTouched = filterTouched || filterNames(f->baseColumn_);
         if (!f->writable_)
             continue;
         columns.append(QStringLiteral("%1 = ?%2").arg(quoted(f->baseColumn_)).arg(columns.size() + 1));
@@ -1434,7 +1459,23 @@ void Dataset::writeRow()
         }
     });
     placeInOrder(row, position_);
-    rowPassesFilter(row);
+    // A filter that names none of the changed columns still holds for the
+    // row; only the others are asked of the database again.
+    if (filterTouched)
+        rowPassesFilter(row);
+}
+
+bool Dataset::filterNames(const QString& column) const
+{
+    const QString& filter = filter_;
+    for (qsizetype at = filter.indexOf(column, 0, Qt::CaseInsensitive); at >= 0;
+         at = filter.indexOf(column, at + 1, Qt::CaseInsensitive)) {
+        const auto isNamePart = [](QChar c) { return c.isLetterOrNumber() || c == u'_'; };
+        const qsizetype end = at + column.size();
+        if ((at == 0 || !isNamePart(filter[at - 1])) && (end >= filter.size() || !isNamePart(filter[end])))
+            return true;
+    }
+    return false;
 }
 
 // A row posted through a filtered table leaves the list when it no longer

@@ -10,6 +10,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <vector>
 
@@ -185,6 +186,7 @@ private:
     Value readValue(const Field& field) const;
     void writeValue(Field& field, const Value& value);
     Value lookupValue(const Field& field) const;
+    void nameField(Field* f); // makes it found by findField
 
     void notifyData(Field* field);
     void notifyLayout();
@@ -204,6 +206,7 @@ private:
     void beginInsert(bool append);
     void writeRow();
     bool rowPassesFilter(int row);
+    bool filterNames(const QString& column) const; // as a word of the filter
     void placeInOrder(int row, int preferredPosition);
     int compareRows(int a, int b) const;
     void applySort();
@@ -235,7 +238,8 @@ private:
 
     std::vector<std::unique_ptr<Field>> ownedFields_;
     std::vector<Field*> fieldList_;
-    QHash<QString, Field*> fieldsByName_; // lower-case names
+    QHash<QString, Field*> fieldsByName_;     // lower-case names
+    QHash<QString, Field*> fieldsBySpelling_; // names as declared or read
     Field* keyField_ = nullptr;
     QString updateTable_;
 
@@ -262,6 +266,32 @@ private:
     bool pendingNotify_ = false;
     quint64 generation_ = 1;
     quint64 openCount_ = 0;
+};
+
+// Holds back what the datasets tell their controls while an action writes
+// through them, and lets it out once when the scope ends (also when it ends
+// by an exception): the screen shows the outcome, not each step.
+class HeldControls
+{
+public:
+    explicit HeldControls(std::initializer_list<Dataset*> datasets)
+    {
+        for (Dataset* dataset : datasets) {
+            dataset->disableControls();
+            datasets_.push_back(dataset);
+        }
+    }
+    ~HeldControls()
+    {
+        for (const QPointer<Dataset>& dataset : datasets_)
+            if (dataset)
+                dataset->enableControls();
+    }
+    HeldControls(const HeldControls&) = delete;
+    HeldControls& operator=(const HeldControls&) = delete;
+
+private:
+    std::vector<QPointer<Dataset>> datasets_;
 };
 
 } // namespace db

@@ -175,8 +175,6 @@ void Screen::followState(db::DataSource* source, QAbstractButton* novo, QAbstrac
     following_.append(following);
 
     connect(source, &db::DataSource::stateChanged, this, &Screen::applyState, Qt::UniqueConnection);
-    connect(source, &db::DataSource::dataChanged, this, &Screen::applyState, Qt::UniqueConnection);
-    connect(source, &db::DataSource::layoutChanged, this, &Screen::applyState, Qt::UniqueConnection);
     applyState();
 }
 

@@ -5,6 +5,7 @@
 #include "platform/ui/Guard.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace widgets {
 
@@ -21,8 +22,9 @@ void DatasetModel::setDataSource(db::DataSource* source)
         disconnect(source_, nullptr, this, nullptr);
     source_ = source;
     if (source_) {
-        connect(source_, &db::DataSource::layoutChanged, this, [this] { refresh(true); });
-        connect(source_, &db::DataSource::stateChanged, this, [this] { refresh(true); });
+        // A change of state alone (a row put into editing) changes no row;
+        // every other one is followed by a data notification.
+        connect(source_, &db::DataSource::layoutChanged, this, [this] { fieldsStale_ = true; });
         connect(source_, &db::DataSource::dataChanged, this, &DatasetModel::fieldChanged);
     }
     beginResetModel();
@@ -150,7 +152,7 @@ void DatasetModel::allChanged()
 void DatasetModel::fieldChanged(db::Field* field)
 {
     if (field == nullptr) {
-        refresh(false);
+        refresh(std::exchange(fieldsStale_, false));
         return;
     }
     // A field of the current row: its lookups and calculations may follow.

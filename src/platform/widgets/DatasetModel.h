@@ -101,6 +101,7 @@ private:
     int insertRow_ = -1;   // the grid row of the row being inserted
     int lastCurrent_ = -1; // the current row at the last change
     bool changing_ = false;
+    bool fieldsStale_ = false; // rows changed: the columns may be other fields
 };
 
 } // namespace widgets

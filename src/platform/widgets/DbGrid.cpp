@@ -6,6 +6,7 @@
 #include "platform/ui/Messages.h"
 #include "platform/widgets/AccessibleNamer.h"
 #include "platform/widgets/GridDelegate.h"
+#include "platform/widgets/GridHeader.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -17,6 +18,7 @@ DbGrid::DbGrid(QWidget* parent)
     : QTableView(parent), model_(new DatasetModel(this)), delegate_(new GridDelegate(this))
 {
     namer_ = new AccessibleNamer(this, [] { return QStringLiteral("Grade"); });
+    setHorizontalHeader(new GridHeader(this));
     setModel(model_);
     setItemDelegate(delegate_);
     setSelectionMode(QAbstractItemView::SingleSelection);
@@ -101,6 +103,11 @@ void DbGrid::followDataset()
 {
     if (moving_ || following_)
         return;
+    // A grid on a page not shown (another tab of a shown screen) catches up
+    // when it is shown: the order screen keeps five grids on one dataset's
+    // changes.
+    if (!isVisible() && window()->isVisible())
+        return;
     QScopedValueRollback following(following_, true);
     const int row = model_->currentRow();
     if (row < 0 || model_->columnCount() == 0) {
@@ -116,8 +123,6 @@ void DbGrid::followDataset()
         selectionModel()->setCurrentIndex(index, command);
     else if (!selectionModel()->isSelected(index))
         selectionModel()->select(index, command);
-    // A hidden grid (another tab) lays its rows out only when shown: it
-    // scrolls to the current row then.
     if (isVisible())
         scrollTo(index);
 }

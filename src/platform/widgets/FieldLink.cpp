@@ -29,7 +29,9 @@ void FieldLink::setDataSource(db::DataSource* source)
     source_ = source;
     if (source_) {
         connect(source_, &db::DataSource::dataChanged, this, &FieldLink::dataChanged);
-        connect(source_, &db::DataSource::layoutChanged, this, &FieldLink::refresh);
+        // Every change of rows or state that changes values is followed by
+        // a data notification: that one reads the field, once.
+        connect(source_, &db::DataSource::layoutChanged, this, &FieldLink::updateReadOnly);
         connect(source_, &db::DataSource::stateChanged, this, &FieldLink::stateChanged);
         // Not guarded: a refused value must stop the post that asked for it.
         connect(source_, &db::DataSource::updateRecordRequested, this, &FieldLink::updateRecord);
@@ -176,7 +178,9 @@ void FieldLink::dataChanged(db::Field* changed)
 
 void FieldLink::stateChanged()
 {
-    if (!modified_ || !isEditing())
+    // Typing before the row went into editing is kept; leaving editing
+    // drops it.
+    if (modified_ && !isEditing())
         reset();
     updateReadOnly();
 }

@@ -647,6 +647,10 @@ TEST_F(DatasetRows, FilterUnderstandsTrueAndFalseAndDropsRowsThatNoLongerMeetIt)
     EXPECT_EQ(column(d, u"Nome"_s), (QStringList{u"C"_s}));
     EXPECT_EQ(d.field(u"Nome"_s).asString(), u"C"_s);
     EXPECT_EQ(sqlText(u"SELECT Pago FROM Conta2 WHERE Nome = 'A'"_s), u"1"_s);
+    d.edit(); // a column the filter does not name keeps the row listed
+    d.field(u"Data"_s).setText(u"01/03/2026"_s);
+    d.post();
+    EXPECT_EQ(column(d, u"Nome"_s), (QStringList{u"C"_s}));
 
     sql(u"INSERT INTO Conta2 (Nome, Pago) VALUES ('D', 1)"_s);
     d.setFilter(u"Pago = True"_s);

@@ -201,8 +201,8 @@ TEST_F(DbGridTest, CellPainterReadsEachRow)
 
 } // namespace
 
-// A grid out of sight (another tab) follows the current row without laying
-// out its rows; shown, it scrolls to that row.
+// A grid out of sight (another tab) leaves the dataset's moves alone; shown,
+// it selects the current row and scrolls to it.
 TEST_F(DbGridTest, HiddenGridScrollsToTheCurrentRowWhenShown)
 {
     makeGrid();
@@ -215,9 +215,9 @@ TEST_F(DbGridTest, HiddenGridScrollsToTheCurrentRowWhenShown)
     }
     itens.first();
     itens.last();
-    EXPECT_EQ(selectedRow(), itens.recordCount() - 1);
     grid->show();
     QCoreApplication::processEvents();
+    EXPECT_EQ(selectedRow(), itens.recordCount() - 1);
     const QRect current = grid->visualRect(grid->model()->index(itens.recordCount() - 1, 0));
     EXPECT_TRUE(grid->viewport()->rect().intersects(current));
 }
