@@ -13,7 +13,9 @@
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdio>
+#include <vector>
 
 namespace {
 
@@ -65,13 +67,19 @@ void rawLine(db::Connection& c, int order, int cod, double qtd)
            {db::Value(sum), db::Value(sum), db::Value(order)});
 }
 
+double medianMs(std::vector<double> times)
+{
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    const int products = argc > 1 ? std::max(1000, atoi(argv[1])) : 100000;
+    const int products = argc > 1 ? std::max(5000, atoi(argv[1])) : 100000;
     const int added = 100;
     QTemporaryDir dir;
     db::DatabaseSettings settings;
@@ -91,32 +99,42 @@ int main(int argc, char** argv)
     std::printf("current order %lld with %d lines\n\n", screen->TbPedido->field(QStringLiteral("Cod")).asInteger(),
                 screen->TbPedidoItens->recordCount());
 
-    // The screen's calls, as "Código" and "Qtd" make them.
-    QElapsedTimer timer;
-    timer.start();
-    for (int i = 0; i < added; ++i) {
-        const int cod = 100000 + 20000 + i * 37;
-        screen->TbPedidoItens->append();
-        const db::Value reg = tab.ADOConnection1->scalar(
-            QStringLiteral("SELECT Reg FROM Produtos WHERE Cod = ? AND Reg > 0 ORDER BY Reg LIMIT 1"), {db::Value(cod)});
-        screen->locateProduct(reg);
-        screen->TbPedidoItens->field(QStringLiteral("CdItem")).setValue(reg);
-        screen->TbPedidoItens->field(QStringLiteral("VrUnitario")).setMoney(screen->QryProdutos->field(QStringLiteral("VrVenda")).asMoney());
-        if (screen->isDuplicate(reg))
-            continue;
-        screen->TbPedidoItens->field(QStringLiteral("Qtd")).setFloat(2.5);
-        screen->saveLine();
-    }
-    const double viaScreen = double(timer.nsecsElapsed()) / 1e6 / added;
+    // The screen's calls, as "Código" and "Qtd" make them, and the raw SQL
+    // of the same line on order 2, taken in turns so that both find the
+    // database's pages in the same state (and both orders grow alike).
+    int next = 0;
+    const auto measure = [&](const char* title) {
+        std::vector<double> screenTimes, rawTimes;
+        QElapsedTimer timer;
+        for (int i = 0; i < added; ++i, ++next) {
+            const int cod = 100000 + products / 5 + next * 37;
+            timer.start();
+            screen->TbPedidoItens->append();
+            const db::Value reg = screen->locateProductByCode(QString::number(cod));
+            screen->TbPedidoItens->field(QStringLiteral("CdItem")).setValue(reg);
+            screen->TbPedidoItens->field(QStringLiteral("VrUnitario"))
+                .setMoney(screen->QryProdutos->field(QStringLiteral("VrVenda")).asMoney());
+            if (!screen->isDuplicate(reg)) {
+                screen->TbPedidoItens->field(QStringLiteral("Qtd")).setFloat(2.5);
+                screen->saveLine();
+            }
+            screenTimes.push_back(double(timer.nsecsElapsed()) / 1e6);
 
-    timer.restart();
-    for (int i = 0; i < added; ++i)
-        rawLine(*tab.ADOConnection1, 2, 100000 + 20000 + i * 37, 2.5);
-    const double raw = double(timer.nsecsElapsed()) / 1e6 / added;
-
-    std::printf("adding a line (code lookup, duplicate check, save, totals), mean of %d\n", added);
-    std::printf("  raw SQL                       : %8.3f ms\n", raw);
-    std::printf("  order screen                  : %8.3f ms  (%.2f x raw; target <= 2 x)\n", viaScreen, viaScreen / raw);
+            timer.start();
+            rawLine(*tab.ADOConnection1, 2, cod, 2.5);
+            rawTimes.push_back(double(timer.nsecsElapsed()) / 1e6);
+        }
+        const double viaScreen = medianMs(screenTimes), raw = medianMs(rawTimes);
+        std::printf("%s, median of %d\n", title, added);
+        std::printf("  raw SQL                       : %8.3f ms\n", raw);
+        std::printf("  order screen                  : %8.3f ms  (%.2f x raw; target <= 2 x)\n", viaScreen,
+                    viaScreen / raw);
+    };
+    std::printf("adding a line (code lookup, duplicate check, save, totals)\n");
+    measure("the screen not shown: the data path alone");
+    screen->show(); // as the operator has it: tab F2 in front, its grids painting
+    QApplication::processEvents();
+    measure("the screen shown");
     std::printf("  lines now %d, messages %lld\n", screen->TbPedidoItens->recordCount(), qint64(messages.shown().size()));
     delete screen;
     return 0;

@@ -7,6 +7,7 @@
 #include "platform/db/TextCompare.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/Messages.h"
+#include "platform/ui/ScreenRegistry.h"
 #include "platform/widgets/CalcEdit.h"
 #include "platform/widgets/DbCalcEdit.h"
 #include "platform/widgets/DbDateEdit.h"
@@ -96,6 +97,13 @@ QString customerColumn(const QString& campo)
 
 const QString AllCustomers = QStringLiteral("WHERE Cod > 0");
 const QString AllProducts = QStringLiteral("Reg > 0");
+
+// The current date and time as an order stores it, to the second.
+QDateTime nowToTheSecond()
+{
+    const QDateTime now = QDateTime::currentDateTime();
+    return QDateTime(now.date(), QTime(now.time().hour(), now.time().minute(), now.time().second()));
+}
 
 } // namespace
 
@@ -484,8 +492,8 @@ QWidget* TFPedido::buildOrdersTab()
     connect(ButSalvar, &QToolButton::clicked, this, ui::guard([this] { saveLine(); }));
     connect(ButVisualizar, &QToolButton::clicked, this, [this] { PageControl1->setCurrentIndex(TabVisualizar); });
     connect(ButSair, &QToolButton::clicked, this, [this] { closeScreen(); });
-    ButPrint->setEnabled(false);    // the quote's printout comes later
-    ButConcluir->setEnabled(false); // concluding comes with the receipts
+    connect(ButConcluir, &QToolButton::clicked, this, ui::guard([this] { concludeOrder(); }));
+    ButPrint->setEnabled(false); // the quote's printout comes later
 
     widgets::onLeave(EditCodigo, [this] { codeLeft(); });
     widgets::onLeave(DBLookupProduto, [this] {
@@ -505,9 +513,10 @@ QWidget* TFPedido::buildOrdersTab()
     for (QWidget* amount : {static_cast<QWidget*>(DBCalcDesconto), static_cast<QWidget*>(DBCalcFrete)})
         widgets::onLeave(amount, [this] { ButtonSum->click(); });
 
-    // Enabling follows the line being entered; printing and concluding stay
-    // off until they exist.
-    followState(dsPedidoItens, ButNovo, ButCancelar, ButSalvar, {ButPedido, ButDelete, DbNavigatorItens, DBGridItens});
+    // Enabling follows the line being entered; printing stays off until it
+    // exists.
+    followState(dsPedidoItens, ButNovo, ButCancelar, ButSalvar,
+                {ButPedido, ButDelete, ButConcluir, DbNavigatorItens, DBGridItens});
     return page;
 }
 
@@ -686,7 +695,7 @@ QWidget* TFPedido::buildQuotesTab()
     DBGridItensOrc->setAccessibleName(QStringLiteral("Produtos"));
     ButRemoverOrc = new QPushButton(QString::fromUtf8("Remover Orçamento"), page);
     ButRemoverOrc->setObjectName(QStringLiteral("ButRemoverOrc"));
-    ButRemoverOrc->setEnabled(false); // removing a quote comes with concluding
+    connect(ButRemoverOrc, &QPushButton::clicked, this, ui::guard([this] { removeQuote(); }));
 
     auto* layout = new QVBoxLayout(page);
     layout->addWidget(new QLabel(QString::fromUtf8("Orçamentos"), page));
@@ -841,12 +850,37 @@ bool TFPedido::locateProduct(const db::Value& reg)
 {
     if (reg.isNull() || !QryProdutos->isActive() || QryProdutos->isEmpty())
         return false;
+    if (QryProdutos->field(QStringLiteral("Reg")).asInteger() == reg.toInt())
+        return true;
+    const db::Value name = Tab->ADOConnection1->scalar(QStringLiteral("SELECT Nome FROM Produtos WHERE Reg = ?"), {reg});
+    return locateProduct(reg, name);
+}
+
+db::Value TFPedido::locateProductByCode(const QString& code)
+{
+    const std::optional<qint64> number = db::parseInteger(code);
+    if (!number)
+        return {};
+    // The first product of the code (by Reg) and its name in one look-up.
+    db::Statement product = Tab->ADOConnection1->prepare(
+        QStringLiteral("SELECT Reg, Nome FROM Produtos WHERE Cod = ? AND Reg > 0 ORDER BY Reg LIMIT 1"));
+    product.bind(1, db::Value(*number));
+    if (!product.step())
+        return {};
+    const db::Value reg = product.valueAt(0), name = product.valueAt(1);
+    product.reset();
+    return locateProduct(reg, name) ? reg : db::Value();
+}
+
+bool TFPedido::locateProduct(const db::Value& reg, const db::Value& name)
+{
+    if (reg.isNull() || !QryProdutos->isActive() || QryProdutos->isEmpty())
+        return false;
     db::Field& regField = QryProdutos->field(QStringLiteral("Reg"));
     if (regField.asInteger() == reg.toInt())
         return true;
-    // The list is in name order: the product's name (by its indexed Reg)
-    // is found by halving, then the rows of that name are walked.
-    const db::Value name = Tab->ADOConnection1->scalar(QStringLiteral("SELECT Nome FROM Produtos WHERE Reg = ?"), {reg});
+    // The list is in name order: the product's name is found by halving,
+    // then the rows of that name are walked.
     if (name.isNull() || !QryProdutos->locateAtOrAfter(QStringLiteral("Nome"), name.toText()))
         return false;
     db::Field& nameField = QryProdutos->field(QStringLiteral("Nome"));
@@ -915,8 +949,7 @@ void TFPedido::insertOrder(const db::Value& customer)
 {
     TbPedido->append();
     TbPedido->field(QStringLiteral("CdCliente")).setValue(customer);
-    const QDateTime now = QDateTime::currentDateTime();
-    TbPedido->field(QStringLiteral("Data")).setDateTime(QDateTime(now.date(), QTime(now.time().hour(), now.time().minute(), now.time().second())));
+    TbPedido->field(QStringLiteral("Data")).setDateTime(nowToTheSecond());
     TbPedido->field(QStringLiteral("DataVecto")).setDate(QDate::currentDate());
     TbPedido->field(QStringLiteral("Pago")).setBoolean(false);
     TbPedido->field(QStringLiteral("CdSituacao")).setInteger(1);
@@ -978,12 +1011,8 @@ void TFPedido::codeLeft()
     const QString code = EditCodigo->text().trimmed();
     if (code.isEmpty() || !TbPedidoItens->isEditing())
         return;
-    const std::optional<qint64> number = db::parseInteger(code);
-    const db::Value reg = number ? Tab->ADOConnection1->scalar(
-                                       QStringLiteral("SELECT Reg FROM Produtos WHERE Cod = ? AND Reg > 0 ORDER BY Reg LIMIT 1"),
-                                       {db::Value(*number)})
-                                 : db::Value();
-    if (reg.isNull() || !locateProduct(reg)) {
+    const db::Value reg = locateProductByCode(code);
+    if (reg.isNull()) {
         ui::messages().information(QString::fromUtf8("Produto não Localizado!"));
         return;
     }
@@ -1003,6 +1032,12 @@ void TFPedido::saveLine()
         return;
     }
     const db::Value reg = TbPedidoItens->field(QStringLiteral("CdItem")).value();
+    if (reg.isNull()) {
+        // An unknown code leaves the line without a product: nothing to save.
+        ui::messages().information(QString::fromUtf8("Produto não Localizado!"));
+        EditCodigo->setFocus(Qt::OtherFocusReason);
+        return;
+    }
     if (locateProduct(reg)) {
         TbPedidoItens->field(QStringLiteral("CdFatric")).setValue(QryProdutos->field(QStringLiteral("CdFabricante")).value());
         TbPedidoItens->field(QStringLiteral("VrUnitario")).setMoney(QryProdutos->field(QStringLiteral("VrVenda")).asMoney());
@@ -1035,6 +1070,110 @@ void TFPedido::enableLineEntry()
     EditCodigo->setEnabled(entering);
 }
 
+// ------------------------------------------ concluding and removing orders
+
+void TFPedido::concludeOrder()
+{
+    if (!TbPedidoItens->isActive() || TbPedidoItens->isEmpty() || TbPedidoItens->isEditing())
+        return;
+    if (!ui::messages().question(QStringLiteral("Concluir Pedido ?")))
+        return;
+    // Header changes typed so far are saved first, on their own.
+    if (TbPedido->isEditing())
+        TbPedido->post();
+    refreshProductsOfLines();
+    writeConclusion();
+    // The order left the open ones: the lines shown are the new current
+    // order's, or none.
+    reloadLines();
+    showLineCount();
+    // The receipts screen is a main-menu screen of its own: it stays open
+    // when this one closes. Already open, it comes to the front unread.
+    ui::screens().open(QStringLiteral("TFCaixaReceb"));
+}
+
+// The product list is a snapshot: the products of the order's lines are
+// read again, for their purchase prices of this moment.
+void TFPedido::refreshProductsOfLines()
+{
+    if (!QryProdutos->isActive())
+        return;
+    QList<db::Value> regs;
+    regs.reserve(TbPedidoItens->recordCount());
+    for (int p = 0; p < TbPedidoItens->recordCount(); ++p)
+        regs.append(TbPedidoItens->atPosition(p, [this] { return TbPedidoItens->field(QStringLiteral("CdItem")).value(); }));
+    QryProdutos->refreshRows(regs);
+}
+
+// Every line's profit, then the order stamped and concluded: whole or not
+// at all. Failing, the rows are as they were and the line that was current
+// is current again.
+void TFPedido::writeConclusion()
+{
+    const db::Value currentLine = TbPedidoItens->field(QStringLiteral("Cod")).value();
+    db::HeldControls held{TbPedido, TbPedidoItens};
+    try {
+        db::Transaction conclusion(*Tab->ADOConnection1);
+        for (TbPedidoItens->first(); !TbPedidoItens->eof(); TbPedidoItens->next())
+            setLineProfit();
+        TbPedido->edit();
+        TbPedido->field(QStringLiteral("Data")).setDateTime(nowToTheSecond());
+        TbPedido->field(QStringLiteral("Concluido")).setBoolean(true);
+        TbPedido->post(); // its rule sets the totals once more; the order leaves the open ones
+        conclusion.commit();
+    } catch (...) {
+        TbPedidoItens->locate(QStringLiteral("Cod"), currentLine);
+        throw;
+    }
+}
+
+// VrLuc = VrTotal - VrUltCp x Qtd for the current line; a line whose
+// product is gone keeps the profit it had.
+void TFPedido::setLineProfit()
+{
+    db::Dataset& line = *TbPedidoItens;
+    line.edit();
+    if (locateProduct(line.field(QStringLiteral("CdItem")).value())) {
+        const db::Money cost =
+            QryProdutos->field(QStringLiteral("VrUltCp")).asMoney().times(line.field(QStringLiteral("Qtd")).asFloat());
+        line.field(QStringLiteral("VrLuc")).setMoney(line.field(QStringLiteral("VrTotal")).asMoney() - cost);
+    }
+    line.post(); // its rule sets VrTotal and VrTotalMin again from the same values
+}
+
+void TFPedido::removeQuote()
+{
+    if (removeQuoteClicks_ == 0) {
+        ui::messages().information(QString::fromUtf8("Aqui você remove o Orçamento!"));
+        removeQuoteClicks_ = 1;
+        return;
+    }
+    if (!TbPedido->isActive() || TbPedido->isEmpty()) {
+        ui::messages().information(QString::fromUtf8("Não há Orçamento para Remover!"));
+        return;
+    }
+    if (!ui::messages().question(QStringLiteral("Tem Certeza Que deseja Excluir Este Orçamento?")))
+        return;
+    removeCurrentOrder();
+    reloadLines();
+    showLineCount();
+}
+
+// The order's lines, as the file holds them, then the order: whole or not
+// at all. The next open order becomes current.
+void TFPedido::removeCurrentOrder()
+{
+    cancelLine();
+    if (TbPedido->isEditing())
+        TbPedido->cancel(); // changes to a header about to go
+    const db::Value cod = TbPedido->field(QStringLiteral("Cod")).value();
+    db::HeldControls held{TbPedido};
+    db::Transaction removal(*Tab->ADOConnection1);
+    Tab->ADOConnection1->exec(QStringLiteral("DELETE FROM PedidoItens WHERE CdPedido = ?"), {cod});
+    TbPedido->remove();
+    removal.commit();
+}
+
 // ------------------------------------------------------- products tab
 
 void TFPedido::listProducts(bool startsWith)
@@ -1063,12 +1202,7 @@ void TFPedido::productCodeLeft()
     const QString code = EditCodigoProd->text().trimmed();
     if (code.isEmpty())
         return;
-    const std::optional<qint64> number = db::parseInteger(code);
-    const db::Value reg = number ? Tab->ADOConnection1->scalar(
-                                       QStringLiteral("SELECT Reg FROM Produtos WHERE Cod = ? AND Reg > 0 ORDER BY Reg LIMIT 1"),
-                                       {db::Value(*number)})
-                                 : db::Value();
-    if (reg.isNull() || !locateProduct(reg))
+    if (locateProductByCode(code).isNull())
         ui::messages().information(QString::fromUtf8("Produto não localizado!"));
     CalcQuantidade->setFocus(Qt::OtherFocusReason);
     CalcQuantidade->selectAll(); // the quantity is typed over
@@ -1194,6 +1328,8 @@ void TFPedido::tabChanged(int index)
         cancelLine();
     else if (left == TabProdutos)
         releaseProducts();
+    else if (left == TabOrcamentos)
+        removeQuoteClicks_ = 0;
 }
 
 bool TFPedido::eventFilter(QObject* watched, QEvent* event)

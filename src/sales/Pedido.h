@@ -42,6 +42,14 @@ class ScreenToolBar;
 // its lines and VrToral = VrProdutos - VrDesconto + VrFrete. Removing a line
 // does not save the order: its totals wait for the next save.
 //
+// "Concluir Pedido" hands the current order to the cash receipts: each line
+// gets its profit VrLuc = VrTotal - the product's last purchase price
+// (VrUltCp, as the file has it now) x Qtd, and the order is stamped with
+// the time and marked concluded, all in one transaction; the order then
+// leaves this screen and the receipts screen comes to the front. "Remover
+// Orçamento" (F4) deletes the current order with its lines in one
+// transaction; its first click after entering the tab only explains it.
+//
 // Tabs F2 (orders and line entry), F3 (product search and "INCLUIR NO
 // PEDIDO >>>"), F4 (the open orders as quotes), F5 (customer search and a new
 // order for the customer found), F6 (the quote's text preview). Keys: Esc
@@ -73,6 +81,8 @@ public:
     void searchCustomers();   // "Pesquisa"
     void allCustomers();      // "Todo Cadastro"
     void orderForCustomer();  // "Pedido"
+    void concludeOrder();     // "Concluir Pedido"
+    void removeQuote();       // "Remover Orçamento"
 
     // The duplicate-product check: true (and the message shown, the line
     // being entered discarded, the existing line current) when the current
@@ -80,6 +90,9 @@ public:
     bool isDuplicate(const db::Value& reg);
     // Makes the product with this Reg the current row of the product list.
     bool locateProduct(const db::Value& reg);
+    // The same for the product an operator's code names; its Reg, or null
+    // when no product of the list has the code.
+    db::Value locateProductByCode(const QString& code);
 
     // Datasets.
     db::Dataset* TbPedido;
@@ -200,6 +213,7 @@ private:
     widgets::DbGrid* linesGrid(const char* name);
     widgets::DbGrid* ordersGrid(const char* name);
 
+    bool locateProduct(const db::Value& reg, const db::Value& name);
     void followOrder();
     void reloadLines();
     void showLineCount();
@@ -212,8 +226,15 @@ private:
     void showItemTotal();
     void tabChanged(int index);
     void enableLineEntry();
+    void refreshProductsOfLines();
+    void writeConclusion();
+    void setLineProfit();
+    void removeCurrentOrder();
 
     int currentTab_ = 0;
     bool productsNarrowed_ = false;
     bool startingLine_ = false;
+    // Clicks on "Remover Orçamento" since the tab F4 was entered: the first
+    // one only explains the button.
+    int removeQuoteClicks_ = 0;
 };

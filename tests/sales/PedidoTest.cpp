@@ -145,21 +145,37 @@ TEST_F(Pedido, LineTypedFromTheKeyboard)
     EXPECT_EQ(order("VrProdutos"), u"123332"_s);
 }
 
-// An unknown code is told and the line stays in entry; Cancelar drops it.
+// An unknown code is told and the line stays in entry; going on to the
+// quantity saves nothing and sends the operator back to "Código";
+// Cancelar drops the line.
 TEST_F(Pedido, UnknownCodeKeepsTheLine)
 {
+    const QString notFound = u"Produto não Localizado!"_s;
     ASSERT_TRUE(openScreen());
     screen->DBGridPedidos->setFocus(Qt::MouseFocusReason);
     typeLine(u"999"_s, u"1"_s);
-    EXPECT_EQ(messages.texts(), QStringList{u"Produto não Localizado!"_s});
+    EXPECT_EQ(messages.texts(), QStringList{notFound});
     EXPECT_TRUE(screen->TbPedidoItens->isEditing());
     EXPECT_TRUE(screen->ButCancelar->isEnabled());
     EXPECT_FALSE(screen->ButNovo->isEnabled());
+    EXPECT_FALSE(screen->ButConcluir->isEnabled());
     EXPECT_FALSE(screen->DBGridItens->isEnabled());
+
+    ASSERT_EQ(focus(), screen->DBLookupProduto);
+    key(Qt::Key_Return);
+    ASSERT_EQ(focus(), screen->DBCalcQtd);
+    keys(u"1"_s);
+    key(Qt::Key_Return);
+    EXPECT_EQ(messages.texts(), (QStringList{notFound, notFound}));
+    EXPECT_EQ(focus(), screen->EditCodigo);
+    EXPECT_TRUE(screen->TbPedidoItens->isEditing());
+    EXPECT_EQ(lines(), u"0"_s);
+
     click(screen, "ButCancelar");
     EXPECT_FALSE(screen->TbPedidoItens->isEditing());
     EXPECT_FALSE(screen->EditCodigo->isEnabled());
     EXPECT_TRUE(screen->ButNovo->isEnabled());
+    EXPECT_TRUE(screen->ButConcluir->isEnabled());
     EXPECT_EQ(lines(), u"0"_s);
 }
 
@@ -386,8 +402,7 @@ TEST_F(Pedido, TabsKeysAndOrder)
     }
     EXPECT_EQ(screen->ButtonSum->text(), u"Soma"_s);
     EXPECT_EQ(screen->ButtonSum->focusPolicy(), Qt::NoFocus);
-    for (QWidget* later : {static_cast<QWidget*>(screen->ButConcluir), static_cast<QWidget*>(screen->ButPrint),
-                           static_cast<QWidget*>(screen->ButRemoverOrc), static_cast<QWidget*>(screen->ButImprimir)})
+    for (QWidget* later : {static_cast<QWidget*>(screen->ButPrint), static_cast<QWidget*>(screen->ButImprimir)})
         EXPECT_FALSE(later->isEnabled()) << later->objectName().toStdString();
 
     click(screen, "ButPedido");
