@@ -1038,15 +1038,22 @@ void TFPedido::saveLine()
         EditCodigo->setFocus(Qt::OtherFocusReason);
         return;
     }
-    if (locateProduct(reg)) {
-        TbPedidoItens->field(QStringLiteral("CdFatric")).setValue(QryProdutos->field(QStringLiteral("CdFabricante")).value());
-        TbPedidoItens->field(QStringLiteral("VrUnitario")).setMoney(QryProdutos->field(QStringLiteral("VrVenda")).asMoney());
+    // What the order's boxes hold is written first, so that a refused value
+    // stays in its box; then the controls show the saved line and the new
+    // totals once, not each of the steps in between.
+    TbPedido->updateRecord();
+    {
+        db::HeldControls held{TbPedidoItens, TbPedido};
+        if (locateProduct(reg)) {
+            TbPedidoItens->field(QStringLiteral("CdFatric")).setValue(QryProdutos->field(QStringLiteral("CdFabricante")).value());
+            TbPedidoItens->field(QStringLiteral("VrUnitario")).setMoney(QryProdutos->field(QStringLiteral("VrVenda")).asMoney());
+        }
+        // Posted through the lines' dataset, the row is already among its rows.
+        TbPedidoItens->post(); // its rule sets VrTotal and VrTotalMin
+        if (TbPedido->state() == db::DatasetState::Edit)
+            TbPedido->post();
+        recomputeTotals();
     }
-    // Posted through the lines' dataset, the row is already among its rows.
-    TbPedidoItens->post(); // its rule sets VrTotal and VrTotalMin
-    if (TbPedido->state() == db::DatasetState::Edit)
-        TbPedido->post();
-    recomputeTotals();
     showLineCount();
 }
 

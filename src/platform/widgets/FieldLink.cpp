@@ -5,6 +5,7 @@
 #include "platform/db/Field.h"
 #include "platform/ui/Guard.h"
 
+#include <QEvent>
 #include <QLineEdit>
 #include <QWidget>
 
@@ -18,6 +19,7 @@ FieldLink::FieldLink(QWidget* control)
         text = [edit] { return edit->text(); };
         setText = [edit](const QString& t) { edit->setText(t); };
     }
+    control->installEventFilter(this);
 }
 
 void FieldLink::setDataSource(db::DataSource* source)
@@ -125,8 +127,24 @@ bool FieldLink::noteChange()
 void FieldLink::reset()
 {
     modified_ = false;
-    if (read)
-        read();
+    if (!read)
+        return;
+    // A control on a page not shown (another tab of a shown screen) reads
+    // the field when it is shown: a screen of several tabs keeps many
+    // controls on the same rows.
+    if (!control_->isVisible() && control_->window()->isVisible()) {
+        unread_ = true;
+        return;
+    }
+    unread_ = false;
+    read();
+}
+
+bool FieldLink::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == control_ && event->type() == QEvent::Show && unread_ && !modified_)
+        ui::runGuarded([this] { reset(); });
+    return QObject::eventFilter(watched, event);
 }
 
 void FieldLink::updateRecord()

@@ -87,6 +87,9 @@ public:
     std::function<void()> write;
     std::function<void(bool)> setReadOnly;
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void refresh();
     void dataChanged(db::Field* field);
@@ -98,6 +101,7 @@ private:
     QString fieldName_;
     bool modified_ = false;
     bool displayOnly_ = false;
+    bool unread_ = false; // a change came while the control was out of sight
 };
 
 } // namespace widgets

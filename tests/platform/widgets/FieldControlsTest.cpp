@@ -11,6 +11,7 @@
 
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QTabWidget>
 #include <QToolButton>
 
 #include <functional>
@@ -224,3 +225,25 @@ TEST_F(FieldControlsTest, AccessibleNames)
 }
 
 } // namespace
+
+// A control on a tab not shown reads the row when its tab comes to the
+// front, and shows the row current at that moment.
+TEST_F(FieldControlsTest, ControlOnAHiddenTabCatchesUpWhenShown)
+{
+    auto* tabs = new QTabWidget;
+    auto* front = new DbEdit(&dsItens, u"Nome"_s);
+    auto* behind = new DbEdit(&dsItens, u"Preco"_s);
+    tabs->addTab(front, u"Um"_s);
+    tabs->addTab(behind, u"Dois"_s);
+    add(tabs);
+    show();
+    itens.setRecNo(2);
+    EXPECT_EQ(front->text(), u"Feijao"_s);
+    itens.edit();
+    itens.field(u"Preco"_s).setText(u"9,5"_s);
+    itens.post();
+    tabs->setCurrentIndex(1);
+    EXPECT_EQ(behind->text(), u"9,5"_s);
+    itens.setRecNo(4);
+    EXPECT_EQ(behind->text(), u"2"_s);
+}
