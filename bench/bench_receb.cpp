@@ -3,7 +3,7 @@
 // transaction) against the raw SQLCipher C API writing the same rows in one
 // transaction.
 //
-//   bench_receb [products]     (default 2000)
+//   bench_receb [products]     (default 100000)
 
 #include "data/Dados.h"
 #include "data/NewDatabase.h"
@@ -134,7 +134,7 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    const int products = argc > 1 ? std::max(Lines, std::atoi(argv[1])) : 2000;
+    const int products = argc > 1 ? std::max(Lines, std::atoi(argv[1])) : 100000;
 
     QTemporaryDir dir;
     db::DatabaseSettings settings;

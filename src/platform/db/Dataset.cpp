@@ -656,6 +656,7 @@ public:
         else if (key.isText())
             texts_.insert(key.toText(), index);
     }
+    int findInt(qint64 key) const { return ints_.value(key, -1); }
     int find(const Value& key) const
     {
         if (key.isInt())
@@ -787,12 +788,16 @@ void Dataset::refreshRows(const QList<Value>& keys)
     // The listed rows with those keys.
     std::vector<int> rowOfFetched(fetched.size(), -1);
     std::vector<int> dropped; // rows of the store
+    const bool intKeys = keyStorage == RowStore::Storage::Int;
     for (const int row : order_) {
         if (store_.isNull(row, keyColumn))
             continue;
-        const Value key = keyStorage == RowStore::Storage::Int ? store_.get(row, keyColumn)
-                                                               : storedKey(store_.get(row, keyColumn), keyStorage);
-        if (wantedIndex.find(key) < 0)
+        // Integer keys (the usual ones) are tested as stored: a table of
+        // 100 000 rows is walked for a few keys.
+        if (intKeys && wantedIndex.findInt(store_.intAt(row, keyColumn)) < 0)
+            continue;
+        const Value key = intKeys ? Value(store_.intAt(row, keyColumn)) : storedKey(store_.get(row, keyColumn), keyStorage);
+        if (!intKeys && wantedIndex.find(key) < 0)
             continue;
         const int f = fetchedIndex.find(key);
         if (f >= 0 && rowOfFetched[size_t(f)] < 0)
@@ -1067,7 +1072,7 @@ bool Dataset::locate(const QString& fieldNames, const QList<Value>& values, Loca
         const qint64 want = wanted[0].toInt();
         for (int p = 0; p < int(order_.size()); ++p) {
             const int row = order_[size_t(p)];
-            if (!store_.isNull(row, column) && store_.get(row, column).toInt() == want) {
+            if (store_.intAt(row, column) == want && !store_.isNull(row, column)) {
                 moveTo(p);
                 return true;
             }

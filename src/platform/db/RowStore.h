@@ -39,6 +39,9 @@ public:
     }
 
     bool isNull(int row, int column) const { return columns_[size_t(column)].nulls[size_t(row)] != 0; }
+    // An integer column's cell as stored (0 when null), for scans that
+    // would otherwise build a Value for every row.
+    qint64 intAt(int row, int column) const { return columns_[size_t(column)].ints[size_t(row)]; }
 
     Value get(int row, int column) const
     {
