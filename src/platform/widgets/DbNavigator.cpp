@@ -108,8 +108,8 @@ void DbNavigator::setDataSource(db::DataSource* source)
         disconnect(source_, nullptr, this, nullptr);
     source_ = source;
     if (source_) {
+        // A change of rows is always followed by the data notification.
         connect(source_, &db::DataSource::stateChanged, this, &DbNavigator::updateButtons);
-        connect(source_, &db::DataSource::layoutChanged, this, &DbNavigator::updateButtons);
         connect(source_, &db::DataSource::dataChanged, this, [this](db::Field* field) {
             if (!field)
                 updateButtons();
