@@ -105,6 +105,18 @@ protected:
     {
         return grid->model()->index(row, column).data().toString();
     }
+    // One column of a grid, top to bottom, as shown.
+    static QStringList listed(widgets::DbGrid* grid, int column = 0)
+    {
+        QStringList values;
+        for (int row = 0; row < grid->model()->rowCount(); ++row)
+            values << cell(grid, row, column);
+        return values;
+    }
+    static void clickRow(widgets::DbGrid* grid, int row)
+    {
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->model()->index(row, 2)).center());
+    }
 
     QString sql(const QString& query, const QList<db::Value>& params = {})
     {
@@ -112,6 +124,19 @@ protected:
         return v.isNull() ? QStringLiteral("NULL") : v.isText() ? v.toText() : QString::number(v.toInt());
     }
     void exec(const QString& statement) { tab->ADOConnection1->exec(statement); }
+    // Every row of a table, columns joined by '|', in key order.
+    QStringList dump(const QString& table)
+    {
+        db::Statement st = tab->ADOConnection1->prepare(QStringLiteral("SELECT * FROM %1 ORDER BY 1").arg(table), false);
+        QStringList rows;
+        while (st.step()) {
+            QStringList values;
+            for (int c = 0; c < st.columnCount(); ++c)
+                values << (st.isNull(c) ? QStringLiteral("NULL") : st.textAt(c));
+            rows << values.join(u'|');
+        }
+        return rows;
+    }
 
     TempDir dir;
     db::DatabaseSettings settings;

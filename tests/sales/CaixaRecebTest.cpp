@@ -53,30 +53,6 @@ protected:
         EXPECT_NE(screen, nullptr);
         return screen;
     }
-    // Every row of a table, columns joined by '|', in key order.
-    QStringList dump(const QString& table)
-    {
-        db::Statement st = tab->ADOConnection1->prepare(u"SELECT * FROM %1 ORDER BY 1"_s.arg(table), false);
-        QStringList rows;
-        while (st.step()) {
-            QStringList values;
-            for (int c = 0; c < st.columnCount(); ++c)
-                values << (st.isNull(c) ? u"NULL"_s : st.textAt(c));
-            rows << values.join(u'|');
-        }
-        return rows;
-    }
-    static QStringList listed(widgets::DbGrid* grid)
-    {
-        QStringList codes;
-        for (int row = 0; row < grid->model()->rowCount(); ++row)
-            codes << cell(grid, row, 0);
-        return codes;
-    }
-    static void clickRow(widgets::DbGrid* grid, int row)
-    {
-        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->model()->index(row, 2)).center());
-    }
     static void pay(TFCaixaReceb* r, const QString& amount)
     {
         r->EditValorPago->setFocus(Qt::MouseFocusReason);

@@ -2,7 +2,7 @@
 // through the main window: "Concluir Pedido" (the lines' profit, the order
 // stamped and handed to the receipts screen, whole or not at all) and
 // "Remover Orçamento" on the quotes tab; then the rows in the database.
-#include "registers/RegisterFixture.h"
+#include "PedidoFixture.h"
 
 #include "platform/widgets/DbEdit.h"
 #include "sales/CaixaReceb.h"
@@ -25,13 +25,12 @@ const QString RemoveAsked = u"Tem Certeza Que deseja Excluir Este Orçamento?"_s
 // Three open orders: 50 (3 × Café at 10,00 and 1 × Pão with a profit of
 // 0,50 already), 51 (2 × Leite) and 52 without lines. Café was last bought
 // at 6,00, Leite at 3,00.
-class PedidoConcluir : public RegisterTest
+class PedidoConcluir : public PedidoScreenTest
 {
 protected:
     void SetUp() override
     {
-        addSalesScreens();
-        RegisterTest::SetUp();
+        PedidoScreenTest::SetUp();
         exec(u"INSERT INTO Produtos (Reg, Cod, Nome, VrVenda, VrMinimo, VrUltCp, Ativo) VALUES "
              "(10, 1001, 'Café', 100000, 80000, 60000, 1), (11, 1002, 'Leite', 40000, 30000, 30000, 1), "
              "(12, 1003, 'Pão', 20000, 10000, 10000, 1);"
@@ -44,42 +43,8 @@ protected:
              "(3, 51, 11, 2, 40000, 80000, 60000, NULL)"_s);
     }
 
-    TFPedido* openScreen()
-    {
-        screen = qobject_cast<TFPedido*>(choose("mnPedidosClientes"));
-        EXPECT_NE(screen, nullptr);
-        if (screen) {
-            screen->activateWindow();
-            screen->DBGridPedidos->setFocus(Qt::MouseFocusReason);
-        }
-        return screen;
-    }
     void pressKey(Qt::Key k) { QTest::keyClick(screen->PageControl1->currentWidget(), k); }
     void removeQuote() { QTest::mouseClick(screen->ButRemoverOrc, Qt::LeftButton); }
-    static void clickRow(widgets::DbGrid* grid, int row)
-    {
-        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->model()->index(row, 2)).center());
-    }
-    static QStringList listed(widgets::DbGrid* grid, int column = 0)
-    {
-        QStringList values;
-        for (int row = 0; row < grid->model()->rowCount(); ++row)
-            values << cell(grid, row, column);
-        return values;
-    }
-    // Every row of a table, columns joined by '|', in key order.
-    QStringList dump(const QString& table)
-    {
-        db::Statement st = tab->ADOConnection1->prepare(u"SELECT * FROM %1 ORDER BY 1"_s.arg(table), false);
-        QStringList rows;
-        while (st.step()) {
-            QStringList values;
-            for (int c = 0; c < st.columnCount(); ++c)
-                values << (st.isNull(c) ? u"NULL"_s : st.textAt(c));
-            rows << values.join(u'|');
-        }
-        return rows;
-    }
     QStringList orderRows() { return dump(u"Pedido"_s) + dump(u"PedidoItens"_s); }
     QString lineProfits()
     {
@@ -92,8 +57,6 @@ protected:
         QMdiSubWindow* window = menu->frame()->currentSubWindow();
         return window ? qobject_cast<ui::Screen*>(window->widget()) : nullptr;
     }
-
-    TFPedido* screen = nullptr;
 };
 
 // Order 50 concluded with the purchase prices of this moment: Café's

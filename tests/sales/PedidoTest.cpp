@@ -2,7 +2,7 @@
 // all day: lines typed from the keyboard, the duplicate and quantity
 // refusals, the totals to the cent, new orders, the product and customer
 // searches; then the rows in the database.
-#include "registers/RegisterFixture.h"
+#include "PedidoFixture.h"
 #include "registers/ScreenChecks.h"
 
 #include "platform/widgets/CalcEdit.h"
@@ -33,13 +33,12 @@ const QString Duplicate = u"Produto já cadastrado neste pedido!"_s;
 // Products 1001 Café at 3,3333 (made by Nestlé), 1002 Açúcar at 1.234,56,
 // 1003 Leite at 4,00; customers around the name Silva; one salesperson and
 // one payment form.
-class Pedido : public RegisterTest
+class Pedido : public PedidoScreenTest
 {
 protected:
     void SetUp() override
     {
-        addSalesScreens();
-        RegisterTest::SetUp();
+        PedidoScreenTest::SetUp();
         exec(u"INSERT INTO ProdutosFabric (Cod, Nome) VALUES (1, 'Nestlé');"
              "INSERT INTO Produtos (Reg, Cod, Nome, Unid, QtdEstoque, VrVenda, VrMinimo, CdFabricante, Ativo) VALUES "
              "(10, 1001, 'Café', 'PCT', 10, 33333, 30000, 1, 1), (11, 1002, 'Açúcar', 'KG', 5, 12345600, 0, 1, 1), "
@@ -50,16 +49,6 @@ protected:
              "INSERT INTO FormaPagto (Cod, CdTipo, Nome, Ativo) VALUES (2, 1, 'Dinheiro', 1);"_s);
     }
 
-    TFPedido* openScreen()
-    {
-        screen = qobject_cast<TFPedido*>(choose("mnPedidosClientes"));
-        EXPECT_NE(screen, nullptr);
-        if (screen) {
-            screen->activateWindow();
-            screen->DBGridPedidos->setFocus(Qt::MouseFocusReason);
-        }
-        return screen;
-    }
     static QWidget* focus() { return QApplication::focusWidget(); }
     static void key(Qt::Key k) { QTest::keyClick(focus(), k); }
     // What the operator types where the focus is.
@@ -108,8 +97,6 @@ protected:
     }
     QString order(const char* column) { return sql(u"SELECT %1 FROM Pedido ORDER BY Cod DESC LIMIT 1"_s.arg(QString::fromLatin1(column))); }
     QString lines() { return sql(u"SELECT COUNT(*) FROM PedidoItens"_s); }
-
-    TFPedido* screen = nullptr;
 };
 
 // The whole line from the keyboard: the product by its code, its price,
