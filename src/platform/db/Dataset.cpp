@@ -313,6 +313,7 @@ Field& Dataset::field(const QString& name)
 
 Field& Dataset::declareField(const QString& name, FieldKind kind, int size)
 {
+    fieldsSetUpFor_.clear();
     Field* f = findField(name);
     if (!f) {
         ownedFields_.push_back(std::make_unique<Field>(*this, name, kind, FieldRole::Data));
@@ -329,6 +330,7 @@ Field& Dataset::declareField(const QString& name, FieldKind kind, int size)
 Field& Dataset::addLookupField(const QString& name, const QString& keyField, Dataset* lookupDataset,
                                const QString& lookupKey, const QString& lookupResult, int size)
 {
+    fieldsSetUpFor_.clear();
     ownedFields_.push_back(std::make_unique<Field>(*this, name, FieldKind::String, FieldRole::Lookup));
     Field* f = ownedFields_.back().get();
     f->size_ = size;
@@ -344,6 +346,7 @@ Field& Dataset::addLookupField(const QString& name, const QString& keyField, Dat
 
 Field& Dataset::addCalculatedField(const QString& name, FieldKind kind, int size)
 {
+    fieldsSetUpFor_.clear();
     ownedFields_.push_back(std::make_unique<Field>(*this, name, kind, FieldRole::Calculated));
     Field* f = ownedFields_.back().get();
     f->size_ = size;
@@ -568,9 +571,22 @@ void Dataset::open()
         beforeOpen(*this);
 
     try {
-        Statement stmt = connection_->prepare(selectSql());
+        const QString sql = selectSql();
+        Statement stmt = connection_->prepare(sql);
         bindParams(stmt);
-        setupFields(stmt);
+        // The statement of the last opening has the same columns: its
+        // fields are set up already (a parameter query asked again and
+        // again, as the order screen's duplicate check and totals are).
+        // Columns whose kind only their values tell are set up each time.
+        if (sql != fieldsSetUpFor_) {
+            fieldsSetUpFor_.clear();
+            setupFields(stmt);
+            const bool kindsKnown = std::none_of(fieldList_.begin(), fieldList_.end(), [](const Field* f) {
+                return f->role_ == FieldRole::Data && f->kind_ == FieldKind::Unknown;
+            });
+            if (kindsKnown)
+                fieldsSetUpFor_ = sql;
+        }
         loadRows(stmt);
         // A sort naming no field of the rows leaves the dataset closed.
         orderKeys_ = parseOrder(sort_.isEmpty() ? indexFieldNames_ : sort_, !sort_.isEmpty());

@@ -242,6 +242,7 @@ private:
     QHash<QString, Field*> fieldsBySpelling_; // names as declared or read
     Field* keyField_ = nullptr;
     QString updateTable_;
+    QString fieldsSetUpFor_; // the statement the fields were last set up for
 
     RowStore store_;
     std::vector<int> order_;                    // row numbers of the store, in the dataset's order
