@@ -176,8 +176,12 @@ TFPedido::TFPedido(QWidget* parent)
     dsPedidoItens = new db::DataSource(TbPedidoItens, this, QStringLiteral("dsPedidoItens"));
 
     QryItens = new db::Dataset(connection, this, QStringLiteral("QryItens"));
-    QryItens->setSql(QStringLiteral("SELECT * FROM PedidoItens WHERE CdPedido = :Cod"));
+    // The current order's lines of one product: the duplicate check asks
+    // for the product it has, through the index, rather than reading every
+    // line of a long order each time.
+    QryItens->setSql(QStringLiteral("SELECT * FROM PedidoItens WHERE CdPedido = :Cod AND CdItem = :CdItem"));
     QryItens->setParam(QStringLiteral("Cod"), db::Value(0));
+    QryItens->setParam(QStringLiteral("CdItem"), db::Value(0));
     QryItens->setReadOnly(true);
 
     QrySumPedido = new db::Dataset(connection, this, QStringLiteral("QrySumPedido"));
@@ -901,11 +905,12 @@ bool TFPedido::isDuplicate(const db::Value& reg)
     if (reg.isNull() || !TbPedido->isActive() || TbPedido->isEmpty())
         return false;
     const db::Value cod = TbPedido->field(QStringLiteral("Cod")).value();
-    // One indexed look-up for this product, not a read of every line.
-    if (Tab->ADOConnection1
-            ->scalar(QStringLiteral("SELECT 1 FROM PedidoItens WHERE CdPedido = ? AND CdItem = ? LIMIT 1"),
-                     {cod.isNull() ? db::Value(0) : cod, reg})
-            .isNull())
+    // Asked again at each use, so that a line saved a moment ago counts.
+    QryItens->close();
+    QryItens->setParam(QStringLiteral("Cod"), cod.isNull() ? db::Value(0) : cod);
+    QryItens->setParam(QStringLiteral("CdItem"), reg);
+    QryItens->open();
+    if (QryItens->isEmpty())
         return false;
     ui::messages().information(Duplicate);
     if (TbPedidoItens->isEditing())
@@ -919,9 +924,11 @@ db::Money TFPedido::sumOfLines()
     const db::Value cod = TbPedido->field(QStringLiteral("Cod")).value();
     if (cod.isNull())
         return {};
-    const db::Value total =
-        Tab->ADOConnection1->scalar(QStringLiteral("SELECT SUM(VrTotal) FROM PedidoItens WHERE CdPedido = ?"), {cod});
-    return total.isNull() ? db::Money() : db::Money::fromRaw(total.toInt());
+    // Asked again at each use, so that a line saved a moment ago counts.
+    QrySumPedido->close();
+    QrySumPedido->setParam(QStringLiteral("Cod"), cod);
+    QrySumPedido->open();
+    return QrySumPedido->field(QStringLiteral("Total")).asMoney();
 }
 
 void TFPedido::applyTotals()
