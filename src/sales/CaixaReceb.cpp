@@ -301,10 +301,7 @@ void TFCaixaReceb::receive()
         // The stock of the order's products as it is now (other screens
         // may have written it since the table was read), then each line
         // written off and stamped.
-        QList<db::Value> items;
-        items.reserve(lines.recordCount());
-        for (int p = 0; p < lines.recordCount(); ++p)
-            items.append(lines.atPosition(p, [&] { return lines.field(u"CdItem"_s).value(); }));
+        const QList<db::Value> items = lines.valuesOf(u"CdItem"_s);
         if (!products.isActive())
             products.open();
         else

@@ -1112,11 +1112,7 @@ void TFPedido::refreshProductsOfLines()
 {
     if (!QryProdutos->isActive())
         return;
-    QList<db::Value> regs;
-    regs.reserve(TbPedidoItens->recordCount());
-    for (int p = 0; p < TbPedidoItens->recordCount(); ++p)
-        regs.append(TbPedidoItens->atPosition(p, [this] { return TbPedidoItens->field(QStringLiteral("CdItem")).value(); }));
-    QryProdutos->refreshRows(regs);
+    QryProdutos->refreshRows(TbPedidoItens->valuesOf(QStringLiteral("CdItem")));
 }
 
 // Every line's profit, then the order stamped and concluded: whole or not

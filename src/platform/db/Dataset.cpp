@@ -296,6 +296,18 @@ Field* Dataset::findField(const QString& name) const
     return fieldsByName_.value(name.toLower(), nullptr);
 }
 
+QList<Value> Dataset::valuesOf(const QString& fieldName) const
+{
+    const Field* f = findField(fieldName);
+    if (!f)
+        raise(QStringLiteral("Field '%1' not found").arg(fieldName));
+    QList<Value> values;
+    values.reserve(recordCount());
+    for (int p = 0; p < recordCount(); ++p)
+        values.append(atPosition(p, [f] { return f->value(); }));
+    return values;
+}
+
 void Dataset::nameField(Field* f)
 {
     fieldsByName_.insert(f->name_.toLower(), f);
@@ -810,11 +822,17 @@ void Dataset::refreshRows(const QList<Value>& keys)
             continue;
         // Integer keys (the usual ones) are tested as stored: a table of
         // 100 000 rows is walked for a few keys.
-        if (intKeys && wantedIndex.findInt(store_.intAt(row, keyColumn)) < 0)
-            continue;
-        const Value key = intKeys ? Value(store_.intAt(row, keyColumn)) : storedKey(store_.get(row, keyColumn), keyStorage);
-        if (!intKeys && wantedIndex.find(key) < 0)
-            continue;
+        Value key;
+        if (intKeys) {
+            const qint64 stored = store_.intAt(row, keyColumn);
+            if (wantedIndex.findInt(stored) < 0)
+                continue;
+            key = Value(stored);
+        } else {
+            key = storedKey(store_.get(row, keyColumn), keyStorage);
+            if (wantedIndex.find(key) < 0)
+                continue;
+        }
         const int f = fetchedIndex.find(key);
         if (f >= 0 && rowOfFetched[size_t(f)] < 0)
             rowOfFetched[size_t(f)] = row;
@@ -1488,12 +1506,11 @@ void Dataset::writeRow()
 
 bool Dataset::filterNames(const QString& column) const
 {
-    const QString& filter = filter_;
-    for (qsizetype at = filter.indexOf(column, 0, Qt::CaseInsensitive); at >= 0;
-         at = filter.indexOf(column, at + 1, Qt::CaseInsensitive)) {
-        const auto isNamePart = [](QChar c) { return c.isLetterOrNumber() || c == u'_'; };
+    const auto isNamePart = [](QChar c) { return c.isLetterOrNumber() || c == u'_'; };
+    for (qsizetype at = filter_.indexOf(column, 0, Qt::CaseInsensitive); at >= 0;
+         at = filter_.indexOf(column, at + 1, Qt::CaseInsensitive)) {
         const qsizetype end = at + column.size();
-        if ((at == 0 || !isNamePart(filter[at - 1])) && (end >= filter.size() || !isNamePart(filter[end])))
+        if ((at == 0 || !isNamePart(filter_[at - 1])) && (end >= filter_.size() || !isNamePart(filter_[end])))
             return true;
     }
     return false;

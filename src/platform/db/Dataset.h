@@ -144,6 +144,10 @@ public:
     // Asks the controls bound to this dataset to write what they hold.
     void updateRecord();
 
+    // One field's values over every listed row, in the dataset's order
+    // (the keys of an order's lines, say).
+    QList<Value> valuesOf(const QString& fieldName) const;
+
     // Reading another row than the current one (grids, lookups): the field
     // getters see the row at position (0-based) while fn runs.
     template <typename Fn>
