@@ -33,17 +33,13 @@ TFClientes::TFClientes(QWidget* parent)
     db::DataSource* source = dsQryClientes;
 
     ToolBar1 = new widgets::ScreenToolBar(this);
-    ButNovo = ToolBar1->addButton(QStringLiteral("ButNovo"), 1, {}, QStringLiteral("Novo"));
-    ButCancelar = ToolBar1->addButton(QStringLiteral("ButCancelar"), 23, {}, QStringLiteral("Cancelar"));
-    ButSalvar = ToolBar1->addButton(QStringLiteral("ButSalvar"), 6, {}, QStringLiteral("Salvar"));
-    ToolBar1->addSeparator();
-    ButSair = ToolBar1->addButton(QStringLiteral("ButSair"), 77, QStringLiteral("Sair"));
+    const auto buttons = ToolBar1->addRegisterButtons(nullptr, widgets::ScreenToolBar::Hints::ExitOnly);
+    ButNovo = buttons.novo;
+    ButCancelar = buttons.cancelar;
+    ButSalvar = buttons.salvar;
+    ButSair = buttons.sair;
 
-    const auto edit = [this, source](const char* name, const char* field) {
-        auto* e = new widgets::DbEdit(source, QString::fromLatin1(field), this);
-        e->setObjectName(QString::fromLatin1(name));
-        return e;
-    };
+    const auto edit = [this, source](const char* name, const char* field) { return widgets::dbEdit(source, field, name, this); };
     DbEditCod = edit("DbEditCod", "Cod");
     DbEditNome = edit("DbEditNome", "Nome");
     DbEditEndereco = edit("DbEditEndereco", "Endereco");
@@ -59,9 +55,7 @@ TFClientes::TFClientes(QWidget* parent)
     DbCheckAtivo->setObjectName(QStringLiteral("DbCheckAtivo"));
 
     const auto lookup = [this, source](const char* name, const char* field, db::DataSource* list) {
-        auto* combo = new widgets::DbLookupComboBox(source, QString::fromLatin1(field), list, this);
-        combo->setObjectName(QString::fromLatin1(name));
-        return combo;
+        return widgets::dbLookup(source, field, list, name, this);
     };
     DbLookupBairro = lookup("DbLookupBairro", "CdBairro", Tab->dsBairro);
     DbLookupCidade = lookup("DbLookupCidade", "CdCidade", Tab->dsCidade);

@@ -40,11 +40,7 @@ TFPagtoCedente::TFPagtoCedente(QWidget* parent)
                                     | DbNavigator::Insert | DbNavigator::Edit | DbNavigator::Post | DbNavigator::Cancel);
     DbNavigator1->setDataSource(source);
 
-    const auto edit = [this, source](const char* name, const char* field) {
-        auto* e = new widgets::DbEdit(source, QString::fromLatin1(field), this);
-        e->setObjectName(QString::fromLatin1(name));
-        return e;
-    };
+    const auto edit = [this, source](const char* name, const char* field) { return widgets::dbEdit(source, field, name, this); };
     DbEditCod = edit("DbEditCod", "Cod");
     DbEditCedente = edit("DbEditCedente", "Nome");
     DbCheckAtivo = new widgets::DbCheckBox(QStringLiteral("Ativo"), source, QStringLiteral("Ativo"), this);

@@ -34,7 +34,6 @@ const char* const productScreens[] = {"TFCompras", "TFPedido"};
 TFProdutos::TFProdutos(QWidget* parent)
     : ui::Screen(QStringLiteral("Cadastro de Produtos"), parent)
 {
-    using widgets::DbNavigator;
     setEnterMovesNext(true);
 
     // Every product, by name, with its manufacturer's and supplier's names.
@@ -76,13 +75,12 @@ TFProdutos::TFProdutos(QWidget* parent)
     dsFornecedor = new db::DataSource(QryFornecedor, this, QStringLiteral("dsFornecedor"));
 
     ToolBar1 = new widgets::ScreenToolBar(this);
-    DbNavigator1 = ToolBar1->addNavigator(dsProdutos, DbNavigator::First | DbNavigator::Prior | DbNavigator::Next | DbNavigator::Last);
-    ToolBar1->addSeparator();
-    ButNovo = ToolBar1->addButton(QStringLiteral("ButNovo"), 1, {}, QStringLiteral("Novo"));
-    ButCancelar = ToolBar1->addButton(QStringLiteral("ButCancelar"), 23, {}, QStringLiteral("Cancelar"));
-    ButSalvar = ToolBar1->addButton(QStringLiteral("ButSalvar"), 6, {}, QStringLiteral("Salvar"));
-    ToolBar1->addSeparator();
-    ButSair = ToolBar1->addButton(QStringLiteral("ButSair"), 77, QStringLiteral("Sair"));
+    const auto buttons = ToolBar1->addRegisterButtons(dsProdutos, widgets::ScreenToolBar::Hints::ExitOnly);
+    DbNavigator1 = buttons.navigator;
+    ButNovo = buttons.novo;
+    ButCancelar = buttons.cancelar;
+    ButSalvar = buttons.salvar;
+    ButSair = buttons.sair;
 
     DbTextNome = new widgets::DbText(dsProdutos, QStringLiteral("Nome"), this);
     DbTextNome->setObjectName(QStringLiteral("DbTextNome"));
@@ -91,11 +89,7 @@ TFProdutos::TFProdutos(QWidget* parent)
     bold.setBold(true);
     DbTextNome->setFont(bold);
 
-    const auto edit = [this](const char* name, const char* field) {
-        auto* e = new widgets::DbEdit(dsEdita, QString::fromLatin1(field), this);
-        e->setObjectName(QString::fromLatin1(name));
-        return e;
-    };
+    const auto edit = [this](const char* name, const char* field) { return widgets::dbEdit(dsEdita, field, name, this); };
     DbEditReg = edit("DbEditReg", "Reg");
     QPalette highlighted = DbEditReg->palette();
     highlighted.setColor(QPalette::Base, QColor(0xff, 0xff, 0xe1));
@@ -108,13 +102,7 @@ TFProdutos::TFProdutos(QWidget* parent)
     DbEditUnid->setFixedWidth(70);
 
     const auto lookup = [this](const char* name, const char* field, db::DataSource* list) {
-        auto* combo = new widgets::DbLookupComboBox(this);
-        combo->setObjectName(QString::fromLatin1(name));
-        combo->setDataSource(dsEdita);
-        combo->setDataField(QString::fromLatin1(field));
-        combo->setListSource(list);
-        combo->setKeyField(QStringLiteral("Cod"));
-        combo->setListField(QStringLiteral("Nome"));
+        auto* combo = widgets::dbLookup(dsEdita, field, list, name, this);
         combo->setMinimumWidth(200);
         return combo;
     };

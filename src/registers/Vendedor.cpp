@@ -36,7 +36,6 @@ const QString CreditChildrenOf2 = QStringLiteral("WHERE CdConta2 = :Pai AND CdTi
 TFVendedor::TFVendedor(QWidget* parent)
     : ui::Screen(QStringLiteral("Vendedor"), parent)
 {
-    using widgets::DbNavigator;
     setEnterMovesNext(true);
     db::Connection* connection = Tab->ADOConnection1;
 
@@ -59,19 +58,14 @@ TFVendedor::TFVendedor(QWidget* parent)
     std::tie(QryConta3, dsConta3) = accounts("QryConta3", "dsConta3", "SELECT Cod, Nome, CdConta2, CdTipo, Ativo FROM Conta3");
 
     ToolBar1 = new widgets::ScreenToolBar(this);
-    DbNavigator1 = ToolBar1->addNavigator(dsVendedor, DbNavigator::First | DbNavigator::Prior | DbNavigator::Next | DbNavigator::Last);
-    ToolBar1->addSeparator();
-    ButNovo = ToolBar1->addButton(QStringLiteral("ButNovo"), 1, {}, QStringLiteral("Novo"));
-    ButCancelar = ToolBar1->addButton(QStringLiteral("ButCancelar"), 23, {}, QStringLiteral("Cancelar"));
-    ButSalvar = ToolBar1->addButton(QStringLiteral("ButSalvar"), 6, {}, QStringLiteral("Salvar"));
-    ToolBar1->addSeparator();
-    ButSair = ToolBar1->addButton(QStringLiteral("ButSair"), 77, {}, QStringLiteral("Sair"));
+    const auto buttons = ToolBar1->addRegisterButtons(dsVendedor, widgets::ScreenToolBar::Hints::None);
+    DbNavigator1 = buttons.navigator;
+    ButNovo = buttons.novo;
+    ButCancelar = buttons.cancelar;
+    ButSalvar = buttons.salvar;
+    ButSair = buttons.sair;
 
-    const auto edit = [this](const char* name, const char* field) {
-        auto* e = new widgets::DbEdit(dsVendedor, QString::fromLatin1(field), this);
-        e->setObjectName(QString::fromLatin1(name));
-        return e;
-    };
+    const auto edit = [this](const char* name, const char* field) { return widgets::dbEdit(dsVendedor, field, name, this); };
     DbEditCod = edit("DbEditCod", "Cod");
     DbEditNomePedido = edit("DbEditNomePedido", "NomePedido");
     DbEditNome = edit("DbEditNome", "Nome");
@@ -84,9 +78,7 @@ TFVendedor::TFVendedor(QWidget* parent)
     DbCheckAtivo->setObjectName(QStringLiteral("DbCheckAtivo"));
 
     const auto lookup = [this](QWidget* parent, const char* name, const char* field, db::DataSource* list) {
-        auto* combo = new widgets::DbLookupComboBox(dsVendedor, QString::fromLatin1(field), list, parent);
-        combo->setObjectName(QString::fromLatin1(name));
-        return combo;
+        return widgets::dbLookup(dsVendedor, field, list, name, parent);
     };
     // The neighbourhood's and the city's code are kept as text ("7").
     DbLookupBairro = lookup(this, "DbLookupBairro", "CdBairro", Tab->dsBairro);

@@ -1,6 +1,8 @@
 #include "platform/widgets/Forms.h"
 
 #include "platform/ui/Guard.h"
+#include "platform/widgets/DbEdit.h"
+#include "platform/widgets/DbLookupComboBox.h"
 #include "platform/widgets/InputEvents.h"
 
 #include <QEvent>
@@ -48,6 +50,21 @@ void onLeave(QWidget* control, std::function<void()> handler)
 void onEnter(QWidget* control, std::function<void()> handler)
 {
     new FocusWatch(control, QEvent::FocusIn, std::move(handler));
+}
+
+DbEdit* dbEdit(db::DataSource* source, const char* field, const char* objectName, QWidget* parent)
+{
+    auto* e = new DbEdit(source, QString::fromLatin1(field), parent);
+    e->setObjectName(QString::fromLatin1(objectName));
+    return e;
+}
+
+DbLookupComboBox* dbLookup(db::DataSource* source, const char* field, db::DataSource* list, const char* objectName,
+                           QWidget* parent)
+{
+    auto* combo = new DbLookupComboBox(source, QString::fromLatin1(field), list, parent);
+    combo->setObjectName(QString::fromLatin1(objectName));
+    return combo;
 }
 
 QLabel* buddyLabel(const QString& text, QWidget* control)

@@ -8,7 +8,22 @@ class QLabel;
 class QString;
 class QWidget;
 
+namespace db {
+class DataSource;
+} // namespace db
+
 namespace widgets {
+
+class DbEdit;
+class DbLookupComboBox;
+
+// A data-aware edit of field of source, known by objectName (the screens'
+// component names, as tests find them).
+DbEdit* dbEdit(db::DataSource* source, const char* field, const char* objectName, QWidget* parent);
+// A lookup combo box writing field of source, choosing from list (key Cod,
+// showing Nome), known by objectName.
+DbLookupComboBox* dbLookup(db::DataSource* source, const char* field, db::DataSource* list, const char* objectName,
+                           QWidget* parent);
 
 // The label of a control, beside it in its parent: the control is its
 // buddy, so the label's text names the control for assistive technology
