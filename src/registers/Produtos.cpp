@@ -25,10 +25,6 @@ namespace {
 
 const QString MoneyFormat = QStringLiteral(",0.00");
 
-// The screens that list products for choosing, asked to read them again
-// after a save: the purchase screen first, then the order screen.
-const char* const productScreens[] = {"TFCompras", "TFPedido"};
-
 } // namespace
 
 TFProdutos::TFProdutos(QWidget* parent)
@@ -198,6 +194,7 @@ TFProdutos::TFProdutos(QWidget* parent)
     connect(DbGrid1, &QAbstractItemView::doubleClicked, this, ui::guard([this] { editCurrent(); }));
     connect(DbEditNome, &QLineEdit::textChanged, this, [this](const QString& text) { searchName(text); });
 
+    subscribe(Tab, &TTab::suppliersChanged, [this] { reloadSuppliers(); });
     setPreferredSize(QSize(820, 600));
     if (openData({Tab->TbProdutoTipo, Tab->TbProdutosFabric, Tab->TbCedente, QryEdita, QryProdutos, QryFornecedor}))
         showCount();
@@ -232,10 +229,8 @@ void TFProdutos::save()
     QryProdutos->locate(QStringLiteral("Reg"), QryEdita->field(QStringLiteral("Reg")).value());
     showCount();
     DbGrid1->setFocus(Qt::OtherFocusReason);
-    // The product lists of the other screens; each runs even when one
-    // before it failed.
-    for (const char* screen : productScreens)
-        ui::runGuarded([screen] { ui::screens().call(QString::fromLatin1(screen), "reloadProducts"); });
+    // The product lists of the other screens.
+    emit Tab->productsChanged();
 }
 
 void TFProdutos::editCurrent()

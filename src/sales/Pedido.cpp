@@ -252,6 +252,7 @@ TFPedido::TFPedido(QWidget* parent)
     });
     connect(dsPedidoItens, &db::DataSource::stateChanged, this, [this] { enableLineEntry(); });
 
+    subscribe(Tab, &TTab::productsChanged, [this] { reloadProducts(); });
     setPreferredSize(QSize(1000, 680));
     if (openData({QrySumPedido, Tab->TbClientes, TbVendedor, TbPedido, TbPedidoItens, TbPedidoSituacao, TbFormaPagto,
                   Tab->TbProdutos, Tab->TbProdutosFabric, QryProdutos, QryItens, QryClientes})) {

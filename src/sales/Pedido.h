@@ -62,10 +62,11 @@ class TFPedido : public ui::Screen
 public:
     explicit TFPedido(QWidget* parent = nullptr);
 
-    // Reads the product lists again (the products screen asks after a save).
-    Q_INVOKABLE void reloadProducts();
-    // Reads the customers again (the customer screen asks after a save).
-    Q_INVOKABLE void reloadCustomers();
+    // Reads the product lists again (on the data module's
+    // productsChanged(), after the products screen saved).
+    void reloadProducts();
+    // Reads the customers again.
+    void reloadCustomers();
 
     // The actions, as the buttons and keys perform them; errors reach the
     // caller.

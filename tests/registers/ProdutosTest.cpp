@@ -30,8 +30,8 @@ public:
     ProductChooser(const QString& name, QStringList& calls)
         : ui::Screen(name), calls_(calls)
     {
+        subscribe(Tab, &TTab::productsChanged, [this] { calls_.append(windowTitle()); });
     }
-    Q_INVOKABLE void reloadProducts() { calls_.append(windowTitle()); }
 
 private:
     QStringList& calls_;
@@ -309,7 +309,8 @@ TEST_F(Produtos, RefusedSavesLeaveTheProductInInsert)
 }
 
 // After a save the purchase and order screens, when open, read their
-// product lists again (the purchase screen first); closed, they are not
+// product lists again (each once, in the order they subscribed to the data
+// module, which is the order they were opened in); closed, they are not
 // called and the save goes through all the same.
 TEST_F(Produtos, SavingRefreshesTheOpenOrderAndPurchaseScreens)
 {
@@ -329,7 +330,7 @@ TEST_F(Produtos, SavingRefreshesTheOpenOrderAndPurchaseScreens)
     ui::Screen* pedido = open("TFPedido");
     ui::Screen* compras = open("TFCompras");
     saveNew(u"Figo"_s);
-    EXPECT_EQ(calls, (QStringList{u"TFCompras"_s, u"TFPedido"_s}));
+    EXPECT_EQ(calls, (QStringList{u"TFPedido"_s, u"TFCompras"_s}));
 
     calls.clear();
     pedido->closeScreen();
