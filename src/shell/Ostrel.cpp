@@ -3,6 +3,7 @@
 #include "data/Dados.h"
 #include "data/NewDatabase.h"
 #include "platform/ui/ImageLists.h"
+#include "platform/ui/DialogMessages.h"
 #include "platform/ui/Messages.h"
 #include "registers/RegisterScreens.h"
 #include "sales/SalesScreens.h"
@@ -80,6 +81,9 @@ int runOstrel(int argc, char** argv)
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Ostrel"));
+    // Messages and questions in the program's message boxes.
+    ui::DialogMessages dialogs;
+    ui::ScopedMessageService dialogService(dialogs);
     loadTranslations(app);
     // The program's own icon on the main window and every screen's title bar.
     QApplication::setWindowIcon(ui::toolbarIcon(92));

@@ -12,6 +12,7 @@
 #include "support/Printers.h"
 #include "support/TestDatabase.h"
 
+#include <QCoreApplication>
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -154,4 +155,20 @@ TEST_F(RowOrderTest, PlacesRowsAndKeepsTheirPlaceAmongEqualKeys)
     order.sort(rows);
     EXPECT_EQ(rows, (std::vector<int>{bia, ana, bia2, caio, davi}));
     EXPECT_TRUE(order.isEmpty());
+}
+
+// The database layer runs in a program without a GUI application: this test
+// program is started with a QCoreApplication and links no GUI library.
+TEST(DatabaseLayer, NeedsNoGuiApplication)
+{
+    ASSERT_NE(QCoreApplication::instance(), nullptr);
+    EXPECT_FALSE(QCoreApplication::instance()->inherits("QGuiApplication"));
+    TestDatabase database({u"CREATE TABLE Nomes (Cod INTEGER PRIMARY KEY, Nome VARCHAR(10))"_s});
+    db::Dataset names(&database.connection);
+    names.setTableName(u"Nomes"_s);
+    names.open();
+    names.append();
+    names.field(u"Nome"_s).setText(u"Ana"_s);
+    names.post();
+    EXPECT_EQ(names.recordCount(), 1);
 }
