@@ -78,6 +78,11 @@ public:
     const ui::ImageList& Image24Click;
     const ui::ImageList& Image24Disab;
 
+    // The low-stock rule of a product row (EstoqMin true exactly when
+    // QtdEstoqMin is above QtdEstoque), run before every save of a product,
+    // through the shared table or a screen's own dataset.
+    static void markLowStock(db::Dataset& product);
+
 signals:
     // Rows of a shared list were written by a screen: the screens that show
     // the list subscribe and read it again. Each subscriber guards its own
