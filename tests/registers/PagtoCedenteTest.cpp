@@ -1,6 +1,6 @@
 // The creditor screen: new creditors through the navigator, and the
 // closing that asks the supplier lists to be read again.
-#include "RegisterFixture.h"
+#include "support/ProgramFixture.h"
 
 #include "platform/widgets/DbCheckBox.h"
 #include "platform/widgets/DbEdit.h"
@@ -32,12 +32,12 @@ private:
     QStringList& calls_;
 };
 
-class PagtoCedente : public RegisterTest
+class PagtoCedente : public ProgramTest
 {
 protected:
     void SetUp() override
     {
-        RegisterTest::SetUp();
+        ProgramTest::SetUp();
         for (const char* name : {"TFCompras", "TFProdutos", "TFEstoque"})
             ui::screens().add(QString::fromLatin1(name), [this] { return new SupplierList(reloads); });
         screen = choose("mnCedente");
