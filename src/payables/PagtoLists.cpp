@@ -1,0 +1,47 @@
+#include "payables/PagtoLists.h"
+
+#include "data/Dados.h"
+#include "platform/db/Dataset.h"
+#include "platform/widgets/DbGrid.h"
+
+#include <QHeaderView>
+
+using namespace Qt::StringLiterals;
+
+namespace payables {
+
+AccountNames::AccountNames(db::Connection* connection, QObject* parent)
+    : QObject(parent)
+{
+    for (int n = 1; n <= 3; ++n) {
+        auto* names = new db::Dataset(connection, this, u"QryNomeConta%1"_s.arg(n));
+        names->setSql(u"SELECT Cod, Nome FROM Conta%1"_s.arg(n));
+        names->setReadOnly(true);
+        levels_[n - 1] = names;
+    }
+}
+
+void AccountNames::addLookups(db::Dataset& pagtos, int levels) const
+{
+    pagtos.addLookupField(u"Ce_dente"_s, u"CdCedente"_s, Tab->TbCedente, u"Cod"_s, u"Nome"_s, 50);
+    for (int n = 1; n <= levels; ++n)
+        pagtos.addLookupField(u"Con_ta%1"_s.arg(n), u"CdConta%1"_s.arg(n), levels_[n - 1], u"Cod"_s, u"Nome"_s, 50);
+}
+
+void showInstalments(widgets::DbGrid* grid, db::DataSource* source, const QString& account1Title,
+                     const QString& account2Title)
+{
+    grid->setReadOnly(true);
+    grid->setRowSelect(true);
+    grid->setColumns({{u"Doc"_s, {}, 90},
+                      {u"Ce_dente"_s, u"Cedente"_s, 200},
+                      {u"Con_ta1"_s, account1Title, 140},
+                      {u"Con_ta2"_s, account2Title, 140},
+                      {u"DataVcto"_s, {}, 90},
+                      {u"Parcela"_s, {}, 60},
+                      {u"Valor"_s, {}, 100}});
+    grid->setDataSource(source);
+    grid->horizontalHeader()->setStretchLastSection(true);
+}
+
+} // namespace payables

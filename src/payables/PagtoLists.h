@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+namespace db {
+class Connection;
+class DataSource;
+class Dataset;
+} // namespace db
+
+namespace widgets {
+class DbGrid;
+}
+
+namespace payables {
+
+// The names the payables screens show beside an instalment's codes: all
+// accounts of each level of the chart (queries of their own: the data
+// module's level-2 and level-3 tables only hold the children of their
+// parent's current row) and the creditors of the data module.
+class AccountNames : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit AccountNames(db::Connection* connection, QObject* parent = nullptr);
+
+    // Adds to pagtos the display columns Ce_dente and Con_ta1 to
+    // Con_ta<levels>.
+    void addLookups(db::Dataset& pagtos, int levels) const;
+    // The queries to open with the screen.
+    db::Dataset* level(int number) const { return levels_[number - 1]; }
+
+private:
+    db::Dataset* levels_[3];
+};
+
+// The columns of the instalment lists of entry and settlement: "Doc",
+// "Cedente", account 1 and 2 (titled as given), "DataVcto", "Parcela",
+// "Valor".
+void showInstalments(widgets::DbGrid* grid, db::DataSource* source, const QString& account1Title,
+                     const QString& account2Title);
+
+} // namespace payables
