@@ -77,7 +77,7 @@ TFPagtoBaixa::TFPagtoBaixa(QWidget* parent)
     // What the open instalments add up to.
     QryTotal = new db::Dataset(connection, this, u"QryTotal"_s);
     QryTotal->setSql(u"SELECT SUM(Valor) AS Valor, SUM(Juros) AS Juros, SUM(Desconto) AS Desconto FROM Pagtos "
-                     "WHERE PgtoOk = False"_s);
+                     "WHERE PgtoOk = 0"_s);
     QryTotal->setReadOnly(true);
     for (const char* column : {"Valor", "Juros", "Desconto"})
         QryTotal->declareField(QString::fromLatin1(column), db::FieldKind::Float);
@@ -140,6 +140,7 @@ TFPagtoBaixa::TFPagtoBaixa(QWidget* parent)
         e->setKind(widgets::CalcEdit::Kind::Float);
     DbCalcTotal = amount("DbCalcTotal", dsPgto, "T_otal");
     DbCalcTotal->link().setDisplayOnly(true);
+    DbCalcTotal->setFocusPolicy(Qt::NoFocus);
     DbEditObs = edit("DbEditObs", "Obs");
     DbCalcTotalPagar = amount("DbCalcTotalPagar", dsTotal, "Total");
     DbCalcTotalPagar->link().setDisplayOnly(true);
@@ -200,7 +201,7 @@ TFPagtoBaixa::TFPagtoBaixa(QWidget* parent)
     main->addLayout(body, 1);
 
     widgets::setTabOrder({LookupFormaPgto, DbEditReg, DbEditDoc, DbDateReg, DbDateVcto, DbDatePgto, DbCalcValor,
-                          DbCalcJuros, DbCalcDesconto, DbCalcTotal, DbEditObs, DBGrid1});
+                          DbCalcJuros, DbCalcDesconto, DbEditObs, DBGrid1});
 
     widgets::onLeave(DbDatePgto, [this] { paymentDateLeft(); });
     connect(ButNovasParcelas, &QToolButton::clicked, this, ui::guard([this] { newInstalments(); }));
