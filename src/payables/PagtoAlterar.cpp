@@ -33,7 +33,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString MoneyFormat = u",0.00"_s;
 const QString Pending = u"PgtoOk = False"_s;
 const QString Paid = u"PgtoOk = True"_s;
 const QString AnyAccount = u"WHERE Cod > 0"_s;
@@ -51,13 +50,9 @@ TFPagtoAlterar::TFPagtoAlterar(QWidget* parent)
     Rules = new payables::Payables(connection, this);
     AccountNames = new payables::AccountNames(connection, this);
 
-    TbPagtos = new db::Dataset(connection, this, u"TbPagtos"_s);
-    TbPagtos->setTableName(u"Pagtos"_s);
-    TbPagtos->setFilter(Pending);
-    TbPagtos->setIndexFieldNames(u"DataVcto"_s);
-    TbPagtos->field(u"Valor"_s).setDisplayFormat(MoneyFormat);
+    // Pending at first; " Filtro " switches to the paid ones.
+    TbPagtos = payables::openInstalments(connection, this, u"TbPagtos"_s, *AccountNames, 2);
     TbPagtos->field(u"Parcela"_s).setSize(7);
-    AccountNames->addLookups(*TbPagtos, 2);
     dsPagtos = new db::DataSource(TbPagtos, this, u"dsPagtos"_s);
 
     // The account lists; line 1 of each is its condition.

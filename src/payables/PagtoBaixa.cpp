@@ -61,13 +61,9 @@ TFPagtoBaixa::TFPagtoBaixa(QWidget* parent)
     AccountNames = new payables::AccountNames(connection, this);
 
     // The open instalments, by due date; the screen edits the current one.
-    TbPgto = new db::Dataset(connection, this, u"TbPgto"_s);
-    TbPgto->setTableName(u"Pagtos"_s);
-    TbPgto->setFilter(u"PgtoOk = False"_s);
-    TbPgto->setIndexFieldNames(u"DataVcto"_s);
-    for (const char* column : {"Valor", "Juros", "Desconto"})
+    TbPgto = payables::openInstalments(connection, this, u"TbPgto"_s, *AccountNames, 3);
+    for (const char* column : {"Juros", "Desconto"})
         TbPgto->field(QString::fromLatin1(column)).setDisplayFormat(MoneyFormat);
-    AccountNames->addLookups(*TbPgto, 3);
     TbPgto->addCalculatedField(u"T_otal"_s, db::FieldKind::Currency).setDisplayFormat(MoneyFormat);
     TbPgto->onCalcFields = [](db::Dataset& instalment) {
         instalment.field(u"T_otal"_s).setMoney(payables::Payables::totalOf(instalment));

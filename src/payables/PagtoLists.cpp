@@ -28,6 +28,18 @@ void AccountNames::addLookups(db::Dataset& pagtos, int levels) const
         pagtos.addLookupField(u"Con_ta%1"_s.arg(n), u"CdConta%1"_s.arg(n), levels_[n - 1], u"Cod"_s, u"Nome"_s, 50);
 }
 
+db::Dataset* openInstalments(db::Connection* connection, QObject* owner, const QString& name, const AccountNames& names,
+                             int levels)
+{
+    auto* pagtos = new db::Dataset(connection, owner, name);
+    pagtos->setTableName(u"Pagtos"_s);
+    pagtos->setFilter(u"PgtoOk = False"_s);
+    pagtos->setIndexFieldNames(u"DataVcto"_s);
+    pagtos->field(u"Valor"_s).setDisplayFormat(u",0.00"_s);
+    names.addLookups(*pagtos, levels);
+    return pagtos;
+}
+
 void showInstalments(widgets::DbGrid* grid, db::DataSource* source, const QString& account1Title,
                      const QString& account2Title)
 {

@@ -36,6 +36,11 @@ private:
     db::Dataset* levels_[3];
 };
 
+// A table of the instalments (Pagtos) by due date, the open ones only,
+// with Valor shown as money and the names of addLookups.
+db::Dataset* openInstalments(db::Connection* connection, QObject* owner, const QString& name, const AccountNames& names,
+                             int levels);
+
 // The columns of the instalment lists of entry and settlement: "Doc",
 // "Cedente", account 1 and 2 (titled as given), "DataVcto", "Parcela",
 // "Valor".

@@ -59,12 +59,7 @@ TFPagtoParcelas::TFPagtoParcelas(QWidget* parent)
     AccountNames = new payables::AccountNames(connection, this);
 
     // The open instalments, by due date; new ones are inserted here.
-    TbPagto = new db::Dataset(connection, this, u"TbPagto"_s);
-    TbPagto->setTableName(u"Pagtos"_s);
-    TbPagto->setFilter(u"PgtoOk = False"_s);
-    TbPagto->setIndexFieldNames(u"DataVcto"_s);
-    TbPagto->field(u"Valor"_s).setDisplayFormat(MoneyFormat);
-    AccountNames->addLookups(*TbPagto, 2);
+    TbPagto = payables::openInstalments(connection, this, u"TbPagto"_s, *AccountNames, 2);
     dsPagto = new db::DataSource(TbPagto, this, u"dsPagto"_s);
 
     // The chart of accounts of the screen: each level lists the children
