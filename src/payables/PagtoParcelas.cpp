@@ -140,6 +140,14 @@ TFPagtoParcelas::TFPagtoParcelas(QWidget* parent)
     }
     Periods->button(int(Period::Mes))->setChecked(true);
     RadioGroup1->setEnabled(false);
+    // Tab and Enter come to the period chosen (the arrows choose another),
+    // not to each of the seven.
+    const auto tabToChosen = [this] {
+        for (QAbstractButton* item : Periods->buttons())
+            item->setFocusPolicy(item->isChecked() ? Qt::StrongFocus : Qt::ClickFocus);
+    };
+    tabToChosen();
+    connect(Periods, &QButtonGroup::buttonToggled, this, tabToChosen);
 
     ButLancar = new QPushButton(u"Lançar"_s, this);
     ButLancar->setObjectName(u"ButLancar"_s);
@@ -190,7 +198,13 @@ TFPagtoParcelas::TFPagtoParcelas(QWidget* parent)
     main->addWidget(DBGrid1, 1);
 
     widgets::setTabOrder({RxSpin, EditDoc, LookupFornecedor, LookupConta1, LookupConta2, LookupConta3, LookupFormaPgto,
-                          DateEdit1, DateEdit2, RxCalcEdit1, EditObs, RadioGroup1, ButLancar, DBGrid1});
+                          DateEdit1, DateEdit2, RxCalcEdit1, EditObs});
+    QWidget* previous = EditObs;
+    for (QAbstractButton* item : Periods->buttons()) {
+        QWidget::setTabOrder(previous, item);
+        previous = item;
+    }
+    widgets::setTabOrder({previous, ButLancar, DBGrid1});
 
     // The document is kept in capitals, as typed.
     connect(EditDoc, &QLineEdit::textEdited, this, [this](const QString& text) {

@@ -173,6 +173,9 @@ std::optional<Refusal> Payables::settle(db::Dataset& instalment, const QDate& to
         return refuse(Interest, u"O Juro deve ser  maior que zero!"_s);
     if (instalment.field(u"Desconto"_s).asFloat() < 0)
         return refuse(Discount, u"O Desconto deve ser  maior que zero!"_s);
+    // A discount larger than what is owed would book money coming in.
+    if (!(totalOf(instalment) > db::Money()))
+        return refuse(Discount, u"O Desconto não pode ser maior que o Valor com os Juros!"_s);
     const bool payment = !paid.isNull();
     if (payment) {
         if (auto closed = closedPeriodRefusal(paid.asDate()))

@@ -104,8 +104,9 @@ public:
     // being edited or browsed), today being the date of the machine:
     // the checks, then, with a payment date, the cash debit of the
     // instalment's total and the instalment marked paid; without one, the
-    // instalment saved still open. A payment dated inside a closed cash
-    // period is refused. A refusal leaves the row in edit, nothing written.
+    // instalment saved still open. A total of 0 or less (a discount above
+    // the value with its interest) and a payment dated inside a closed cash
+    // period are refused. A refusal leaves the row in edit, nothing written.
     std::optional<Refusal> settle(db::Dataset& instalment, const QDate& today);
     // The refusal of a payment dated in a cash period already closed: the
     // closed period with the earliest closing date on or after date.

@@ -106,6 +106,7 @@ TEST_F(PagtoParcelas, ThreeMonthlyInstalmentsAsTheOperatorEntersThem)
     retype(p->DateEdit2, u"31012026"_s);
     leave(p->DateEdit2);
     typeInto(p->EditObs, u"Compra de janeiro"_s);
+    expectFocusOrder({p->EditObs, p->Periods->checkedButton(), p->ButLancar});
     EXPECT_EQ(p->EditDoc->text(), u"NF-123"_s);
     EXPECT_EQ(p->CurrencyEdit2->text(), u"300,00"_s);
     const QString lastShown = p->DateEdit3->text();

@@ -293,6 +293,8 @@ TEST_F(PayablesTest, ARefusedSettlementWritesNothing)
          u"O Juro deve ser  maior que zero!"_s},
         {"discount below 0", [](auto& p) { p.field(u"Desconto"_s).setFloat(-1); }, E::Discount,
          u"O Desconto deve ser  maior que zero!"_s},
+        {"discount above what is owed", [](auto& p) { p.field(u"Desconto"_s).setFloat(100.01); }, E::Discount,
+         u"O Desconto não pode ser maior que o Valor com os Juros!"_s},
         {"paid on the closing day", [](auto& p) { p.field(u"DataPgto"_s).setDate(d(30, 11, 2026)); }, E::PaymentDate, closed},
         {"paid inside the period", [](auto& p) { p.field(u"DataPgto"_s).setDate(d(1, 11, 2026)); }, E::PaymentDate, closed},
         {"paid before the periods", [](auto& p) { p.field(u"DataPgto"_s).setDate(d(15, 10, 2026)); }, E::PaymentDate, closed},
