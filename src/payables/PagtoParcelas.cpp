@@ -4,7 +4,6 @@
 #include "payables/PagtoLists.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/Dataset.h"
-#include "platform/db/Formats.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/Messages.h"
 #include "platform/widgets/CalcEdit.h"
@@ -237,15 +236,6 @@ std::optional<Period> TFPagtoParcelas::period() const
     return id < 0 ? std::nullopt : std::optional<Period>(Period(id));
 }
 
-// While the operator types the value, the number typed so far counts.
-double TFPagtoParcelas::typedValue() const
-{
-    if (RxCalcEdit1->hasFocus())
-        if (const auto typed = db::parseFloat(RxCalcEdit1->text()))
-            return *typed;
-    return RxCalcEdit1->value();
-}
-
 QDate TFPagtoParcelas::lastDueDate() const
 {
     const QDate first = DateEdit2->date();
@@ -258,7 +248,8 @@ QDate TFPagtoParcelas::lastDueDate() const
 void TFPagtoParcelas::recompute()
 {
     RadioGroup1->setEnabled(RxSpin->value() > 1);
-    double total = RxSpin->value() * typedValue();
+    // While the operator types the value, the number typed so far counts.
+    const double total = RxSpin->value() * RxCalcEdit1->shownValue();
     ui::runGuarded([&] { CurrencyEdit2->setMoney(db::Money::fromDouble(total)); });
     DateEdit3->setDate(lastDueDate());
 }

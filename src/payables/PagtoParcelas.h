@@ -95,7 +95,6 @@ protected:
 
 private:
     std::optional<payables::Period> period() const;
-    double typedValue() const;
     void recompute();
     void accountChosen(int level);
     void showCount();
