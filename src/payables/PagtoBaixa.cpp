@@ -65,8 +65,12 @@ TFPagtoBaixa::TFPagtoBaixa(QWidget* parent)
     for (const char* column : {"Juros", "Desconto"})
         TbPgto->field(QString::fromLatin1(column)).setDisplayFormat(MoneyFormat);
     TbPgto->addCalculatedField(u"T_otal"_s, db::FieldKind::Currency).setDisplayFormat(MoneyFormat);
+    // A total past what money holds shows empty (its save is refused).
     TbPgto->onCalcFields = [](db::Dataset& instalment) {
-        instalment.field(u"T_otal"_s).setMoney(payables::Payables::totalOf(instalment));
+        try {
+            instalment.field(u"T_otal"_s).setMoney(payables::Payables::totalOf(instalment));
+        } catch (const db::MoneyOverflow&) {
+        }
     };
     dsPgto = new db::DataSource(TbPgto, this, u"dsPgto"_s);
 
@@ -79,7 +83,10 @@ TFPagtoBaixa::TFPagtoBaixa(QWidget* parent)
         QryTotal->declareField(QString::fromLatin1(column), db::FieldKind::Float);
     QryTotal->addCalculatedField(u"Total"_s, db::FieldKind::Currency).setDisplayFormat(MoneyFormat);
     QryTotal->onCalcFields = [](db::Dataset& sums) {
-        sums.field(u"Total"_s).setMoney(payables::Payables::totalOf(sums));
+        try {
+            sums.field(u"Total"_s).setMoney(payables::Payables::totalOf(sums));
+        } catch (const db::MoneyOverflow&) {
+        }
     };
     dsTotal = new db::DataSource(QryTotal, this, u"dsTotal"_s);
 

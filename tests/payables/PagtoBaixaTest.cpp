@@ -211,6 +211,23 @@ TEST_F(PagtoBaixa, APaymentInAClosedPeriodIsRefused)
     EXPECT_EQ(sql(u"SELECT Data FROM Caixa"_s), sqlDate(end.addDays(1)));
 }
 
+// An amount past what money holds shows no total, and its settlement
+// is refused with the data layer's message, nothing written.
+TEST_F(PagtoBaixa, AnAmountPastMoneyShowsNoTotal)
+{
+    exec(u"UPDATE Pagtos SET Valor = 1e16 WHERE Reg = 101"_s);
+    TFPagtoBaixa* b = openBaixa();
+    EXPECT_EQ(cell(b->DBGrid1, 0, 6), u"10.000.000.000.000.000,00"_s);
+    EXPECT_EQ(b->DbCalcTotal->text(), QString());
+    EXPECT_EQ(b->DbCalcTotalPagar->text(), QString());
+    const QStringList before = tables();
+    pay(b, today);
+    messages.clear();
+    click(b, "ButSalvar");
+    EXPECT_EQ(messages.texts(), QStringList{u"Valor monetário fora do limite"_s});
+    EXPECT_EQ(tables(), before);
+}
+
 // With nothing open the list is empty, the count 0 and the total 0,00.
 TEST_F(PagtoBaixa, NothingOpen)
 {

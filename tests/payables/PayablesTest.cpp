@@ -324,6 +324,17 @@ TEST_F(PayablesTest, ARefusedSettlementWritesNothing)
     EXPECT_EQ(sql(u"SELECT Data || ' ' || Debito FROM Caixa"_s), u"2026-12-01 00:00:00 1000000"_s);
 }
 
+// An amount past what money holds is refused with the data layer's
+// message before anything is written.
+TEST_F(PayablesTest, AnAmountPastMoneyIsRefused)
+{
+    openInstalment(1e16);
+    pagtos->field(u"DataPgto"_s).setDate(today);
+    EXPECT_THROW(rules->settle(*pagtos, today), db::MoneyOverflow);
+    EXPECT_EQ(dump(u"Caixa"_s), QStringList());
+    EXPECT_EQ(sql(u"SELECT PgtoOk FROM Pagtos"_s), u"0"_s);
+}
+
 // A closed period without its first day (closed with no period open)
 // reaches back to the start; with no closed period nothing is refused.
 TEST_F(PayablesTest, ClosedPeriodsAreToldByTheirDates)
