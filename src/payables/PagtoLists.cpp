@@ -2,6 +2,7 @@
 
 #include "data/Dados.h"
 #include "platform/db/Dataset.h"
+#include "platform/ui/Guard.h"
 #include "platform/widgets/DbGrid.h"
 
 #include <QHeaderView>
@@ -26,6 +27,22 @@ void AccountNames::addLookups(db::Dataset& pagtos, int levels) const
     pagtos.addLookupField(u"Ce_dente"_s, u"CdCedente"_s, Tab->TbCedente, u"Cod"_s, u"Nome"_s, 50);
     for (int n = 1; n <= levels; ++n)
         pagtos.addLookupField(u"Con_ta%1"_s.arg(n), u"CdConta%1"_s.arg(n), levels_[n - 1], u"Cod"_s, u"Nome"_s, 50);
+}
+
+void AccountNames::reread()
+{
+    for (db::Dataset* names : levels_)
+        if (names->isActive())
+            names->reopen();
+}
+
+void onChartReread(QObject* receiver, std::function<void()> reread)
+{
+    // The shared level-3 table is the last one the register opens again.
+    QObject::connect(Tab->dsConta3, &db::DataSource::layoutChanged, receiver, [reread = std::move(reread)] {
+        if (Tab->TbConta3->isActive())
+            ui::runGuarded(reread);
+    });
 }
 
 db::Dataset* openInstalments(db::Connection* connection, QObject* owner, const QString& name, const AccountNames& names,

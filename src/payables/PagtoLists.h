@@ -3,6 +3,8 @@
 #include <QObject>
 #include <QString>
 
+#include <functional>
+
 namespace db {
 class Connection;
 class DataSource;
@@ -31,10 +33,17 @@ public:
     void addLookups(db::Dataset& pagtos, int levels) const;
     // The queries to open with the screen.
     db::Dataset* level(int number) const { return levels_[number - 1]; }
+    // Reads the open ones again.
+    void reread();
 
 private:
     db::Dataset* levels_[3];
 };
+
+// Runs reread (errors to the error box) each time the chart of accounts is
+// read again for every screen: the chart's register does so as it closes,
+// and the payables screens then read their own account lists again.
+void onChartReread(QObject* receiver, std::function<void()> reread);
 
 // A table of the instalments (Pagtos) by due date, the open ones only,
 // with Valor shown as money and the names of addLookups.

@@ -89,6 +89,20 @@ TEST_F(PagtoParcelas, OpensReadyForASeries)
     expectFocusOrder({p->RxSpin, p->EditDoc, p->LookupFornecedor});
     QTest::mouseClick(p->LabelFornecedor, Qt::LeftButton);
     EXPECT_NE(instance("TFPagtoCedente"), nullptr);
+
+    // Accounts made in the chart's register, opened from "Conta 1 +", are
+    // offered once it closes, and renamed ones show their new names.
+    QTest::mouseClick(p->LabelConta1, Qt::LeftButton);
+    ui::Screen* chart = instance("TFContas");
+    ASSERT_NE(chart, nullptr);
+    exec(u"INSERT INTO Conta1 (Cod, Nome, Ativo, CdTipo) VALUES (6, 'Aluguel', 1, 3);"
+         "INSERT INTO Conta2 (Cod, Nome, CDConta1, Ativo, CdTipo) VALUES (15, 'Loja', 6, 1, 3);"
+         "UPDATE Conta1 SET Nome = 'Pessoal e Encargos' WHERE Cod = 5"_s);
+    chart->closeScreen();
+    flushDeletions();
+    pickItem(p->LookupConta1, u"Aluguel"_s);
+    EXPECT_EQ(p->LookupConta2->itemText(0), u"Loja"_s);
+    EXPECT_EQ(cell(p->DBGrid1, 0, 2), u"Pessoal e Encargos"_s);
 }
 
 // Three monthly instalments of 100,00 from 31/01: the total and the last
