@@ -202,12 +202,7 @@ TFPagtoAlterar::TFPagtoAlterar(QWidget* parent)
     connect(LookupConta1, &widgets::DbLookupComboBox::keyChosen, this, [this] { accountChosen(1); });
     connect(LookupConta2, &widgets::DbLookupComboBox::keyChosen, this, [this] { accountChosen(2); });
 
-    payables::onChartReread(this, [this] {
-        AccountNames->reread();
-        for (db::Dataset* accounts : {QryConta1, QryConta2, QryConta3})
-            if (accounts->isActive())
-                accounts->reopen();
-    });
+    payables::followChart(this, AccountNames, {QryConta1, QryConta2, QryConta3});
     connect(ButOrganizar, &QPushButton::clicked, this, ui::guard([this] { sort(); }));
     connect(ButAtualizar, &QPushButton::clicked, this, ui::guard([this] { reload(); }));
     connect(RadioPendentes, &QRadioButton::clicked, this, ui::guard([this] { showPaid(false); }));

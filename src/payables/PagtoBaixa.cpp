@@ -212,7 +212,7 @@ TFPagtoBaixa::TFPagtoBaixa(QWidget* parent)
     connect(ButSalvar, &QToolButton::clicked, this, ui::guard([this] { save(); }));
     connect(ButSair, &QToolButton::clicked, this, [this] { closeScreen(); });
     followState(dsPgto, ButNovasParcelas, ButCancelar, ButSalvar, {DBGrid1, DbNavigator1});
-    payables::onChartReread(this, [this] { AccountNames->reread(); });
+    payables::followChart(this, AccountNames);
 
     setPreferredSize(QSize(860, 680));
     openData({Tab->TbCedente, Tab->TbFormaPagto, AccountNames->level(1), AccountNames->level(2),

@@ -36,12 +36,21 @@ void AccountNames::reread()
             names->reopen();
 }
 
-void onChartReread(QObject* receiver, std::function<void()> reread)
+void followChart(QObject* receiver, AccountNames* names, const QList<db::Dataset*>& lists)
 {
+    QList<QPointer<db::Dataset>> own;
+    for (db::Dataset* list : lists)
+        own.append(list);
     // The shared level-3 table is the last one the register opens again.
-    QObject::connect(Tab->dsConta3, &db::DataSource::layoutChanged, receiver, [reread = std::move(reread)] {
-        if (Tab->TbConta3->isActive())
-            ui::runGuarded(reread);
+    QObject::connect(Tab->dsConta3, &db::DataSource::layoutChanged, receiver, [names, own] {
+        if (!Tab->TbConta3->isActive())
+            return;
+        ui::runGuarded([&] {
+            names->reread();
+            for (const QPointer<db::Dataset>& list : own)
+                if (list && list->isActive())
+                    list->reopen();
+        });
     });
 }
 

@@ -1,9 +1,8 @@
 #pragma once
 
+#include <QList>
 #include <QObject>
 #include <QString>
-
-#include <functional>
 
 namespace db {
 class Connection;
@@ -40,10 +39,10 @@ private:
     db::Dataset* levels_[3];
 };
 
-// Runs reread (errors to the error box) each time the chart of accounts is
-// read again for every screen: the chart's register does so as it closes,
-// and the payables screens then read their own account lists again.
-void onChartReread(QObject* receiver, std::function<void()> reread);
+// Each time the chart of accounts is read again for every screen (the
+// chart's register does so as it closes), reads again the names and the
+// screen's own account lists that are open (errors to the error box).
+void followChart(QObject* receiver, AccountNames* names, const QList<db::Dataset*>& lists = {});
 
 // A table of the instalments (Pagtos) by due date, the open ones only,
 // with Valor shown as money and the names of addLookups.

@@ -220,12 +220,7 @@ TFPagtoParcelas::TFPagtoParcelas(QWidget* parent)
     connect(LookupConta2, &widgets::DbLookupComboBox::keyChosen, this, [this] { accountChosen(2); });
     connect(LookupConta3, &widgets::DbLookupComboBox::keyChosen, this, [this] { accountChosen(3); });
     connect(ButLancar, &QPushButton::clicked, this, ui::guard([this] { launch(); }));
-    payables::onChartReread(this, [this] {
-        AccountNames->reread();
-        for (db::Dataset* accounts : {TbConta1, TbConta2, TbConta3})
-            if (accounts->isActive())
-                accounts->reopen();
-    });
+    payables::followChart(this, AccountNames, {TbConta1, TbConta2, TbConta3});
 
     setPreferredSize(QSize(900, 640));
     openData({Tab->TbCedente, Tab->TbFormaPagto, AccountNames->level(1), AccountNames->level(2), TbPagto, TbConta1,
