@@ -288,7 +288,7 @@ payables::Series TFPagtoParcelas::series() const
     s.paymentForm = LookupFormaPgto->currentKey();
     s.registered = DateEdit1->date();
     s.firstDue = DateEdit2->date();
-    s.value = RxCalcEdit1->value();
+    s.value = RxCalcEdit1->shownValue();
     s.obs = EditObs->text();
     return s;
 }
