@@ -364,6 +364,15 @@ TEST_F(PayablesTest, ASettlementIsWrittenWholeOrNotAtAll)
     EXPECT_FALSE(pagtos->field(u"PgtoOk"_s).asBoolean());
     EXPECT_EQ(pagtos->field(u"DataPgto"_s).asDate(), today);
 
+    // The cash row itself refused: nothing pending is left to be written
+    // by the next settlement.
+    connection.exec(u"DROP TRIGGER falha"_s);
+    connection.exec(u"CREATE TEMP TRIGGER falha BEFORE INSERT ON Caixa BEGIN SELECT RAISE(ABORT, 'falha'); END"_s);
+    EXPECT_THROW(rules->settle(*pagtos, today), db::Error);
+    EXPECT_EQ(dump(u"Caixa"_s), QStringList());
+    EXPECT_EQ(dump(u"Pagtos"_s), before);
+    EXPECT_EQ(rules->TbCaixa->state(), db::DatasetState::Browse);
+
     connection.exec(u"DROP TRIGGER falha"_s);
     ASSERT_FALSE(rules->settle(*pagtos, today));
     EXPECT_EQ(sql(u"SELECT count(*) || ' ' || sum(Debito) FROM Caixa"_s), u"1 1000000"_s);
