@@ -110,6 +110,7 @@ TFPagtoAlterar::TFPagtoAlterar(QWidget* parent)
     DbNavigator1->setVisibleButtons(DbNavigator::First | DbNavigator::Prior | DbNavigator::Next | DbNavigator::Last
                                     | DbNavigator::Post | DbNavigator::Cancel);
     DbNavigator1->setDataSource(dsPagtos);
+    DbNavigator1->setAccessibleName(u"Navegar, salvar ou cancelar a conta"_s);
 
     DBGrid1 = new widgets::DbGrid(this);
     DBGrid1->setObjectName(u"DBGrid1"_s);

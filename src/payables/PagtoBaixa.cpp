@@ -93,6 +93,7 @@ TFPagtoBaixa::TFPagtoBaixa(QWidget* parent)
     ToolBar1 = new widgets::ScreenToolBar(this);
     ButNovasParcelas = ToolBar1->addButton(u"ButNovasParcelas"_s, 64, u"Novas Parcelas"_s);
     DbNavigator1 = ToolBar1->addNavigator(dsPgto, DbNavigator::First | DbNavigator::Prior | DbNavigator::Next | DbNavigator::Last);
+    DbNavigator1->setAccessibleName(u"Navegar pelas contas"_s);
     ToolBar1->addSeparator();
     ButCancelar = ToolBar1->addButton(u"ButCancelar"_s, 23, {}, u"Cancelar"_s);
     ButSalvar = ToolBar1->addButton(u"ButSalvar"_s, 6, {}, u"Salvar"_s);
