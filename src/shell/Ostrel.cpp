@@ -2,8 +2,9 @@
 
 #include "data/Dados.h"
 #include "data/NewDatabase.h"
-#include "platform/ui/ImageLists.h"
+#include "payables/PayablesScreens.h"
 #include "platform/ui/DialogMessages.h"
+#include "platform/ui/ImageLists.h"
 #include "platform/ui/Messages.h"
 #include "registers/RegisterScreens.h"
 #include "sales/SalesScreens.h"
@@ -98,6 +99,7 @@ int runOstrel(int argc, char** argv)
     // menus from them.
     addRegisterScreens();
     addSalesScreens();
+    addPayablesScreens();
     TFMenu menu(settings.iniPath);
     menu.showMaximized();
     return app.exec();

@@ -8,6 +8,7 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/ScreenRegistry.h"
 #include "platform/widgets/DbGrid.h"
+#include "payables/PayablesScreens.h"
 #include "registers/RegisterScreens.h"
 #include "sales/SalesScreens.h"
 #include "shell/Menu.h"
@@ -46,6 +47,7 @@ protected:
         ui::screens().reset();
         addRegisterScreens();
         addSalesScreens();
+        addPayablesScreens();
     }
 
     void SetUp() override

@@ -1,6 +1,7 @@
 #include "platform/widgets/Forms.h"
 
 #include "platform/ui/Guard.h"
+#include "platform/widgets/DbDateEdit.h"
 #include "platform/widgets/DbEdit.h"
 #include "platform/widgets/DbLookupComboBox.h"
 #include "platform/widgets/InputEvents.h"
@@ -55,6 +56,13 @@ void onEnter(QWidget* control, std::function<void()> handler)
 DbEdit* dbEdit(db::DataSource* source, const char* field, const char* objectName, QWidget* parent)
 {
     auto* e = new DbEdit(source, QString::fromLatin1(field), parent);
+    e->setObjectName(QString::fromLatin1(objectName));
+    return e;
+}
+
+DbDateEdit* dbDate(db::DataSource* source, const char* field, const char* objectName, QWidget* parent)
+{
+    auto* e = new DbDateEdit(source, QString::fromLatin1(field), parent);
     e->setObjectName(QString::fromLatin1(objectName));
     return e;
 }

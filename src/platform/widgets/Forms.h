@@ -14,12 +14,15 @@ class DataSource;
 
 namespace widgets {
 
+class DbDateEdit;
 class DbEdit;
 class DbLookupComboBox;
 
 // A data-aware edit of field of source, known by objectName (the screens'
 // component names, as tests find them).
 DbEdit* dbEdit(db::DataSource* source, const char* field, const char* objectName, QWidget* parent);
+// A data-aware date edit of field of source, known by objectName.
+DbDateEdit* dbDate(db::DataSource* source, const char* field, const char* objectName, QWidget* parent);
 // A lookup combo box writing field of source, choosing from list (key Cod,
 // showing Nome), known by objectName.
 DbLookupComboBox* dbLookup(db::DataSource* source, const char* field, db::DataSource* list, const char* objectName,
