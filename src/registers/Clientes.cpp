@@ -33,11 +33,8 @@ TFClientes::TFClientes(QWidget* parent)
     db::DataSource* source = dsQryClientes;
 
     ToolBar1 = new widgets::ScreenToolBar(this);
-    const auto buttons = ToolBar1->addRegisterButtons(nullptr, widgets::ScreenToolBar::Hints::ExitOnly);
-    ButNovo = buttons.novo;
-    ButCancelar = buttons.cancelar;
-    ButSalvar = buttons.salvar;
-    ButSair = buttons.sair;
+    ToolBar1->addRegisterButtons(nullptr, widgets::ScreenToolBar::Hints::ExitOnly,
+                                 {nullptr, &ButNovo, &ButCancelar, &ButSalvar, &ButSair});
 
     const auto edit = [this, source](const char* name, const char* field) { return widgets::dbEdit(source, field, name, this); };
     DbEditCod = edit("DbEditCod", "Cod");

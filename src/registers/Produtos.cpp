@@ -74,12 +74,8 @@ TFProdutos::TFProdutos(QWidget* parent)
     dsFornecedor = new db::DataSource(QryFornecedor, this, QStringLiteral("dsFornecedor"));
 
     ToolBar1 = new widgets::ScreenToolBar(this);
-    const auto buttons = ToolBar1->addRegisterButtons(dsProdutos, widgets::ScreenToolBar::Hints::ExitOnly);
-    DbNavigator1 = buttons.navigator;
-    ButNovo = buttons.novo;
-    ButCancelar = buttons.cancelar;
-    ButSalvar = buttons.salvar;
-    ButSair = buttons.sair;
+    ToolBar1->addRegisterButtons(dsProdutos, widgets::ScreenToolBar::Hints::ExitOnly,
+                                 {&DbNavigator1, &ButNovo, &ButCancelar, &ButSalvar, &ButSair});
 
     DbTextNome = new widgets::DbText(dsProdutos, QStringLiteral("Nome"), this);
     DbTextNome->setObjectName(QStringLiteral("DbTextNome"));

@@ -24,12 +24,8 @@ RegisterForm::RegisterForm(const RegisterLayout& layout, QWidget* parent)
     setObjectName(QStringLiteral("RegisterForm"));
     using Hints = widgets::ScreenToolBar::Hints;
     ToolBar1 = new widgets::ScreenToolBar(this);
-    const auto buttons = ToolBar1->addRegisterButtons(source_, layout.hints ? Hints::All : Hints::ExitOnly);
-    DbNavigator1 = buttons.navigator;
-    ButNovo = buttons.novo;
-    ButCancelar = buttons.cancelar;
-    ButSalvar = buttons.salvar;
-    ButSair = buttons.sair;
+    ToolBar1->addRegisterButtons(source_, layout.hints ? Hints::All : Hints::ExitOnly,
+                                 {&DbNavigator1, &ButNovo, &ButCancelar, &ButSalvar, &ButSair});
 
     LabelNome = new QLabel(QStringLiteral("Nome"), this);
     LabelNome->setObjectName(QStringLiteral("LabelNome"));

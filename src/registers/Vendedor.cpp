@@ -58,12 +58,8 @@ TFVendedor::TFVendedor(QWidget* parent)
     std::tie(QryConta3, dsConta3) = accounts("QryConta3", "dsConta3", "SELECT Cod, Nome, CdConta2, CdTipo, Ativo FROM Conta3");
 
     ToolBar1 = new widgets::ScreenToolBar(this);
-    const auto buttons = ToolBar1->addRegisterButtons(dsVendedor, widgets::ScreenToolBar::Hints::None);
-    DbNavigator1 = buttons.navigator;
-    ButNovo = buttons.novo;
-    ButCancelar = buttons.cancelar;
-    ButSalvar = buttons.salvar;
-    ButSair = buttons.sair;
+    ToolBar1->addRegisterButtons(dsVendedor, widgets::ScreenToolBar::Hints::None,
+                                 {&DbNavigator1, &ButNovo, &ButCancelar, &ButSalvar, &ButSair});
 
     const auto edit = [this](const char* name, const char* field) { return widgets::dbEdit(dsVendedor, field, name, this); };
     DbEditCod = edit("DbEditCod", "Cod");

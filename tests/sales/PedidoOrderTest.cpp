@@ -15,7 +15,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 using db::Money;
@@ -78,6 +80,24 @@ protected:
         order->TbPedidoItens->field(u"Qtd"_s).setFloat(qtd);
         ASSERT_EQ(order->lineProblem(), PedidoOrder::LineProblem::None);
         order->saveLine();
+    }
+
+    // Two open orders, the first with Café x 3 and the given more lines,
+    // the second with Açúcar x 2; the first current.
+    std::pair<qint64, qint64> twoOrders(const std::function<void()>& moreLines = {})
+    {
+        order->newOrder();
+        const qint64 first = currentOrder();
+        enterLine(u"1001"_s, 3);
+        if (moreLines)
+            moreLines();
+        order->insertOrder(Value(qint64(1)));
+        const qint64 second = currentOrder();
+        enterLine(u"1002"_s, 2);
+        order->TbPedido->first();
+        order->followOrder();
+        EXPECT_EQ(currentOrder(), first);
+        return {first, second};
     }
 
     TempDir dir;
@@ -205,16 +225,7 @@ TEST_F(OrderRules, DuplicateCheck)
 // it stays. The next open order's lines are shown.
 TEST_F(OrderRules, Conclusion)
 {
-    order->newOrder();
-    const qint64 first = currentOrder();
-    enterLine(u"1001"_s, 3);
-    enterLine(u"1003"_s, 1);
-    order->insertOrder(Value(qint64(1)));
-    const qint64 second = currentOrder();
-    enterLine(u"1002"_s, 2);
-    order->TbPedido->first();
-    order->followOrder();
-    ASSERT_EQ(currentOrder(), first);
+    const auto [first, second] = twoOrders([this] { enterLine(u"1003"_s, 1); });
     exec(u"UPDATE Produtos SET VrUltCp = 25000 WHERE Reg = 10"_s); // bought again since the list was read
 
     const QString before = lines(first) + totals(first);
@@ -241,14 +252,7 @@ TEST_F(OrderRules, Conclusion)
 // other orders' lines stay, and the next open order is current.
 TEST_F(OrderRules, QuoteRemoval)
 {
-    order->newOrder();
-    const qint64 first = currentOrder();
-    enterLine(u"1001"_s, 1);
-    order->insertOrder(Value(qint64(1)));
-    const qint64 second = currentOrder();
-    enterLine(u"1002"_s, 1);
-    order->TbPedido->first();
-    order->followOrder();
+    const auto [first, second] = twoOrders();
 
     exec(u"CREATE TEMP TRIGGER falha BEFORE DELETE ON Pedido BEGIN SELECT RAISE(ABORT, 'falha'); END"_s);
     EXPECT_THROW(order->removeCurrentOrder(), db::DatabaseError);

@@ -48,21 +48,22 @@ QToolButton* ScreenToolBar::addButton(const QString& objectName, int image, cons
     return button;
 }
 
-ScreenToolBar::RegisterButtons ScreenToolBar::addRegisterButtons(db::DataSource* source, Hints hints)
+void ScreenToolBar::addRegisterButtons(db::DataSource* source, Hints hints, const RegisterButtons& into)
 {
-    RegisterButtons b;
     if (source) {
-        b.navigator = addNavigator(source, DbNavigator::First | DbNavigator::Prior | DbNavigator::Next | DbNavigator::Last);
+        DbNavigator* navigator =
+            addNavigator(source, DbNavigator::First | DbNavigator::Prior | DbNavigator::Next | DbNavigator::Last);
+        if (into.navigator)
+            *into.navigator = navigator;
         addSeparator();
     }
     const auto hint = [hints](const QString& text) { return hints == Hints::All ? text : QString(); };
-    b.novo = addButton(QStringLiteral("ButNovo"), 1, hint(QStringLiteral("Novo")), QStringLiteral("Novo"));
-    b.cancelar = addButton(QStringLiteral("ButCancelar"), 23, hint(QStringLiteral("Cancelar")), QStringLiteral("Cancelar"));
-    b.salvar = addButton(QStringLiteral("ButSalvar"), 6, hint(QStringLiteral("Salvar")), QStringLiteral("Salvar"));
+    *into.novo = addButton(QStringLiteral("ButNovo"), 1, hint(QStringLiteral("Novo")), QStringLiteral("Novo"));
+    *into.cancelar = addButton(QStringLiteral("ButCancelar"), 23, hint(QStringLiteral("Cancelar")), QStringLiteral("Cancelar"));
+    *into.salvar = addButton(QStringLiteral("ButSalvar"), 6, hint(QStringLiteral("Salvar")), QStringLiteral("Salvar"));
     addSeparator();
     const QString exit = QStringLiteral("Sair");
-    b.sair = addButton(QStringLiteral("ButSair"), 77, hints == Hints::None ? QString() : exit, exit);
-    return b;
+    *into.sair = addButton(QStringLiteral("ButSair"), 77, hints == Hints::None ? QString() : exit, exit);
 }
 
 } // namespace widgets

@@ -30,18 +30,19 @@ public:
                            const QString& accessibleName = {});
 
     // The register screens' toolbar: a navigator over source (first, prior,
-    // next, last; none for a null source) | Novo Cancelar Salvar | Sair.
-    // Buttons without a hint are still named for what they do.
+    // next, last; none for a null source) | Novo Cancelar Salvar | Sair,
+    // stored into the screen's members. Buttons without a hint are still
+    // named for what they do.
     enum class Hints { All, ExitOnly, None };
     struct RegisterButtons
     {
-        DbNavigator* navigator = nullptr; // DbNavigator1
-        QToolButton* novo;                // ButNovo
-        QToolButton* cancelar;            // ButCancelar
-        QToolButton* salvar;              // ButSalvar
-        QToolButton* sair;                // ButSair
+        DbNavigator** navigator; // DbNavigator1; null without a navigator
+        QToolButton** novo;      // ButNovo
+        QToolButton** cancelar;  // ButCancelar
+        QToolButton** salvar;    // ButSalvar
+        QToolButton** sair;      // ButSair
     };
-    RegisterButtons addRegisterButtons(db::DataSource* source, Hints hints);
+    void addRegisterButtons(db::DataSource* source, Hints hints, const RegisterButtons& into);
 };
 
 } // namespace widgets
