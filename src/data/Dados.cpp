@@ -1,5 +1,7 @@
 #include "data/Dados.h"
 
+#include "data/Schema.h"
+
 #include "platform/ui/Messages.h"
 
 TTab* Tab = nullptr;
@@ -154,7 +156,7 @@ void TTab::connectDatabase()
 {
     ADOConnection1->close();
     try {
-        ADOConnection1->open(settings_.databasePath(), settings_.password);
+        ADOConnection1->open(settings_.databasePath(), settings_.password, data::schema::isShopDatabase);
         TbOstrel->open();
     } catch (const db::Error& e) {
         ui::messages().error(e.message());

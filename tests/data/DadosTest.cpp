@@ -5,6 +5,8 @@
 
 #include <QFile>
 
+#include <QDir>
+
 #include <gtest/gtest.h>
 
 using db::Dataset;
@@ -87,7 +89,11 @@ TEST_F(DataModule, AnUnopenableDatabaseIsReportedAndStartUpGoesOn)
     };
     const Case cases[] = {
         {"wrong password", [](db::DatabaseSettings& s) { s.password = QStringLiteral("outra"); }, "Senha incorreta"},
-        {"missing file", [](db::DatabaseSettings& s) { s.folder += QStringLiteral("/nenhuma"); }, "não foi encontrado"},
+        {"missing file", [](db::DatabaseSettings& s) {
+             QDir(s.folder).mkpath(QStringLiteral("vazia"));
+             s.folder += QStringLiteral("/vazia");
+         }, "arquivo do banco de dados não foi encontrado"},
+        {"missing folder", [](db::DatabaseSettings& s) { s.folder += QStringLiteral("/nenhuma"); }, "pasta do banco de dados não foi encontrada"},
         {"no password", [](db::DatabaseSettings& s) { s.password.clear(); }, "senha do banco de dados não está configurada"},
     };
     for (const Case& c : cases) {

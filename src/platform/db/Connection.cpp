@@ -1,6 +1,6 @@
 #include "platform/db/Connection.h"
 
-#include "platform/db/TextCompare.h"
+#include "platform/db/TextSql.h"
 
 #include <QDir>
 #include <QFile>
@@ -9,6 +9,7 @@
 
 #include <sqlite3.h>
 
+#include <cerrno>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -18,30 +19,6 @@ namespace {
 QString fileMessage(const QString& text, const QString& path)
 {
     return text + QStringLiteral("\n") + QDir::toNativeSeparators(path);
-}
-
-int textCollation(void*, int lengthA, const void* a, int lengthB, const void* b)
-{
-    return compareTextUtf8(static_cast<const char*>(a), lengthA, static_cast<const char*>(b), lengthB);
-}
-
-void likeFunction(sqlite3_context* context, int argc, sqlite3_value** argv)
-{
-    if (sqlite3_value_type(argv[0]) == SQLITE_NULL || sqlite3_value_type(argv[1]) == SQLITE_NULL)
-        return sqlite3_result_null(context);
-    char32_t escape = 0;
-    if (argc == 3) {
-        const QString e = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(argv[2])));
-        if (e.size() != 1)
-            return sqlite3_result_error(context, "ESCAPE expression must be a single character", -1);
-        escape = e.at(0).unicode();
-    }
-    // like(pattern, text): the order SQLite calls it with for "text LIKE pattern".
-    const auto* pattern = reinterpret_cast<const char*>(sqlite3_value_text(argv[0]));
-    const int patternLength = sqlite3_value_bytes(argv[0]);
-    const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(argv[1]));
-    const int textLength = sqlite3_value_bytes(argv[1]);
-    sqlite3_result_int(context, likeUtf8(pattern, patternLength, text, textLength, escape) ? 1 : 0);
 }
 
 // Plain SQLite answers nothing to cipher_version: it would take the key
@@ -74,6 +51,55 @@ int probe(sqlite3* db, const char* sql, qint64& value)
     }
     sqlite3_finalize(stmt);
     return rc & 0xFF;
+}
+
+// Whether this process may read or write a path, as the system will judge
+// the open (effective ids, a read-only mount).
+bool accessible(const QString& path, int mode)
+{
+    return ::faccessat(AT_FDCWD, QFile::encodeName(path).constData(), mode, AT_EACCESS) == 0;
+}
+
+const char* const DamagedText = "O arquivo do banco de dados está danificado ou incompleto; restaure a última cópia de "
+                                "segurança:";
+
+// The checks on the file and its folder that need no engine: the file must
+// be there, readable, not empty, and writable in a writable folder (the
+// engine keeps its log and index beside it). A file that cannot be saved is
+// not opened at all: every screen of the program writes, and nothing typed
+// could be kept.
+void checkPlace(const QString& path)
+{
+    using Kind = DatabaseError::Kind;
+    const QFileInfo info(path);
+    const QString folder = info.absolutePath();
+    if (!QFileInfo(folder).isDir())
+        throw DatabaseError(Kind::Missing, fileMessage(QStringLiteral("A pasta do banco de dados não foi encontrada:"), folder));
+    if (!accessible(folder, X_OK))
+        throw DatabaseError(Kind::NoPermission,
+                            fileMessage(QStringLiteral("Sem permissão para entrar na pasta do banco de dados; peça acesso "
+                                                       "a ela e abra o programa de novo:"), folder));
+    if (!info.exists() || !info.isFile())
+        throw DatabaseError(Kind::Missing, fileMessage(QStringLiteral("O arquivo do banco de dados não foi encontrado:"), path));
+    if (!accessible(path, R_OK))
+        throw DatabaseError(Kind::NoPermission,
+                            fileMessage(QStringLiteral("Sem permissão para ler o arquivo do banco de dados; peça acesso a "
+                                                       "ele e abra o programa de novo:"), path));
+    if (info.size() == 0)
+        throw DatabaseError(Kind::NotThisProgram,
+                            fileMessage(QStringLiteral("O arquivo está vazio; não é um banco de dados deste programa:"), path));
+    if (!accessible(path, W_OK))
+        throw DatabaseError(Kind::ReadOnly,
+                            fileMessage(QStringLiteral("O arquivo do banco de dados está somente para leitura, e nada do "
+                                                       "que fosse digitado poderia ser gravado; o programa não o abriu. "
+                                                       "Peça permissão de gravação no arquivo e abra o programa de novo:"),
+                                        path));
+    if (!accessible(folder, W_OK))
+        throw DatabaseError(Kind::ReadOnly,
+                            fileMessage(QStringLiteral("A pasta do banco de dados não permite gravação, e nada do que fosse "
+                                                       "digitado poderia ser gravado; o programa não abriu o banco de "
+                                                       "dados. Peça permissão de gravação na pasta e abra o programa de "
+                                                       "novo:"), folder));
 }
 
 } // namespace
@@ -144,8 +170,9 @@ bool Statement::step()
         return true;
     if (rc == SQLITE_DONE)
         return false;
+    const EngineFailure failure = connection_->failure(rc);
     sqlite3_reset(stmt_);
-    connection_->raise(rc);
+    connection_->raise(failure);
 }
 
 void Statement::run()
@@ -211,20 +238,21 @@ Connection::~Connection()
     close();
 }
 
-void Connection::open(const QString& path, const QString& password)
+void Connection::open(const QString& path, const QString& password, const Recognizer& recognize)
 {
     close();
     if (password.isEmpty())
         throw DatabaseError(DatabaseError::Kind::NoPassword,
                             QStringLiteral("A senha do banco de dados não está configurada (arquivo ostrel.ini, "
                                            "seção [Banco], chave Senha, ou a variável OSTREL_DB_PASSWORD)."));
+    checkPlace(path);
+    lock_.acquire(path);
+
+    // A log with frames left by a program that stopped holds pages the file
+    // itself may lack; an empty log (or none) means the file must be whole.
     const QFileInfo info(path);
-    if (!info.exists() || !info.isFile())
-        throw DatabaseError(DatabaseError::Kind::Missing,
-                            fileMessage(QStringLiteral("O arquivo do banco de dados não foi encontrado:"), path));
-    if (info.size() == 0)
-        throw DatabaseError(DatabaseError::Kind::NotThisProgram,
-                            fileMessage(QStringLiteral("O arquivo está vazio; não é um banco de dados deste programa:"), path));
+    const QFileInfo log(path + QStringLiteral("-wal"));
+    const bool logHadFrames = log.exists() && log.size() > 0;
 
     sqlite3* db = nullptr;
     // Never SQLITE_OPEN_CREATE: a missing file is an error, not a new database.
@@ -233,6 +261,7 @@ void Connection::open(const QString& path, const QString& password)
     int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
     auto fail = [&](DatabaseError::Kind kind, const QString& text, int code) {
         sqlite3_close(db);
+        lock_.release();
         throw DatabaseError(kind, fileMessage(text, path), code);
     };
     if (rc != SQLITE_OK)
@@ -245,55 +274,94 @@ void Connection::open(const QString& path, const QString& password)
     const QByteArray key = password.toUtf8();
     sqlite3_key(db, key.constData(), int(key.size()));
     sqlite3_busy_timeout(db, 10000);
+    // The text order the name indexes were built in, before anything reads
+    // them; registering writes nothing.
+    if ((rc = registerTextFunctions(db)) != SQLITE_OK)
+        fail(DatabaseError::Kind::Sql, QStringLiteral("Não foi possível preparar o banco de dados:"), rc);
 
     // Reading the schema is the key check: nothing is written before it.
     qint64 tables = 0;
     rc = probe(db, "SELECT count(*) FROM sqlite_master", tables);
     // The engine cannot tell a wrong key from a foreign file, whatever its
-    // size; a cut file is recognised by its page count below.
+    // size; a cut file is recognised by the checks below.
     if (rc == SQLITE_NOTADB)
         fail(DatabaseError::Kind::NotThisProgram,
              QStringLiteral("Senha incorreta, ou o arquivo não é um banco de dados deste programa:"), rc);
     if (rc == SQLITE_CORRUPT)
-        fail(DatabaseError::Kind::Damaged, QStringLiteral("O arquivo do banco de dados está danificado ou incompleto:"), rc);
-    if (rc != SQLITE_OK)
-        fail(DatabaseError::Kind::Sql, QStringLiteral("Não foi possível ler o banco de dados (%1):")
-                                           .arg(QString::fromUtf8(sqlite3_errmsg(db))), rc);
+        fail(DatabaseError::Kind::Damaged, QString::fromUtf8(DamagedText), rc);
+    if (rc != SQLITE_OK) {
+        EngineFailure f;
+        f.code = rc;
+        f.extendedCode = sqlite3_extended_errcode(db);
+        f.text = QString::fromUtf8(sqlite3_errmsg(db));
+        const DatabaseError error = engineError(f);
+        fail(error.kind(), error.message() + QStringLiteral("\n\nArquivo:"), rc);
+    }
     if (tables == 0)
         fail(DatabaseError::Kind::NotThisProgram,
              QStringLiteral("O arquivo não contém tabelas; não é um banco de dados deste programa:"), 0);
 
-    // A file shorter than its pages says it was cut (a failed copy). With a
-    // write-ahead log beside it the log may hold the missing pages.
-    qint64 pages = 0, pageSize = 0;
-    if (probe(db, "PRAGMA page_count", pages) != SQLITE_OK || probe(db, "PRAGMA cipher_page_size", pageSize) != SQLITE_OK)
-        fail(DatabaseError::Kind::Damaged, QStringLiteral("O arquivo do banco de dados está danificado ou incompleto:"), 0);
-    if (pages * pageSize > info.size() && !QFileInfo::exists(path + QStringLiteral("-wal")))
-        fail(DatabaseError::Kind::Damaged, QStringLiteral("O arquivo do banco de dados está danificado ou incompleto:"), 0);
+    qint64 nocaseTables = 0;
+    if (probe(db, "SELECT count(*) FROM sqlite_master WHERE sql LIKE '%COLLATE NOCASE%'", nocaseTables) == SQLITE_OK
+        && nocaseTables > 0 && registerTextOrderAsNocase(db) != SQLITE_OK)
+        fail(DatabaseError::Kind::Sql, QStringLiteral("Não foi possível preparar o banco de dados:"), 0);
 
     db_ = db;
     path_ = path;
     try {
+        if (recognize && !recognize(*this))
+            throw DatabaseError(DatabaseError::Kind::NotThisProgram,
+                                fileMessage(QStringLiteral("O arquivo não é um banco de dados deste programa; nada foi "
+                                                           "alterado nele:"), path));
+        checkWhole(info.size(), logHadFrames);
         configure();
+    } catch (const DatabaseError& e) {
+        abandonOpen();
+        if (e.kind() == DatabaseError::Kind::Damaged)
+            throw DatabaseError(e.kind(), fileMessage(QString::fromUtf8(DamagedText), path), e.code());
+        throw;
     } catch (...) {
-        sqlite3_close(db_);
-        db_ = nullptr;
+        abandonOpen();
         throw;
     }
 }
 
+void Connection::abandonOpen()
+{
+    clearCache();
+    columns_.clear();
+    sqlite3_close_v2(db_);
+    db_ = nullptr;
+    path_.clear();
+    lock_.release();
+}
+
+// A cut or damaged file is told at open, not at the first page a screen
+// happens to read. An intact file is whole pages; with no log to recover
+// from, it holds every page its header counts; and a walk over every page
+// (quick_check: each b-tree page read, decrypted and its structure checked,
+// without comparing indexes to tables) finds the rest.
+void Connection::checkWhole(qint64 fileSize, bool logHadFrames)
+{
+    // The cipher's pragmas answer in text: read as numbers.
+    auto number = [this](const char* pragma) {
+        Statement stmt = prepare(QString::fromLatin1(pragma), false);
+        return stmt.step() ? stmt.intAt(0) : 0;
+    };
+    const qint64 pageSize = number("PRAGMA cipher_page_size");
+    const qint64 pages = number("PRAGMA page_count");
+    const bool cut = pageSize <= 0 || fileSize % pageSize != 0 || (!logHadFrames && pages * pageSize > fileSize);
+    QString verdict;
+    if (!cut) {
+        Statement check = prepare(QStringLiteral("PRAGMA quick_check"), false);
+        verdict = check.step() ? check.textAt(0) : QString();
+    }
+    if (cut || verdict != QLatin1String("ok"))
+        throw DatabaseError(DatabaseError::Kind::Damaged, verdict, SQLITE_CORRUPT);
+}
+
 void Connection::configure()
 {
-    // Portuguese text order and comparison for ORDER BY, '=' and LIKE. The
-    // text columns are declared NOCASE so that any SQLite tool can still
-    // read the file; on our connections NOCASE is the Portuguese order.
-    if (int rc = sqlite3_create_collation(db_, "NOCASE", SQLITE_UTF8, nullptr, textCollation); rc != SQLITE_OK)
-        raise(rc);
-    for (int args : {2, 3}) {
-        if (int rc = sqlite3_create_function(db_, "like", args, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
-                                             likeFunction, nullptr, nullptr); rc != SQLITE_OK)
-            raise(rc);
-    }
     // Temporary data never goes to disk unencrypted; a write-ahead log with
     // full syncs; a larger cache, since every page read is decrypted.
     exec(QStringLiteral("PRAGMA temp_store = MEMORY; PRAGMA journal_mode = WAL; PRAGMA synchronous = FULL; "
@@ -339,6 +407,8 @@ void Connection::create(const QString& path, const QString& password, const std:
                                 QStringLiteral("O programa está usando um SQLite sem criptografia; nenhum banco de dados será criado."));
         const QByteArray key = password.toUtf8();
         sqlite3_key(db, key.constData(), int(key.size()));
+        if ((rc = registerTextFunctions(db)) != SQLITE_OK)
+            c.raise(rc);
         c.configure();
         {
             Transaction t(c);
@@ -373,6 +443,8 @@ void Connection::close()
     sqlite3_close_v2(db_);
     db_ = nullptr;
     path_.clear();
+    // Only now may another program open the file: the log is in it.
+    lock_.release();
 }
 
 void Connection::clearCache()
@@ -397,7 +469,35 @@ void Connection::release(sqlite3_stmt* stmt)
     }
 }
 
+EngineFailure Connection::failure(int code) const
+{
+    EngineFailure f;
+    f.code = code & 0xFF;
+    f.extendedCode = code;
+    if (!db_) {
+        f.text = QString::fromUtf8(sqlite3_errstr(code));
+        return f;
+    }
+    // The connection's own record, when it is about this failure (a call
+    // that fails before reaching the engine leaves an older one there).
+    if ((sqlite3_errcode(db_) & 0xFF) == f.code) {
+        f.extendedCode = sqlite3_extended_errcode(db_);
+        f.text = QString::fromUtf8(sqlite3_errmsg(db_));
+    } else {
+        f.text = QString::fromUtf8(sqlite3_errstr(code));
+    }
+    int osError = 0;
+    if (sqlite3_file_control(db_, "main", SQLITE_LAST_ERRNO, &osError) == SQLITE_OK)
+        f.osError = osError;
+    return f;
+}
+
 void Connection::raise(int code, const QString& context)
+{
+    raise(failure(code), context);
+}
+
+void Connection::raise(const EngineFailure& failure, const QString& context)
 {
     // Some errors (a full disk, a conflict under OR ROLLBACK) make the engine
     // roll the whole transaction back by itself. The action is lost: a new
@@ -407,12 +507,7 @@ void Connection::raise(int code, const QString& context)
         abandoned_ = true;
         sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
     }
-    QString message = db_ ? QString::fromUtf8(sqlite3_errmsg(db_)) : QString::fromUtf8(sqlite3_errstr(code));
-    if (!context.isEmpty())
-        message = context + QStringLiteral(": ") + message;
-    const auto kind = (code & 0xFF) == SQLITE_CORRUPT || (code & 0xFF) == SQLITE_NOTADB ? DatabaseError::Kind::Damaged
-                                                                                        : DatabaseError::Kind::Sql;
-    throw DatabaseError(kind, QStringLiteral("Erro do banco de dados: ") + message, code);
+    throw engineError(failure, context);
 }
 
 Statement Connection::prepare(const QString& sql, bool cached)

@@ -46,7 +46,7 @@ QStringList entriesOf(const QString& folder)
 void makeDatabase(const QString& path, const QString& password, int rows = 3000)
 {
     Connection::create(path, password, [&](Connection& c) {
-        c.exec(QStringLiteral("CREATE TABLE Produto (Cod INTEGER PRIMARY KEY, Nome VARCHAR(50) COLLATE NOCASE, Obs TEXT);"
+        c.exec(QStringLiteral("CREATE TABLE Produto (Cod INTEGER PRIMARY KEY, Nome VARCHAR(50) COLLATE PTBR, Obs TEXT);"
                               "CREATE INDEX Produto_Nome ON Produto (Nome);"));
         c.exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?1) "
                               "INSERT INTO Produto SELECT i, 'Produto ' || i, printf('%0200d', i) FROM n"),
