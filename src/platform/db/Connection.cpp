@@ -250,90 +250,104 @@ void Connection::open(const QString& path, const QString& password, const Recogn
 
     // A log with frames left by a program that stopped holds pages the file
     // itself may lack; an empty log (or none) means the file must be whole.
-    const QFileInfo info(path);
+    const qint64 fileSize = QFileInfo(path).size();
     const QFileInfo log(path + QStringLiteral("-wal"));
     const bool logHadFrames = log.exists() && log.size() > 0;
-
-    sqlite3* db = nullptr;
-    // Never SQLITE_OPEN_CREATE: a missing file is an error, not a new database.
-    // NOMUTEX: the connection is used by the user-interface thread only, so
-    // no value read pays for a lock.
-    int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
-    auto fail = [&](DatabaseError::Kind kind, const QString& text, int code) {
-        sqlite3_close(db);
-        lock_.release();
-        throw DatabaseError(kind, fileMessage(text, path), code);
-    };
-    if (rc != SQLITE_OK)
-        fail(DatabaseError::Kind::Sql, QStringLiteral("Não foi possível abrir o arquivo do banco de dados (%1):")
-                                           .arg(QString::fromUtf8(sqlite3_errstr(rc))), rc);
-    if (!engineEncrypts(db))
-        fail(DatabaseError::Kind::NoEncryption,
-             QStringLiteral("O programa está usando um SQLite sem criptografia; nenhum banco de dados será aberto:"), 0);
-
-    const QByteArray key = password.toUtf8();
-    sqlite3_key(db, key.constData(), int(key.size()));
-    sqlite3_busy_timeout(db, 10000);
-    // The text order the name indexes were built in, before anything reads
-    // them; registering writes nothing.
-    if ((rc = registerTextFunctions(db)) != SQLITE_OK)
-        fail(DatabaseError::Kind::Sql, QStringLiteral("Não foi possível preparar o banco de dados:"), rc);
-
-    // Reading the schema is the key check: nothing is written before it.
-    qint64 tables = 0;
-    rc = probe(db, "SELECT count(*) FROM sqlite_master", tables);
-    // The engine cannot tell a wrong key from a foreign file, whatever its
-    // size; a cut file is recognised by the checks below.
-    if (rc == SQLITE_NOTADB)
-        fail(DatabaseError::Kind::NotThisProgram,
-             QStringLiteral("Senha incorreta, ou o arquivo não é um banco de dados deste programa:"), rc);
-    if (rc == SQLITE_CORRUPT)
-        fail(DatabaseError::Kind::Damaged, QString::fromUtf8(DamagedText), rc);
-    if (rc != SQLITE_OK) {
-        EngineFailure f;
-        f.code = rc;
-        f.extendedCode = sqlite3_extended_errcode(db);
-        f.text = QString::fromUtf8(sqlite3_errmsg(db));
-        const DatabaseError error = engineError(f);
-        fail(error.kind(), error.message() + QStringLiteral("\n\nArquivo:"), rc);
-    }
-    if (tables == 0)
-        fail(DatabaseError::Kind::NotThisProgram,
-             QStringLiteral("O arquivo não contém tabelas; não é um banco de dados deste programa:"), 0);
-
-    qint64 nocaseTables = 0;
-    if (probe(db, "SELECT count(*) FROM sqlite_master WHERE sql LIKE '%COLLATE NOCASE%'", nocaseTables) == SQLITE_OK
-        && nocaseTables > 0 && registerTextOrderAsNocase(db) != SQLITE_OK)
-        fail(DatabaseError::Kind::Sql, QStringLiteral("Não foi possível preparar o banco de dados:"), 0);
-
-    db_ = db;
-    path_ = path;
+    const QString index = path + QStringLiteral("-shm");
+    const bool indexExisted = QFileInfo::exists(index);
     try {
-        if (recognize && !recognize(*this))
-            throw DatabaseError(DatabaseError::Kind::NotThisProgram,
-                                fileMessage(QStringLiteral("O arquivo não é um banco de dados deste programa; nada foi "
-                                                           "alterado nele:"), path));
-        checkWhole(info.size(), logHadFrames);
+        if (logHadFrames) {
+            // Closing the last connection writes the log into the file: the
+            // checks run on a read-only connection, which cannot, so that a
+            // damaged or foreign file keeps its bytes and its log.
+            attach(path, password, SQLITE_OPEN_READONLY);
+            verify(recognize, fileSize, true);
+            detach();
+        }
+        attach(path, password, SQLITE_OPEN_READWRITE);
+        if (!logHadFrames)
+            verify(recognize, fileSize, false);
         configure();
     } catch (const DatabaseError& e) {
-        abandonOpen();
+        detach();
+        if (!indexExisted)
+            QFile::remove(index); // made by the read-only connection, which cannot remove it
+        lock_.release();
         if (e.kind() == DatabaseError::Kind::Damaged)
             throw DatabaseError(e.kind(), fileMessage(QString::fromUtf8(DamagedText), path), e.code());
         throw;
     } catch (...) {
-        abandonOpen();
+        detach();
+        lock_.release();
         throw;
     }
 }
 
-void Connection::abandonOpen()
+// Opens the engine on the file and checks the key, before anything is
+// written: the engine encrypts, the key reads the schema, the schema has
+// tables. The text order is registered first, since the name indexes were
+// built in it; registering writes nothing.
+void Connection::attach(const QString& path, const QString& password, int mode)
+{
+    using Kind = DatabaseError::Kind;
+    auto fail = [&](Kind kind, const QString& text, int code) {
+        throw DatabaseError(kind, fileMessage(text, path), code);
+    };
+    // Never SQLITE_OPEN_CREATE: a missing file is an error, not a new database.
+    // NOMUTEX: the connection is used by the user-interface thread only, so
+    // no value read pays for a lock.
+    int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db_, mode | SQLITE_OPEN_NOMUTEX, nullptr);
+    path_ = path;
+    if (rc != SQLITE_OK)
+        fail(Kind::Sql, QStringLiteral("Não foi possível abrir o arquivo do banco de dados (%1):")
+                            .arg(QString::fromUtf8(sqlite3_errstr(rc))), rc);
+    if (!engineEncrypts(db_))
+        fail(Kind::NoEncryption, QStringLiteral("O programa está usando um SQLite sem criptografia; nenhum banco de dados "
+                                                "será aberto:"), 0);
+    const QByteArray key = password.toUtf8();
+    sqlite3_key(db_, key.constData(), int(key.size()));
+    sqlite3_busy_timeout(db_, 10000);
+    if ((rc = registerTextFunctions(db_)) != SQLITE_OK)
+        fail(Kind::Sql, QStringLiteral("Não foi possível preparar o banco de dados:"), rc);
+
+    qint64 tables = 0;
+    rc = probe(db_, "SELECT count(*) FROM sqlite_master", tables);
+    // The engine cannot tell a wrong key from a foreign file, whatever its
+    // size; a cut file is recognised by verify().
+    if (rc == SQLITE_NOTADB)
+        fail(Kind::NotThisProgram, QStringLiteral("Senha incorreta, ou o arquivo não é um banco de dados deste programa:"), rc);
+    if (rc == SQLITE_CORRUPT)
+        fail(Kind::Damaged, QString::fromUtf8(DamagedText), rc);
+    if (rc != SQLITE_OK) {
+        const DatabaseError error = engineError(failure(rc));
+        fail(error.kind(), error.message() + QStringLiteral("\n\nArquivo:"), rc);
+    }
+    if (tables == 0)
+        fail(Kind::NotThisProgram, QStringLiteral("O arquivo não contém tabelas; não é um banco de dados deste programa:"), 0);
+
+    qint64 nocaseTables = 0;
+    if (probe(db_, "SELECT count(*) FROM sqlite_master WHERE sql LIKE '%COLLATE NOCASE%'", nocaseTables) == SQLITE_OK
+        && nocaseTables > 0 && (rc = registerTextOrderAsNocase(db_)) != SQLITE_OK)
+        fail(Kind::Sql, QStringLiteral("Não foi possível preparar o banco de dados:"), rc);
+}
+
+void Connection::verify(const Recognizer& recognize, qint64 fileSize, bool logHadFrames)
+{
+    if (recognize && !recognize(*this))
+        throw DatabaseError(DatabaseError::Kind::NotThisProgram,
+                            fileMessage(QStringLiteral("O arquivo não é um banco de dados deste programa; nada foi "
+                                                       "alterado nele:"), path_));
+    checkWhole(fileSize, logHadFrames);
+}
+
+void Connection::detach()
 {
     clearCache();
     columns_.clear();
-    sqlite3_close_v2(db_);
+    if (db_)
+        sqlite3_close_v2(db_);
     db_ = nullptr;
     path_.clear();
-    lock_.release();
 }
 
 // A cut or damaged file is told at open, not at the first page a screen

@@ -135,8 +135,10 @@ private:
     void commit();
     void rollback();
     void configure();
+    void attach(const QString& path, const QString& password, int mode);
+    void verify(const Recognizer& recognize, qint64 fileSize, bool logHadFrames);
     void checkWhole(qint64 fileSize, bool logHadFrames);
-    void abandonOpen();
+    void detach();
     void clearCache();
     void release(sqlite3_stmt* stmt); // a cached statement's holder lets go
 

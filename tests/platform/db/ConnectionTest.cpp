@@ -11,7 +11,9 @@
 #include <gtest/gtest.h>
 
 #include <sqlite3.h>
+#include <sys/fsuid.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <functional>
 #include <stdexcept>
@@ -86,13 +88,67 @@ void makeTruncated(const QString& path, const std::function<qsizetype(qsizetype)
     writeBytes(path, bytes.left(cutTo(bytes.size())));
 }
 
+// Another program's encrypted file, with the same password, in the
+// engine's default journal mode: opening it must not switch it to a log.
+void makeForeignDatabase(const QString& path)
+{
+    sqlite3* raw = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(path).constData(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr),
+              SQLITE_OK);
+    const QByteArray key = Password.toUtf8();
+    sqlite3_key(raw, key.constData(), int(key.size()));
+    EXPECT_EQ(sqlite3_exec(raw, "CREATE TABLE Notas (Cod INTEGER PRIMARY KEY, Texto TEXT); "
+                                "INSERT INTO Notas VALUES (1, 'de outro programa');",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(raw);
+}
+
+// A database left by a program that was killed: its log still holds
+// committed changes the file itself lacks.
+void makeCrashedDatabase(const QString& path, QByteArray& log)
+{
+    const QString whole = QFileInfo(path).absolutePath() + QStringLiteral("/inteiro.mdb");
+    makeDatabase(whole, Password, 500);
+    Connection c;
+    c.open(whole, Password);
+    c.exec(QStringLiteral("UPDATE Produto SET Obs = Obs || Obs"));
+    writeBytes(path, bytesOf(whole));
+    log = bytesOf(whole + QStringLiteral("-wal"));
+    ASSERT_GT(log.size(), 0);
+}
+
+// Runs the open as an ordinary user would: root reads and writes whatever
+// the permissions say, so a test run as root checks the open with a
+// file-system identity of nobody.
+struct AsOrdinaryUser
+{
+    bool switched = false;
+    int previous = 0;
+    explicit AsOrdinaryUser(bool on)
+    {
+        if (on && ::geteuid() == 0) {
+            previous = ::setfsuid(65534);
+            switched = true;
+        }
+    }
+    ~AsOrdinaryUser()
+    {
+        if (switched)
+            ::setfsuid(previous);
+    }
+};
+
 struct OpenFailure
 {
     const char* what;
     std::function<void(const QString& path)> make; // leaves nothing at path for the missing file
     QString password;
     Kind kind;
-    const char* phrase; // what the operator reads
+    const char* phrase;      // what the operator reads
+    unsigned fileMode = 0;   // permissions given to the file (and the open run as an ordinary user)
+    unsigned folderMode = 0; // and to its folder
+    bool folderMissing = false;
 };
 
 TEST(ConnectionOpen, RefusesEveryUnusableFileWithoutTouchingIt)
@@ -113,32 +169,87 @@ TEST(ConnectionOpen, RefusesEveryUnusableFileWithoutTouchingIt)
          Kind::Damaged, "danificado"},
         {"cut inside a page", [](const QString& p) { makeTruncated(p, [](qsizetype n) { return n - 7 * 1024 - 333; }); },
          Password, Kind::Damaged, "danificado"},
+        {"cut by one byte", [](const QString& p) { makeTruncated(p, [](qsizetype n) { return n - 1; }); }, Password,
+         Kind::Damaged, "danificado ou incompleto"},
+        {"cut inside the last page", [](const QString& p) { makeTruncated(p, [](qsizetype n) { return n - 512; }); },
+         Password, Kind::Damaged, "danificado ou incompleto"},
+        {"cut by one whole page", [](const QString& p) { makeTruncated(p, [](qsizetype n) { return n - 1024; }); },
+         Password, Kind::Damaged, "danificado ou incompleto"},
+        {"cut to its first page", [](const QString& p) { makeTruncated(p, [](qsizetype) { return 1024; }); }, Password,
+         Kind::Damaged, "danificado ou incompleto"},
+        {"cut inside a page, with a log left by a crash",
+         [](const QString& p) {
+             QByteArray log;
+             makeCrashedDatabase(p, log);
+             const QByteArray bytes = bytesOf(p);
+             writeBytes(p, bytes.left(bytes.size() - 100));
+             writeBytes(p + QStringLiteral("-wal"), log);
+         },
+         Password, Kind::Damaged, "danificado ou incompleto"},
+        {"pages overwritten in the middle",
+         [](const QString& p) {
+             makeDatabase(p, Password);
+             QByteArray bytes = bytesOf(p);
+             bytes.replace(200 * 1024, 4096, randomBytes(4096));
+             writeBytes(p, bytes);
+         },
+         Password, Kind::Damaged, "danificado ou incompleto"},
+        {"another program's encrypted file, same password", makeForeignDatabase, Password, Kind::NotThisProgram,
+         "não é um banco de dados deste programa"},
         {"no password", [](const QString& p) { makeDatabase(p, Password, 10); }, QString(), Kind::NoPassword,
          "senha do banco de dados não está configurada"},
+        {"read-only file", [](const QString& p) { makeDatabase(p, Password, 10); }, Password, Kind::ReadOnly,
+         "somente para leitura", 0444, 0777},
+        {"read-only folder", [](const QString& p) { makeDatabase(p, Password, 10); }, Password, Kind::ReadOnly,
+         "pasta do banco de dados não permite gravação", 0666, 0555},
+        {"file without permission", [](const QString& p) { makeDatabase(p, Password, 10); }, Password,
+         Kind::NoPermission, "Sem permissão para ler o arquivo", 0200, 0777},
+        {"folder without permission", [](const QString& p) { makeDatabase(p, Password, 10); }, Password,
+         Kind::NoPermission, "Sem permissão para entrar na pasta", 0644, 0600},
+        {"folder missing", [](const QString&) {}, Password, Kind::Missing, "pasta do banco de dados não foi encontrada",
+         0, 0, true},
     };
     for (const OpenFailure& c : cases) {
         SCOPED_TRACE(c.what);
-        TempDir dir;
-        const QString path = dir.file(QStringLiteral("bd_Ostrel.mdb"));
+        TempDir top;
+        const QString folder = c.folderMissing ? top.file(QStringLiteral("sumiu")) : top.path();
+        const QString path = folder + QStringLiteral("/bd_Ostrel.mdb");
         c.make(path);
         const bool existed = QFile::exists(path);
         const QByteArray before = bytesOf(path);
+        const QStringList entriesBefore = entriesOf(folder);
+        const QByteArray logBefore = bytesOf(path + QStringLiteral("-wal"));
+        if (c.fileMode)
+            ::chmod(QFile::encodeName(path).constData(), c.fileMode);
+        if (c.folderMode)
+            ::chmod(QFile::encodeName(folder).constData(), c.folderMode);
 
         Connection connection;
         try {
-            connection.open(path, c.password);
+            const AsOrdinaryUser user(c.fileMode != 0);
+            connection.open(path, c.password, [](Connection& opened) { return opened.hasTable(QStringLiteral("Produto")); });
             ADD_FAILURE() << "opened";
         } catch (const DatabaseError& e) {
             EXPECT_EQ(e.kind(), c.kind) << e.message().toStdString();
             EXPECT_TRUE(e.message().contains(QString::fromUtf8(c.phrase))) << e.message().toStdString();
             if (c.kind != Kind::NoPassword) {
-                EXPECT_TRUE(e.message().contains(QDir::toNativeSeparators(path))) << e.message().toStdString();
+                EXPECT_TRUE(e.message().contains(QDir::toNativeSeparators(c.folderMode || c.folderMissing ? folder : path)))
+                    << e.message().toStdString();
             }
         }
+        ::chmod(QFile::encodeName(folder).constData(), 0700);
+        ::chmod(QFile::encodeName(path).constData(), 0600);
         EXPECT_FALSE(connection.isOpen());
         EXPECT_EQ(QFile::exists(path), existed);
         EXPECT_TRUE(bytesOf(path) == before) << "the file changed";
-        EXPECT_EQ(sidecarsOf(path), QStringList());
+        EXPECT_TRUE(bytesOf(path + QStringLiteral("-wal")) == logBefore) << "the log changed";
+        if (logBefore.isEmpty()) {
+            EXPECT_EQ(sidecarsOf(path), QStringList());
+        }
+        EXPECT_EQ(entriesOf(folder).filter(QStringLiteral(".lock")), QStringList()) << "a lock was left behind";
+        if (!c.folderMissing) {
+            EXPECT_EQ(entriesOf(folder).filter(QStringLiteral("bd_Ostrel")), entriesBefore.filter(QStringLiteral("bd_Ostrel")));
+        }
     }
 }
 
