@@ -3,15 +3,21 @@
 #include "support/TestDatabase.h"
 #include "support/Printers.h"
 #include "support/Files.h"
+#include "support/FaultVfs.h"
 
 #include <QDir>
 #include <QFile>
+#include <QDate>
 #include <QRandomGenerator>
+#include <QSysInfo>
 
 #include <gtest/gtest.h>
 
 #include <sqlite3.h>
+#include <cerrno>
+#include <fcntl.h>
 #include <sys/fsuid.h>
+#include <sys/wait.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -548,6 +554,214 @@ TEST_F(ConnectionTransaction, AnActionTheEngineAbandonedIsNeverCommittedInPart)
     });
     EXPECT_FALSE(c.inTransaction());
     EXPECT_EQ(items(), QStringList{"existing"});
+}
+
+} // namespace
+
+namespace {
+
+// ------------------------------------------------------ one program per file
+
+QString holderText()
+{
+    const db::FileLock::Holder me = db::FileLock::thisProcess();
+    return QStringLiteral("%1@%2 (processo %3)").arg(me.user, me.host).arg(me.pid);
+}
+
+TEST(ConnectionLock, ASecondProgramIsToldWhoHoldsTheFileAndSinceWhen)
+{
+    TempDir dir;
+    const QString path = dir.file(QStringLiteral("bd_Ostrel.mdb"));
+    makeDatabase(path, Password, 10);
+    Connection first;
+    first.open(path, Password);
+    const QByteArray before = bytesOf(path);
+
+    Connection second;
+    try {
+        second.open(path, Password);
+        ADD_FAILURE() << "opened twice";
+    } catch (const DatabaseError& e) {
+        EXPECT_EQ(e.kind(), Kind::InUse);
+        EXPECT_TRUE(e.message().contains(QStringLiteral("já está aberto em outro programa"))) << e.message().toStdString();
+        EXPECT_TRUE(e.message().contains(holderText())) << e.message().toStdString();
+        EXPECT_TRUE(e.message().contains(QStringLiteral(" desde ") + QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"))))
+            << e.message().toStdString();
+    }
+    EXPECT_FALSE(second.isOpen());
+    EXPECT_TRUE(bytesOf(path) == before);
+    first.exec(QStringLiteral("INSERT INTO Produto (Cod, Nome) VALUES (100, 'ainda meu')"));
+
+    // Closing lets go (the backup screen closes the connection while it is
+    // shown), and opening takes the lock again.
+    first.close();
+    EXPECT_FALSE(QFile::exists(db::FileLock::lockPathOf(path)));
+    second.open(path, Password);
+    EXPECT_THROW(first.open(path, Password), DatabaseError);
+    second.close();
+    first.open(path, Password);
+    EXPECT_EQ(first.scalar(QStringLiteral("SELECT Nome FROM Produto WHERE Cod = 100")).toText(), QStringLiteral("ainda meu"));
+}
+
+TEST(ConnectionLock, ALockWhoseHolderIsGoneIsTakenOver)
+{
+    TempDir dir;
+    const QString path = dir.file(QStringLiteral("bd_Ostrel.mdb"));
+    const QString lockPath = db::FileLock::lockPathOf(path);
+    makeDatabase(path, Password, 10);
+    const QByteArray thisHost = QSysInfo::machineHostName().toUtf8();
+    auto record = [&](const QByteArray& host, qint64 pid) {
+        return "Ostrel\nusuario=caixa\nmaquina=" + host + "\nprocesso=" + QByteArray::number(pid) + "\ndesde=2024-05-02T08:00:00Z\n";
+    };
+    // The pid of a process that has ended.
+    const pid_t child = ::fork();
+    if (child == 0)
+        ::_exit(0);
+    ASSERT_GT(child, 0);
+    ::waitpid(child, nullptr, 0);
+
+    // A crashed program's lock file: the system let go of its lock.
+    writeBytes(lockPath, record("outra-maquina", 4242));
+    {
+        Connection c;
+        EXPECT_NO_THROW(c.open(path, Password));
+    }
+    // Still locked, but by something its holder left behind on this
+    // machine (a process it started): the holder itself is gone.
+    writeBytes(lockPath, record(thisHost, child));
+    const int leftOver = ::open(QFile::encodeName(lockPath).constData(), O_RDWR | O_CLOEXEC);
+    struct flock lock{};
+    lock.l_type = F_WRLCK;
+    ASSERT_EQ(::fcntl(leftOver, F_OFD_SETLK, &lock), 0);
+    {
+        Connection c;
+        EXPECT_NO_THROW(c.open(path, Password));
+        EXPECT_TRUE(bytesOf(lockPath).contains(holderText().section(u' ', 0, 0).section(u'@', 1).toUtf8()));
+    }
+    // Locked with a record of another machine: its holder may well be alive.
+    writeBytes(lockPath, record("outra-maquina", 4242));
+    const int held = ::open(QFile::encodeName(lockPath).constData(), O_RDWR | O_CLOEXEC);
+    ASSERT_EQ(::fcntl(held, F_OFD_SETLK, &lock), 0);
+    Connection c;
+    try {
+        c.open(path, Password);
+        ADD_FAILURE() << "opened a file held on another machine";
+    } catch (const DatabaseError& e) {
+        EXPECT_EQ(e.kind(), Kind::InUse);
+        EXPECT_TRUE(e.message().contains(QStringLiteral("caixa@outra-maquina (processo 4242) desde 02/05/2024")))
+            << e.message().toStdString();
+    }
+    ::close(held);
+    ::close(leftOver);
+    EXPECT_NO_THROW(c.open(path, Password));
+}
+
+TEST(ConnectionOpen, AFileWithALogLeftByACrashOpensWithEveryCommittedChange)
+{
+    TempDir dir;
+    const QString path = dir.file(QStringLiteral("bd_Ostrel.mdb"));
+    QByteArray log;
+    makeCrashedDatabase(path, log);
+    writeBytes(path + QStringLiteral("-wal"), log);
+    Connection c;
+    c.open(path, Password, [](Connection& opened) { return opened.hasTable(QStringLiteral("Produto")); });
+    EXPECT_EQ(c.scalar(QStringLiteral("SELECT length(Obs) FROM Produto WHERE Cod = 7")).toInt(), 400);
+    c.close();
+    EXPECT_EQ(sidecarsOf(path), QStringList());
+}
+
+// ------------------------------------------------------------ engine errors
+
+TEST(EngineErrors, EachCodeAnOperatorCanMeetSaysWhatToDoWithTheEnginesTextAsDetail)
+{
+    struct Case
+    {
+        int code;
+        int osError;
+        Kind kind;
+        const char* phrase;
+    };
+    const Case cases[] = {
+        {SQLITE_FULL, 0, Kind::DiskFull, "O disco está cheio"},
+        {SQLITE_IOERR_WRITE, ENOSPC, Kind::DiskFull, "Libere espaço no disco"},
+        {SQLITE_IOERR_SHMSIZE, 0, Kind::DiskFull, "O disco está cheio"},
+        {SQLITE_READONLY, 0, Kind::ReadOnly, "somente para leitura"},
+        {SQLITE_READONLY_DBMOVED, 0, Kind::ReadOnly, "somente para leitura"},
+        {SQLITE_PERM, 0, Kind::NoPermission, "Sem permissão"},
+        {SQLITE_CANTOPEN, 0, Kind::NoPermission, "Verifique as permissões"},
+        {SQLITE_CORRUPT, 0, Kind::Damaged, "danificado"},
+        {SQLITE_NOTADB, 0, Kind::Damaged, "restaure a última cópia de segurança"},
+        {SQLITE_BUSY, 0, Kind::Busy, "ocupado por outro programa"},
+        {SQLITE_LOCKED, 0, Kind::Busy, "Aguarde um momento"},
+        {SQLITE_IOERR_READ, EIO, Kind::IoError, "Erro de leitura ou gravação no disco"},
+        {SQLITE_IOERR_FSYNC, EIO, Kind::IoError, "pasta compartilhada"},
+        {SQLITE_CONSTRAINT, 0, Kind::Sql, "Erro do banco de dados."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        const DatabaseError e = db::engineError({c.code & 0xFF, c.code, c.osError, QStringLiteral("o texto do motor")},
+                                                QStringLiteral("ao gravar"));
+        EXPECT_EQ(e.kind(), c.kind);
+        EXPECT_TRUE(e.message().contains(QString::fromUtf8(c.phrase))) << e.message().toStdString();
+        EXPECT_TRUE(e.message().contains(QStringLiteral("Detalhe: ao gravar: o texto do motor (código %1)").arg(c.code)))
+            << e.message().toStdString();
+    }
+}
+
+class FullDisk : public ::testing::Test
+{
+protected:
+    FaultVfs& disk = FaultVfs::install();
+    TestDatabase t{{QStringLiteral("CREATE TABLE Item (Cod INTEGER PRIMARY KEY, Nome TEXT)"),
+                    QStringLiteral("INSERT INTO Item VALUES (1, 'antes')")}};
+    Connection& c = t.connection;
+
+    ~FullDisk() override
+    {
+        t.connection.close();
+        FaultVfs::uninstall();
+    }
+    void fill(int rows)
+    {
+        c.exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 2 UNION ALL SELECT i + 1 FROM n WHERE i < ?1) "
+                              "INSERT INTO Item SELECT i, printf('%0300d', i) FROM n"),
+               {rows + 1});
+    }
+    void expectDiskFull(const std::function<void()>& save)
+    {
+        try {
+            save();
+            ADD_FAILURE() << "saved on a full disk";
+        } catch (const DatabaseError& e) {
+            EXPECT_EQ(e.kind(), Kind::DiskFull) << e.message().toStdString();
+            EXPECT_TRUE(e.message().startsWith(QStringLiteral("O disco está cheio"))) << e.message().toStdString();
+            EXPECT_TRUE(e.message().contains(QStringLiteral("Detalhe: database or disk is full"))) << e.message().toStdString();
+            EXPECT_FALSE(e.message().contains(QStringLiteral("not an error")));
+        }
+        EXPECT_FALSE(c.inTransaction());
+        EXPECT_EQ(c.scalar(QStringLiteral("SELECT count(*) FROM Item")).toInt(), 1) << "half-written";
+    }
+};
+
+TEST_F(FullDisk, ASaveIsToldInPortugueseNothingIsHalfWrittenAndWithRoomTheSameConnectionSaves)
+{
+    disk.setSpaceLeft(0);
+    // An action of many rows, and a single save.
+    expectDiskFull([&] {
+        Transaction action(c);
+        fill(2000);
+        action.commit();
+    });
+    expectDiskFull([&] { fill(2000); });
+
+    disk.setSpaceLeft(-1);
+    {
+        Transaction action(c);
+        fill(2000);
+        action.commit();
+    }
+    EXPECT_EQ(c.scalar(QStringLiteral("SELECT count(*) FROM Item")).toInt(), 2001);
+    EXPECT_EQ(c.scalar(QStringLiteral("PRAGMA integrity_check")).toText(), QStringLiteral("ok"));
 }
 
 } // namespace
