@@ -1,0 +1,594 @@
+// ostrel_faults: the program's own data path under faults, for the fault
+// campaign (scripts/fault-campaign). It runs the whole program offscreen
+// (data module, main window, screens) on a shop database in a folder:
+//
+//   prepare DIR                 a new shop database with products, a
+//                               salesperson and a payment form
+//   run DIR SEED [--die-at-statement K | --die-at-write K]
+//                               the multi-row actions below, chosen at
+//                               random, until killed; with an option it
+//                               kills itself with SIGKILL at the K-th
+//                               statement inside a transaction, or at the
+//                               K-th write or sync of the engine's files
+//   check DIR                   opens the file as the program does after a
+//                               crash, then integrity_check, every
+//                               invariant and every action the journal says
+//                               was committed; exit 0 when all hold
+//   fulldisk DIR [--real]       saves on a full disk: a small file system
+//                               filled up (--real), otherwise the engine's
+//                               writes refused by a failing file system
+//   hold DIR / open DIR         keeps the file open until killed / tries to
+//                               open it and prints what the operator reads
+//
+// A later multi-row action joins by adding its row to actions() and the
+// rows that state what it keeps true to invariants().
+#include "data/Dados.h"
+#include "data/NewDatabase.h"
+#include "platform/db/Connection.h"
+#include "platform/ui/Desktop.h"
+#include "platform/ui/Messages.h"
+#include "platform/ui/ScreenRegistry.h"
+#include "registers/RegisterScreens.h"
+#include "sales/CaixaReceb.h"
+#include "sales/Pedido.h"
+#include "sales/SalesScreens.h"
+#include "shell/Menu.h"
+#include "support/FaultVfs.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QMap>
+#include <QMdiSubWindow>
+#include <QRandomGenerator>
+#include <QTextStream>
+#include <QThread>
+
+#include <sqlite3.h>
+
+#include <csignal>
+#include <cstdio>
+#include <fcntl.h>
+#include <functional>
+#include <unistd.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString Password = u"senha da campanha"_s;
+constexpr int Products = 40;
+constexpr int StartingStock = 100000;
+
+QTextStream out(stdout);
+
+// Every question answered "Sim"; what the operator would read is kept.
+class Operator : public ui::MessageService
+{
+public:
+    QStringList shown;
+    void information(const QString& text) override { shown << text; }
+    void warning(const QString& text) override { shown << text; }
+    void error(const QString& text) override { shown << text; }
+    bool question(const QString& text) override { shown << text; return true; }
+    bool confirm(const QString& text) override { shown << text; return true; }
+};
+
+// What each action did, written before it starts and after it committed,
+// straight to the system (a killed process loses nothing already written).
+class Journal
+{
+public:
+    explicit Journal(const QString& folder)
+        : fd_(::open(QFile::encodeName(folder + u"/acoes.log"_s).constData(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600))
+    {
+    }
+    ~Journal() { ::close(fd_); }
+    void note(const char* what, const char* action, qint64 order)
+    {
+        const QByteArray line = QByteArray(what) + ' ' + action + ' ' + QByteArray::number(order) + '\n';
+        [[maybe_unused]] ssize_t written = ::write(fd_, line.constData(), size_t(line.size()));
+    }
+
+private:
+    int fd_;
+};
+
+// The running program on the campaign's folder.
+class Shop
+{
+public:
+    explicit Shop(const QString& folder)
+        : folder_(folder)
+    {
+        settings_.folder = folder;
+        settings_.password = Password;
+        tab = std::make_unique<TTab>(settings_);
+        ui::screens().reset();
+        addRegisterScreens();
+        addSalesScreens();
+        menu = std::make_unique<TFMenu>(folder + u"/ostrel.ini"_s);
+        menu->resize(1100, 760);
+        menu->show();
+    }
+    ~Shop()
+    {
+        menu->hide();
+        menu.reset();
+        ui::screens().reset();
+        tab.reset();
+    }
+    bool isOpen() const { return tab->ADOConnection1->isOpen(); }
+    db::Connection& connection() { return *tab->ADOConnection1; }
+
+    template <typename S>
+    S* openScreen(const char* name)
+    {
+        return qobject_cast<S*>(ui::screens().open(QString::fromLatin1(name)));
+    }
+    static void closeScreen(QWidget* screen)
+    {
+        if (!screen)
+            return;
+        if (auto* window = qobject_cast<QMdiSubWindow*>(screen->parentWidget()))
+            window->close();
+        else
+            screen->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    QRandomGenerator random;
+    std::unique_ptr<TTab> tab;
+    std::unique_ptr<TFMenu> menu;
+
+private:
+    ui::RecordingDesktop desktop_; // no browser or calculator is ever started
+    ui::ScopedDesktopService scopedDesktop_{desktop_};
+    QString folder_;
+    db::DatabaseSettings settings_;
+};
+
+// ------------------------------------------------------------------ actions
+
+struct Action
+{
+    const char* name;
+    int weight;
+    // Runs the action once; returns the order it worked on, or 0 when
+    // there was nothing to do.
+    std::function<qint64(Shop&, Journal&)> run;
+};
+
+// A quote with one to four lines, as order entry leaves it (written here in
+// one transaction, so that the campaign always starts from whole quotes).
+qint64 makeQuote(Shop& shop, Journal& journal)
+{
+    db::Connection& c = shop.connection();
+    const qint64 order = c.scalar(u"SELECT IFNULL(max(Cod), 0) + 1 FROM Pedido"_s).toInt();
+    journal.note("inicio", "orcamento", order);
+    db::Transaction t(c);
+    qint64 total = 0;
+    const int lines = 1 + int(shop.random.bounded(4));
+    for (int i = 0; i < lines; ++i) {
+        const int product = 1 + int(shop.random.bounded(Products));
+        const int quantity = 1 + int(shop.random.bounded(5));
+        const qint64 price = c.scalar(u"SELECT VrVenda FROM Produtos WHERE Reg = ?1"_s, {product}).toInt();
+        c.exec(u"INSERT INTO PedidoItens (CdPedido, CdItem, Qtd, VrUnitario, VrTotal, VrTotalMin, BaixaEstoque) "
+               "VALUES (?1, ?2, ?3, ?4, ?5, ?5, 0)"_s,
+               {order, product, quantity, price, price * quantity});
+        total += price * quantity;
+    }
+    c.exec(u"INSERT INTO Pedido (Cod, CdCliente, CdVendedor, CdFormaPagto, Data, VrProdutos, VrDesconto, VrFrete, VrToral, "
+           "CdSituacao, Pago, BaixaEstoque, Concluido, Ativo, CdTipo) "
+           "VALUES (?1, 1, 1, 1, '2026-12-01 10:00:00', ?2, 0, 0, ?2, 1, 0, 0, 0, 1, 1)"_s,
+           {order, total});
+    t.commit();
+    journal.note("fim", "orcamento", order);
+    return order;
+}
+
+// "Concluir Pedido" on the order screen's current quote.
+qint64 conclude(Shop& shop, Journal& journal)
+{
+    auto* screen = shop.openScreen<TFPedido>("TFPedido");
+    qint64 order = 0;
+    if (screen && screen->TbPedido->isActive() && !screen->TbPedido->isEmpty()) {
+        order = screen->TbPedido->field(u"Cod"_s).asInteger();
+        journal.note("inicio", "conclusao", order);
+        screen->concludeOrder();
+        journal.note("fim", "conclusao", order);
+    }
+    Shop::closeScreen(screen);
+    return order;
+}
+
+// "Confirma Recebimento" on the receipts screen's current order.
+qint64 receive(Shop& shop, Journal& journal)
+{
+    auto* screen = shop.openScreen<TFCaixaReceb>("TFCaixaReceb");
+    qint64 order = 0;
+    if (screen) {
+        screen->refresh();
+        if (!screen->TbPedido->isEmpty()) {
+            order = screen->TbPedido->field(u"Cod"_s).asInteger();
+            journal.note("inicio", "recebimento", order);
+            screen->receive();
+            journal.note("fim", "recebimento", order);
+        }
+    }
+    Shop::closeScreen(screen);
+    return order;
+}
+
+// "Remover Orçamento" (twice: the first click explains) on the current quote.
+qint64 removeQuote(Shop& shop, Journal& journal)
+{
+    auto* screen = shop.openScreen<TFPedido>("TFPedido");
+    qint64 order = 0;
+    if (screen && screen->TbPedido->isActive() && !screen->TbPedido->isEmpty()) {
+        order = screen->TbPedido->field(u"Cod"_s).asInteger();
+        screen->removeQuote();
+        journal.note("inicio", "remocao", order);
+        screen->removeQuote();
+        journal.note("fim", "remocao", order);
+    }
+    Shop::closeScreen(screen);
+    return order;
+}
+
+// As a toolbar click does: an error reaches the operator in the error box.
+qint64 asClicked(const std::function<qint64(Shop&, Journal&)>& action, Shop& shop, Journal& journal)
+{
+    try {
+        return action(shop, journal);
+    } catch (const db::Error& e) {
+        ui::messages().error(e.message());
+        return 0;
+    }
+}
+
+const QList<Action>& actions()
+{
+    static const QList<Action> list = {
+        {"orcamento", 4, makeQuote},
+        {"conclusao", 3, conclude},
+        {"recebimento", 3, receive},
+        {"remocao", 1, removeQuote},
+    };
+    return list;
+}
+
+// --------------------------------------------------------------- invariants
+
+struct Invariant
+{
+    const char* action;
+    const char* rule;
+    const char* violations; // SQL counting the rows that break the rule
+};
+
+const QList<Invariant>& invariants()
+{
+    static const QList<Invariant> list = {
+        {"recebimento", "a paid order is concluded, closed and written off",
+         "SELECT count(*) FROM Pedido WHERE Pago = 1 AND NOT (Concluido = 1 AND Ativo = 0 AND BaixaEstoque = 1)"},
+        {"recebimento", "one cash credit per paid order, of its total",
+         "SELECT count(*) FROM Pedido p WHERE Pago = 1 AND (SELECT count(*) FROM Caixa c WHERE c.CdTipo = 2 "
+         "AND c.Doc = printf('%05d', p.Cod) AND c.Credito = p.VrToral) <> 1"},
+        {"recebimento", "no cash credit without its paid order",
+         "SELECT count(*) FROM Caixa c WHERE CdTipo = 2 AND NOT EXISTS (SELECT 1 FROM Pedido p "
+         "WHERE printf('%05d', p.Cod) = c.Doc AND p.Pago = 1)"},
+        {"recebimento", "the lines of a paid order are written off and dated, the others not",
+         "SELECT count(*) FROM PedidoItens i JOIN Pedido p ON p.Cod = i.CdPedido "
+         "WHERE (p.Pago = 1) <> (i.BaixaEstoque = 1 AND i.Data IS NOT NULL)"},
+        {"recebimento", "stock = starting stock - the quantities written off",
+         "SELECT count(*) FROM Produtos pr WHERE pr.QtdEstoque <> 100000 - (SELECT IFNULL(sum(i.Qtd), 0) "
+         "FROM PedidoItens i WHERE i.CdItem = pr.Reg AND i.BaixaEstoque = 1)"},
+        {"recebimento", "stock value = stock x sale price",
+         "SELECT count(*) FROM Produtos WHERE VrTotal <> CAST(round(QtdEstoque * VrVenda) AS INTEGER)"},
+        {"conclusao", "the lines of a concluded order carry their profit, of a quote none",
+         "SELECT count(*) FROM PedidoItens i JOIN Pedido p ON p.Cod = i.CdPedido "
+         "WHERE (p.Concluido = 1) <> (i.VrLuc IS NOT NULL)"},
+        {"remocao", "no line without its order",
+         "SELECT count(*) FROM PedidoItens i WHERE NOT EXISTS (SELECT 1 FROM Pedido p WHERE p.Cod = i.CdPedido)"},
+        {"remocao", "no order without its lines",
+         "SELECT count(*) FROM Pedido p WHERE NOT EXISTS (SELECT 1 FROM PedidoItens i WHERE i.CdPedido = p.Cod)"},
+    };
+    return list;
+}
+
+// The states an order goes through, as far as the journal can tell.
+enum class State { None, Quote, Concluded, Paid, Removed };
+
+State stateInFile(db::Connection& c, qint64 order)
+{
+    db::Statement st = c.prepare(u"SELECT Concluido, Pago FROM Pedido WHERE Cod = ?1"_s, false);
+    st.bind(1, order);
+    if (!st.step())
+        return State::Removed;
+    return st.intAt(1) ? State::Paid : st.intAt(0) ? State::Concluded : State::Quote;
+}
+
+State stateAfter(const QByteArray& action)
+{
+    if (action == "orcamento")
+        return State::Quote;
+    if (action == "conclusao")
+        return State::Concluded;
+    if (action == "recebimento")
+        return State::Paid;
+    return State::Removed;
+}
+
+// Every failure printed; the count returned.
+int checkFile(Shop& shop, const QString& folder)
+{
+    int failures = 0;
+    db::Connection& c = shop.connection();
+    const QString integrity = c.scalar(u"PRAGMA integrity_check"_s).toText();
+    if (integrity != u"ok"_s) {
+        out << "FALHA integrity_check: " << integrity << '\n';
+        ++failures;
+    }
+    for (const Invariant& inv : invariants()) {
+        const qint64 broken = c.scalar(QString::fromLatin1(inv.violations)).toInt();
+        if (broken) {
+            out << "FALHA " << inv.action << ": " << inv.rule << " (" << broken << " linhas)\n";
+            ++failures;
+        }
+    }
+    // An action the journal saw committed is in the file; one it saw start
+    // may be there or not, but whole.
+    QFile journal(folder + u"/acoes.log"_s);
+    QMap<qint64, State> done, started;
+    if (journal.open(QIODevice::ReadOnly)) {
+        for (const QByteArray& line : journal.readAll().split('\n')) {
+            const QList<QByteArray> words = line.split(' ');
+            if (words.size() != 3)
+                continue;
+            const qint64 order = words[2].toLongLong();
+            if (words[0] == "inicio")
+                started[order] = stateAfter(words[1]);
+            else
+                done[order] = stateAfter(words[1]);
+        }
+    }
+    for (auto it = started.cbegin(); it != started.cend(); ++it) {
+        const State inFile = stateInFile(c, it.key());
+        const State committed = done.value(it.key(), State::None);
+        const bool quoteNeverMade = committed == State::None && it.value() == State::Quote && inFile == State::Removed;
+        if (inFile != committed && inFile != it.value() && !quoteNeverMade) {
+            out << "FALHA pedido " << it.key() << ": estado " << int(inFile) << ", gravado " << int(committed)
+                << ", iniciado " << int(it.value()) << '\n';
+            ++failures;
+        }
+    }
+    return failures;
+}
+
+// ------------------------------------------------------------------- modes
+
+int prepare(const QString& folder)
+{
+    QDir().mkpath(folder);
+    const QString path = folder + u"/bd_Ostrel.mdb"_s;
+    data::createDatabase(path, Password);
+    db::Connection c;
+    c.open(path, Password);
+    db::Transaction t(c);
+    c.exec(u"INSERT INTO Vendedor (Cod, Nome, NomePedido, Conta1, Conta2, Conta3, Ativo) VALUES (1, 'Vendedor', 'VEND', 1, 1, 1, 1);"
+           "INSERT INTO FormaPagto (Cod, CdTipo, Nome, Ativo) VALUES (1, 1, 'Dinheiro', 1)"_s);
+    for (int p = 1; p <= Products; ++p)
+        c.exec(u"INSERT INTO Produtos (Reg, Cod, Nome, QtdEstoque, VrVenda, VrMinimo, VrTotal, VrUltCp, QtdEstoqMin, "
+               "EstoqMin, Ativo) VALUES (?1, ?1, ?2, ?3, ?4, ?4, ?5, ?6, 1, 0, 1)"_s,
+               {p, u"Produto ção %1"_s.arg(p), StartingStock, p * 12500, qint64(StartingStock) * p * 12500, p * 7000});
+    t.commit();
+    return 0;
+}
+
+qint64 dieAtStatement = 0;
+qint64 statementsInActions = 0;
+
+int dieInTransaction(unsigned, void* context, void*, void*)
+{
+    if (!sqlite3_get_autocommit(static_cast<sqlite3*>(context)) && ++statementsInActions >= dieAtStatement)
+        ::kill(::getpid(), SIGKILL);
+    return 0;
+}
+
+int run(const QString& folder, quint32 seed, const QStringList& options)
+{
+    FaultVfs& disk = FaultVfs::install();
+    Operator op;
+    ui::ScopedMessageService messages(op);
+    Shop shop(folder);
+    if (!shop.isOpen()) {
+        out << "NAO ABRIU: " << op.shown.join(u" | "_s) << '\n';
+        return 2;
+    }
+    shop.random.seed(seed);
+    for (int i = 0; i + 1 < options.size(); ++i) {
+        if (options[i] == u"--die-at-statement"_s) {
+            dieAtStatement = options[i + 1].toLongLong();
+            sqlite3_trace_v2(shop.connection().handle(), SQLITE_TRACE_STMT, dieInTransaction, shop.connection().handle());
+        } else if (options[i] == u"--die-at-write"_s) {
+            disk.killAtWrite(options[i + 1].toLongLong());
+        }
+    }
+    out << "pronto" << Qt::endl;
+    Journal journal(folder);
+    int totalWeight = 0;
+    for (const Action& a : actions())
+        totalWeight += a.weight;
+    for (;;) {
+        int pick = int(shop.random.bounded(totalWeight));
+        for (const Action& a : actions()) {
+            if ((pick -= a.weight) < 0) {
+                asClicked(a.run, shop, journal);
+                break;
+            }
+        }
+        for (const QString& text : std::as_const(op.shown))
+            if (!text.contains(u'?') && !text.contains(u"Aqui você remove"_s))
+                out << "mensagem: " << text << Qt::endl;
+        op.shown.clear();
+    }
+}
+
+int check(const QString& folder)
+{
+    Operator op;
+    ui::ScopedMessageService messages(op);
+    Shop shop(folder);
+    if (!shop.isOpen()) {
+        out << "FALHA ao abrir: " << op.shown.join(u" | "_s) << '\n';
+        return 1;
+    }
+    const int failures = checkFile(shop, folder);
+    const qint64 paid = shop.connection().scalar(u"SELECT count(*) FROM Pedido WHERE Pago = 1"_s).toInt();
+    const qint64 orders = shop.connection().scalar(u"SELECT count(*) FROM Pedido"_s).toInt();
+    out << (failures ? "INCONSISTENTE" : "consistente") << " (" << orders << " pedidos, " << paid << " recebidos)\n";
+    return failures ? 1 : 0;
+}
+
+// Fills the file system the folder is on with a filler file.
+bool fillDisk(const QString& filler)
+{
+    const int fd = ::open(QFile::encodeName(filler).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return false;
+    const QByteArray block(64 * 1024, 'x');
+    qint64 written = 0;
+    for (;;) {
+        const ssize_t n = ::write(fd, block.constData(), size_t(block.size()));
+        if (n <= 0)
+            break;
+        written += n;
+    }
+    // The last bytes too.
+    while (::write(fd, block.constData(), 1) == 1)
+        ++written;
+    ::close(fd);
+    return written > 0;
+}
+
+int fullDisk(const QString& folder, bool real)
+{
+    FaultVfs& disk = FaultVfs::install();
+    Operator op;
+    ui::ScopedMessageService messages(op);
+    Shop shop(folder);
+    if (!shop.isOpen()) {
+        out << "NAO ABRIU: " << op.shown.join(u" | "_s) << '\n';
+        return 2;
+    }
+    Journal journal(folder);
+    for (int i = 0; i < 3; ++i)
+        makeQuote(shop, journal);
+    conclude(shop, journal);
+    const QStringList cashBefore = QStringList{shop.connection().scalar(u"SELECT count(*) FROM Caixa"_s).toText()};
+    const qint64 paidBefore = shop.connection().scalar(u"SELECT count(*) FROM Pedido WHERE Pago = 1"_s).toInt();
+
+    // Room for nothing: the log emptied into the file first, so that the
+    // next save must grow it.
+    shop.connection().exec(u"PRAGMA wal_checkpoint(TRUNCATE)"_s);
+    const QString filler = folder + u"/enchimento"_s;
+    if (real) {
+        if (!fillDisk(filler)) {
+            out << "FALHA: nao foi possivel encher o disco\n";
+            return 1;
+        }
+    } else {
+        disk.setSpaceLeft(0);
+    }
+    op.shown.clear();
+    int failures = 0;
+    auto expectFull = [&](const char* what) {
+        const bool told = !op.shown.isEmpty() && op.shown.last().startsWith(u"O disco está cheio"_s);
+        out << what << ": " << (op.shown.isEmpty() ? u"(nenhuma mensagem)"_s : op.shown.last()).replace(u'\n', u' ') << '\n';
+        if (!told)
+            ++failures;
+        op.shown.clear();
+    };
+    asClicked(receive, shop, journal);
+    expectFull("recebimento com o disco cheio");
+    asClicked(makeQuote, shop, journal);
+    expectFull("orcamento com o disco cheio");
+    if (shop.connection().scalar(u"SELECT count(*) FROM Pedido WHERE Pago = 1"_s).toInt() != paidBefore
+        || QStringList{shop.connection().scalar(u"SELECT count(*) FROM Caixa"_s).toText()} != cashBefore) {
+        out << "FALHA: gravado pela metade\n";
+        ++failures;
+    }
+    failures += checkFile(shop, folder);
+
+    // Room again: the same program saves.
+    if (real)
+        QFile::remove(filler);
+    else
+        disk.setSpaceLeft(-1);
+    if (asClicked(receive, shop, journal) == 0 || shop.connection().scalar(u"SELECT count(*) FROM Pedido WHERE Pago = 1"_s).toInt() != paidBefore + 1) {
+        out << "FALHA: nao gravou depois de liberar espaco: " << op.shown.join(u" | "_s) << '\n';
+        ++failures;
+    }
+    failures += checkFile(shop, folder);
+    out << (failures ? "FALHOU" : "ok") << ": disco cheio (" << (real ? "sistema de arquivos pequeno" : "falha injetada no motor")
+        << ")\n";
+    return failures ? 1 : 0;
+}
+
+int hold(const QString& folder)
+{
+    Operator op;
+    ui::ScopedMessageService messages(op);
+    Shop shop(folder);
+    if (!shop.isOpen()) {
+        out << "NAO ABRIU: " << op.shown.join(u" | "_s) << '\n';
+        return 2;
+    }
+    out << "aberto " << ::getpid() << Qt::endl;
+    for (;;)
+        QThread::sleep(1);
+}
+
+int tryOpen(const QString& folder)
+{
+    Operator op;
+    ui::ScopedMessageService messages(op);
+    Shop shop(folder);
+    out << (shop.isOpen() ? u"aberto"_s : op.shown.join(u" | "_s)) << '\n';
+    return shop.isOpen() ? 0 : 2;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const QStringList args = app.arguments().mid(1);
+    if (args.size() < 2) {
+        std::fprintf(stderr, "uso: ostrel_faults prepare|run|check|fulldisk|hold|open PASTA [...]\n");
+        return 64;
+    }
+    const QString mode = args[0];
+    const QString folder = QDir(args[1]).absolutePath();
+    try {
+        if (mode == u"prepare"_s)
+            return prepare(folder);
+        if (mode == u"run"_s)
+            return run(folder, args.value(2).toUInt(), args.mid(3));
+        if (mode == u"check"_s)
+            return check(folder);
+        if (mode == u"fulldisk"_s)
+            return fullDisk(folder, args.contains(u"--real"_s));
+        if (mode == u"hold"_s)
+            return hold(folder);
+        if (mode == u"open"_s)
+            return tryOpen(folder);
+    } catch (const db::Error& e) {
+        out << "ERRO: " << e.message() << '\n';
+        return 1;
+    }
+    std::fprintf(stderr, "modo desconhecido\n");
+    return 64;
+}
