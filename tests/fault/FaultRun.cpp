@@ -41,6 +41,7 @@
 #include <QMap>
 #include <QMdiSubWindow>
 #include <QRandomGenerator>
+#include <QScopeGuard>
 #include <QTextStream>
 #include <QThread>
 
@@ -187,53 +188,47 @@ qint64 makeQuote(Shop& shop, Journal& journal)
     return order;
 }
 
+// An action on the current order of a screen opened for it, and closed
+// after it, also when the action fails.
+template <typename S>
+qint64 onCurrentOrder(Shop& shop, Journal& journal, const char* screenName, const char* action,
+                      const std::function<void(S&)>& act, const std::function<void(S&)>& before = {})
+{
+    S* screen = shop.openScreen<S>(screenName);
+    const auto closing = qScopeGuard([&] { Shop::closeScreen(screen); });
+    if (!screen)
+        return 0;
+    if (before)
+        before(*screen);
+    if (!screen->TbPedido->isActive() || screen->TbPedido->isEmpty())
+        return 0;
+    const qint64 order = screen->TbPedido->field(u"Cod"_s).asInteger();
+    journal.note("inicio", action, order);
+    act(*screen);
+    journal.note("fim", action, order);
+    return order;
+}
+
 // "Concluir Pedido" on the order screen's current quote.
 qint64 conclude(Shop& shop, Journal& journal)
 {
-    auto* screen = shop.openScreen<TFPedido>("TFPedido");
-    qint64 order = 0;
-    if (screen && screen->TbPedido->isActive() && !screen->TbPedido->isEmpty()) {
-        order = screen->TbPedido->field(u"Cod"_s).asInteger();
-        journal.note("inicio", "conclusao", order);
-        screen->concludeOrder();
-        journal.note("fim", "conclusao", order);
-    }
-    Shop::closeScreen(screen);
-    return order;
+    return onCurrentOrder<TFPedido>(shop, journal, "TFPedido", "conclusao", [](TFPedido& s) { s.concludeOrder(); });
 }
 
-// "Confirma Recebimento" on the receipts screen's current order.
+// "Confirma Recebimento" on the receipts screen's current order, the list
+// read again first.
 qint64 receive(Shop& shop, Journal& journal)
 {
-    auto* screen = shop.openScreen<TFCaixaReceb>("TFCaixaReceb");
-    qint64 order = 0;
-    if (screen) {
-        screen->refresh();
-        if (!screen->TbPedido->isEmpty()) {
-            order = screen->TbPedido->field(u"Cod"_s).asInteger();
-            journal.note("inicio", "recebimento", order);
-            screen->receive();
-            journal.note("fim", "recebimento", order);
-        }
-    }
-    Shop::closeScreen(screen);
-    return order;
+    return onCurrentOrder<TFCaixaReceb>(shop, journal, "TFCaixaReceb", "recebimento",
+                                        [](TFCaixaReceb& s) { s.receive(); }, [](TFCaixaReceb& s) { s.refresh(); });
 }
 
-// "Remover Orçamento" (twice: the first click explains) on the current quote.
+// "Remover Orçamento" on the current quote (clicked once before: the first
+// click explains).
 qint64 removeQuote(Shop& shop, Journal& journal)
 {
-    auto* screen = shop.openScreen<TFPedido>("TFPedido");
-    qint64 order = 0;
-    if (screen && screen->TbPedido->isActive() && !screen->TbPedido->isEmpty()) {
-        order = screen->TbPedido->field(u"Cod"_s).asInteger();
-        screen->removeQuote();
-        journal.note("inicio", "remocao", order);
-        screen->removeQuote();
-        journal.note("fim", "remocao", order);
-    }
-    Shop::closeScreen(screen);
-    return order;
+    return onCurrentOrder<TFPedido>(shop, journal, "TFPedido", "remocao", [](TFPedido& s) { s.removeQuote(); },
+                                    [](TFPedido& s) { s.removeQuote(); });
 }
 
 // As a toolbar click does: an error reaches the operator in the error box.
@@ -396,16 +391,22 @@ int dieInTransaction(unsigned, void* context, void*, void*)
     return 0;
 }
 
+// Whether the program opened the file; if not, what the operator read.
+bool opened(Shop& shop, const Operator& op)
+{
+    if (!shop.isOpen())
+        out << "NAO ABRIU: " << op.shown.join(u" | "_s) << '\n';
+    return shop.isOpen();
+}
+
 int run(const QString& folder, quint32 seed, const QStringList& options)
 {
     FaultVfs& disk = FaultVfs::install();
     Operator op;
     ui::ScopedMessageService messages(op);
     Shop shop(folder);
-    if (!shop.isOpen()) {
-        out << "NAO ABRIU: " << op.shown.join(u" | "_s) << '\n';
+    if (!opened(shop, op))
         return 2;
-    }
     shop.random.seed(seed);
     for (int i = 0; i + 1 < options.size(); ++i) {
         if (options[i] == u"--die-at-statement"_s) {
@@ -440,10 +441,8 @@ int check(const QString& folder)
     Operator op;
     ui::ScopedMessageService messages(op);
     Shop shop(folder);
-    if (!shop.isOpen()) {
-        out << "FALHA ao abrir: " << op.shown.join(u" | "_s) << '\n';
+    if (!opened(shop, op))
         return 1;
-    }
     const int failures = checkFile(shop, folder);
     const qint64 paid = shop.connection().scalar(u"SELECT count(*) FROM Pedido WHERE Pago = 1"_s).toInt();
     const qint64 orders = shop.connection().scalar(u"SELECT count(*) FROM Pedido"_s).toInt();
@@ -478,10 +477,8 @@ int fullDisk(const QString& folder, bool real)
     Operator op;
     ui::ScopedMessageService messages(op);
     Shop shop(folder);
-    if (!shop.isOpen()) {
-        out << "NAO ABRIU: " << op.shown.join(u" | "_s) << '\n';
+    if (!opened(shop, op))
         return 2;
-    }
     Journal journal(folder);
     for (int i = 0; i < 3; ++i)
         makeQuote(shop, journal);
@@ -541,10 +538,8 @@ int hold(const QString& folder)
     Operator op;
     ui::ScopedMessageService messages(op);
     Shop shop(folder);
-    if (!shop.isOpen()) {
-        out << "NAO ABRIU: " << op.shown.join(u" | "_s) << '\n';
+    if (!opened(shop, op))
         return 2;
-    }
     out << "aberto " << ::getpid() << Qt::endl;
     for (;;)
         QThread::sleep(1);
