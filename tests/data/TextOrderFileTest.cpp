@@ -63,6 +63,19 @@ void makeFileTheOldWay(const QString& path)
     sqlite3_close(raw);
 }
 
+// What another tool sees: the stock sqlcipher shell, with and without the
+// program's extension.
+QString shell(const QString& path, const QString& script)
+{
+    QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(u"sqlcipher"_s, {path});
+    p.write((u"PRAGMA key = '%1';\n"_s.arg(Password) + script).toUtf8());
+    p.closeWriteChannel();
+    p.waitForFinished(60000);
+    return QString::fromUtf8(p.readAll());
+}
+
 class TextOrderFile : public ::testing::Test
 {
 protected:
@@ -94,19 +107,13 @@ TEST_F(TextOrderFile, AFileDeclaredNocaseBeforeTheOrderHadItsNameOpensUnconverte
         // Nothing was converted.
         EXPECT_EQ(c.scalar(u"SELECT count(*) FROM sqlite_master WHERE sql LIKE '%COLLATE PTBR%'"_s).toInt(), 0);
     }
-}
-
-// What another tool sees: the stock sqlcipher shell, with and without the
-// program's extension.
-QString shell(const QString& path, const QString& script)
-{
-    QProcess p;
-    p.setProcessChannelMode(QProcess::MergedChannels);
-    p.start(u"sqlcipher"_s, {path});
-    p.write((u"PRAGMA key = '%1';\n"_s.arg(Password) + script).toUtf8());
-    p.closeWriteChannel();
-    p.waitForFinished(60000);
-    return QString::fromUtf8(p.readAll());
+    // The shell reads such a file with the extension's NOCASE entry point.
+    if (!QStandardPaths::findExecutable(u"sqlcipher"_s).isEmpty()) {
+        const QString checked = shell(settings.databasePath(),
+                                      u".load %1 sqlite3_ostreltextnocase_init\nPRAGMA integrity_check;\n"
+                                      "SELECT Nome FROM Produtos ORDER BY Nome LIMIT 3;\n"_s.arg(QStringLiteral(OSTREL_TEXT_EXTENSION)));
+        EXPECT_EQ(checked, u"ok\nÁbaco\nagua\nÁgua\n"_s) << checked.toStdString();
+    }
 }
 
 TEST_F(TextOrderFile, TheSqlcipherShellRefusesWithoutTheExtensionAndGetsEverythingRightWithIt)
