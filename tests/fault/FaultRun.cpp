@@ -120,6 +120,13 @@ public:
         tab.reset();
     }
     bool isOpen() const { return tab->ADOConnection1->isOpen(); }
+    // Whether the program opened the file; if not, what the operator read.
+    bool opened() const
+    {
+        if (!isOpen())
+            out << "NAO ABRIU: " << op.shown.join(u" | "_s) << '\n';
+        return isOpen();
+    }
     db::Connection& connection() { return *tab->ADOConnection1; }
 
     template <typename S>
@@ -138,11 +145,14 @@ public:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
+    Operator op; // the program's messages while it lives
+
     QRandomGenerator random;
     std::unique_ptr<TTab> tab;
     std::unique_ptr<TFMenu> menu;
 
 private:
+    ui::ScopedMessageService messages_{op};
     ui::RecordingDesktop desktop_; // no browser or calculator is ever started
     ui::ScopedDesktopService scopedDesktop_{desktop_};
     QString folder_;
@@ -391,21 +401,12 @@ int dieInTransaction(unsigned, void* context, void*, void*)
     return 0;
 }
 
-// Whether the program opened the file; if not, what the operator read.
-bool opened(Shop& shop, const Operator& op)
-{
-    if (!shop.isOpen())
-        out << "NAO ABRIU: " << op.shown.join(u" | "_s) << '\n';
-    return shop.isOpen();
-}
-
 int run(const QString& folder, quint32 seed, const QStringList& options)
 {
     FaultVfs& disk = FaultVfs::install();
-    Operator op;
-    ui::ScopedMessageService messages(op);
     Shop shop(folder);
-    if (!opened(shop, op))
+    Operator& op = shop.op;
+    if (!shop.opened())
         return 2;
     shop.random.seed(seed);
     for (int i = 0; i + 1 < options.size(); ++i) {
@@ -438,10 +439,8 @@ int run(const QString& folder, quint32 seed, const QStringList& options)
 
 int check(const QString& folder)
 {
-    Operator op;
-    ui::ScopedMessageService messages(op);
     Shop shop(folder);
-    if (!opened(shop, op))
+    if (!shop.opened())
         return 1;
     const int failures = checkFile(shop, folder);
     const qint64 paid = shop.connection().scalar(u"SELECT count(*) FROM Pedido WHERE Pago = 1"_s).toInt();
@@ -474,10 +473,9 @@ bool fillDisk(const QString& filler)
 int fullDisk(const QString& folder, bool real)
 {
     FaultVfs& disk = FaultVfs::install();
-    Operator op;
-    ui::ScopedMessageService messages(op);
     Shop shop(folder);
-    if (!opened(shop, op))
+    Operator& op = shop.op;
+    if (!shop.opened())
         return 2;
     Journal journal(folder);
     for (int i = 0; i < 3; ++i)
@@ -535,10 +533,8 @@ int fullDisk(const QString& folder, bool real)
 
 int hold(const QString& folder)
 {
-    Operator op;
-    ui::ScopedMessageService messages(op);
     Shop shop(folder);
-    if (!opened(shop, op))
+    if (!shop.opened())
         return 2;
     out << "aberto " << ::getpid() << Qt::endl;
     for (;;)
@@ -547,10 +543,8 @@ int hold(const QString& folder)
 
 int tryOpen(const QString& folder)
 {
-    Operator op;
-    ui::ScopedMessageService messages(op);
     Shop shop(folder);
-    out << (shop.isOpen() ? u"aberto"_s : op.shown.join(u" | "_s)) << '\n';
+    out << (shop.isOpen() ? u"aberto"_s : shop.op.shown.join(u" | "_s)) << '\n';
     return shop.isOpen() ? 0 : 2;
 }
 
