@@ -1,6 +1,7 @@
 // ostrel_faults: the program's own data path under faults, for the fault
 // campaign (scripts/fault-campaign). It runs the whole program offscreen
-// (data module, main window, screens) on a shop database in a folder:
+// (data module, main window, screens, the payables rules) on a shop
+// database in a folder:
 //
 //   prepare DIR                 a new shop database with products, a
 //                               salesperson and a payment form
@@ -28,6 +29,7 @@
 #include "platform/ui/Desktop.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/ScreenRegistry.h"
+#include "payables/Payables.h"
 #include "registers/RegisterScreens.h"
 #include "sales/CaixaReceb.h"
 #include "sales/Pedido.h"
@@ -50,6 +52,7 @@
 #include <csignal>
 #include <cstdio>
 #include <fcntl.h>
+#include <algorithm>
 #include <functional>
 #include <unistd.h>
 
@@ -111,9 +114,16 @@ public:
         menu = std::make_unique<TFMenu>(folder + u"/ostrel.ini"_s);
         menu->resize(1100, 760);
         menu->show();
+        payables = std::make_unique<payables::Payables>(tab->ADOConnection1);
+        openInstalments = std::make_unique<db::Dataset>(tab->ADOConnection1, nullptr, u"TbPagto"_s);
+        openInstalments->setTableName(u"Pagtos"_s);
+        openInstalments->setFilter(u"PgtoOk = False"_s);
+        openInstalments->setIndexFieldNames(u"DataVcto"_s);
     }
     ~Shop()
     {
+        openInstalments.reset();
+        payables.reset();
         menu->hide();
         menu.reset();
         ui::screens().reset();
@@ -150,6 +160,9 @@ public:
     QRandomGenerator random;
     std::unique_ptr<TTab> tab;
     std::unique_ptr<TFMenu> menu;
+    // Accounts payable: its rules, and the open instalments they settle.
+    std::unique_ptr<payables::Payables> payables;
+    std::unique_ptr<db::Dataset> openInstalments;
 
 private:
     ui::ScopedMessageService messages_{op};
@@ -165,9 +178,12 @@ struct Action
 {
     const char* name;
     int weight;
-    // Runs the action once; returns the order it worked on, or 0 when
-    // there was nothing to do.
+    // Runs the action once; returns the key of the row it worked on (an
+    // order, a series, an instalment), or 0 when there was nothing to do.
     std::function<qint64(Shop&, Journal&)> run;
+    // For an action outside an order's life: SQL answering 1 when the
+    // action on key ?1 is in the file.
+    const char* committed = nullptr;
 };
 
 // A quote with one to four lines, as order entry leaves it (written here in
@@ -241,6 +257,55 @@ qint64 removeQuote(Shop& shop, Journal& journal)
                                     [](TFPedido& s) { s.removeQuote(); });
 }
 
+// A series of 1 to 12 instalments launched through the payables rules;
+// its key is the number in its document, "L<key>".
+qint64 launchSeries(Shop& shop, Journal& journal)
+{
+    db::Connection& c = shop.connection();
+    const qint64 series = c.scalar(u"SELECT count(DISTINCT Doc) + 1 FROM Pagtos"_s).toInt();
+    payables::Series s;
+    s.count = 1 + int(shop.random.bounded(12));
+    s.doc = u"L%1"_s.arg(series);
+    s.creditor = 1;
+    s.account1 = 1;
+    s.account2 = 1;
+    s.account3 = 1;
+    s.paymentForm = 1;
+    s.registered = QDate::currentDate();
+    s.firstDue = QDate::currentDate().addDays(10);
+    s.value = 1 + int(shop.random.bounded(500)) + 0.25;
+    journal.note("inicio", "lancamento", series);
+    if (auto refusal = shop.payables->launch(*shop.openInstalments, s)) {
+        ui::messages().warning(refusal->message);
+        return 0;
+    }
+    journal.note("fim", "lancamento", series);
+    return series;
+}
+
+// The first open instalment settled today, with interest; its key is its
+// Reg.
+qint64 settleInstalment(Shop& shop, Journal& journal)
+{
+    db::Dataset& open = *shop.openInstalments;
+    open.close();
+    open.open();
+    if (open.isEmpty())
+        return 0;
+    const qint64 reg = open.field(u"Reg"_s).asInteger();
+    open.edit();
+    open.field(u"Juros"_s).setFloat(0.5 * double(shop.random.bounded(5)));
+    open.field(u"DataPgto"_s).setDate(QDate::currentDate());
+    journal.note("inicio", "baixa", reg);
+    if (auto refusal = shop.payables->settle(open, QDate::currentDate())) {
+        open.cancel();
+        ui::messages().warning(refusal->message);
+        return 0;
+    }
+    journal.note("fim", "baixa", reg);
+    return reg;
+}
+
 // As a toolbar click does: an error reaches the operator in the error box.
 qint64 asClicked(const std::function<qint64(Shop&, Journal&)>& action, Shop& shop, Journal& journal)
 {
@@ -259,6 +324,8 @@ const QList<Action>& actions()
         {"conclusao", 3, conclude},
         {"recebimento", 3, receive},
         {"remocao", 1, removeQuote},
+        {"lancamento", 2, launchSeries, "SELECT count(*) > 0 FROM Pagtos WHERE Doc = 'L' || ?1"},
+        {"baixa", 2, settleInstalment, "SELECT PgtoOk = 1 FROM Pagtos WHERE Reg = ?1"},
     };
     return list;
 }
@@ -298,6 +365,19 @@ const QList<Invariant>& invariants()
          "SELECT count(*) FROM PedidoItens i WHERE NOT EXISTS (SELECT 1 FROM Pedido p WHERE p.Cod = i.CdPedido)"},
         {"remocao", "no order without its lines",
          "SELECT count(*) FROM Pedido p WHERE NOT EXISTS (SELECT 1 FROM PedidoItens i WHERE i.CdPedido = p.Cod)"},
+        {"lancamento", "a series is whole: as many instalments as it counts",
+         "SELECT count(*) FROM (SELECT Doc FROM Pagtos GROUP BY Doc "
+         "HAVING count(*) <> max(CAST(substr(Parcela, instr(Parcela, '/') + 1) AS INTEGER)))"},
+        {"baixa", "a paid instalment has its payment date, an open one none",
+         "SELECT count(*) FROM Pagtos WHERE (PgtoOk = 1) <> (DataPgto IS NOT NULL)"},
+        {"baixa", "one cash debit per paid instalment, of their totals",
+         "SELECT count(*) FROM (SELECT Doc, sum(PgtoOk = 1) AS paid, sum(CASE WHEN PgtoOk = 1 THEN "
+         "CAST(round((Valor + IFNULL(Juros, 0) - IFNULL(Desconto, 0)) * 10000) AS INTEGER) ELSE 0 END) AS total "
+         "FROM Pagtos GROUP BY Doc) s WHERE s.paid <> (SELECT count(*) FROM Caixa c WHERE c.CdTipo = 3 AND c.Doc = s.Doc) "
+         "OR s.total <> (SELECT IFNULL(sum(Debito), 0) FROM Caixa c WHERE c.CdTipo = 3 AND c.Doc = s.Doc)"},
+        {"baixa", "no cash debit without its paid instalment",
+         "SELECT count(*) FROM Caixa c WHERE CdTipo = 3 AND NOT EXISTS (SELECT 1 FROM Pagtos p "
+         "WHERE p.Doc = c.Doc AND p.PgtoOk = 1)"},
     };
     return list;
 }
@@ -351,11 +431,20 @@ int checkFile(Shop& shop, const QString& folder)
             const QList<QByteArray> words = line.split(' ');
             if (words.size() != 3)
                 continue;
-            const qint64 order = words[2].toLongLong();
+            const qint64 key = words[2].toLongLong();
+            const auto action = std::find_if(actions().cbegin(), actions().cend(),
+                                             [&](const Action& a) { return words[1] == a.name; });
+            if (action != actions().cend() && action->committed) {
+                if (words[0] == "fim" && c.scalar(QString::fromLatin1(action->committed), {key}).toInt() != 1) {
+                    out << "FALHA " << action->name << " " << key << ": gravado, mas nao esta no arquivo\n";
+                    ++failures;
+                }
+                continue;
+            }
             if (words[0] == "inicio")
-                started[order] = stateAfter(words[1]);
+                started[key] = stateAfter(words[1]);
             else
-                done[order] = stateAfter(words[1]);
+                done[key] = stateAfter(words[1]);
         }
     }
     for (auto it = started.cbegin(); it != started.cend(); ++it) {
@@ -382,7 +471,11 @@ int prepare(const QString& folder)
     c.open(path, Password);
     db::Transaction t(c);
     c.exec(u"INSERT INTO Vendedor (Cod, Nome, NomePedido, Conta1, Conta2, Conta3, Ativo) VALUES (1, 'Vendedor', 'VEND', 1, 1, 1, 1);"
-           "INSERT INTO FormaPagto (Cod, CdTipo, Nome, Ativo) VALUES (1, 1, 'Dinheiro', 1)"_s);
+           "INSERT INTO FormaPagto (Cod, CdTipo, Nome, Ativo) VALUES (1, 1, 'Dinheiro', 1);"
+           "INSERT INTO Cedente (Cod, Nome, Ativo, Fornecedor) VALUES (1, 'Fornecedor', 1, 1);"
+           "INSERT INTO Conta1 (Cod, Nome, Ativo, CdTipo) VALUES (1, 'Despesas', 1, 1);"
+           "INSERT INTO Conta2 (Cod, Nome, CDConta1, Ativo, CdTipo) VALUES (1, 'Compras', 1, 1, 1);"
+           "INSERT INTO Conta3 (Cod, Nome, CdConta2, Ativo, CdTipo) VALUES (1, 'Mercadorias', 1, 1, 1)"_s);
     for (int p = 1; p <= Products; ++p)
         c.exec(u"INSERT INTO Produtos (Reg, Cod, Nome, QtdEstoque, VrVenda, VrMinimo, VrTotal, VrUltCp, QtdEstoqMin, "
                "EstoqMin, Ativo) VALUES (?1, ?1, ?2, ?3, ?4, ?4, ?5, ?6, 1, 0, 1)"_s,
