@@ -1,5 +1,6 @@
 #include "shell/Ostrel.h"
 
+#include "cashbook/CashbookScreens.h"
 #include "data/Dados.h"
 #include "data/NewDatabase.h"
 #include "platform/ui/ImageLists.h"
@@ -94,6 +95,7 @@ int runOstrel(int argc, char** argv)
     // menus from them.
     addRegisterScreens();
     addSalesScreens();
+    addCashbookScreens();
     TFMenu menu(settings.iniPath);
     menu.showMaximized();
     return app.exec();
