@@ -17,9 +17,10 @@ OpenPeriod::OpenPeriod(db::Connection* connection, QObject* parent)
 
 void OpenPeriod::open()
 {
-    QryCaixaFech->open();
-    QryCaixaSum->open();
-    QryCaixa->open();
+    for (db::Dataset* query : {QryCaixaFech, QryCaixaSum, QryCaixa}) {
+        query->close();
+        query->open();
+    }
     emit totalsChanged();
 }
 

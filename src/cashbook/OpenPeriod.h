@@ -34,7 +34,7 @@ public:
     db::Dataset* QryCaixaFech;
     db::Dataset* QryCaixaSum;
 
-    // Opens the period, the sums and the list. Errors reach the caller.
+    // Reads the period, the sums and the list. Errors reach the caller.
     void open();
     // Runs the sums again (after the list changed).
     void refreshTotals();

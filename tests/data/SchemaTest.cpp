@@ -189,7 +189,7 @@ TEST_F(SchemaTest, EveryColumnIsStoredInOrderWithTheDeclaredTypeOfItsKind)
         u"Produtos"_s, u"ProdutosTipo"_s, u"ProdutosFabric"_s, u"Clientes"_s, u"Cidade"_s, u"Estado"_s,
         u"Bairro"_s, u"Vendedor"_s, u"Cedente"_s, u"FormaPagto"_s, u"ContaTipo"_s, u"Conta1"_s,
         u"Conta2"_s, u"Conta3"_s, u"ContatosAtiv"_s, u"Contatos"_s, u"Tarefas"_s, u"Caixa"_s,
-        u"CaixaFech"_s, u"Config"_s, u"Ostrel"_s, u"Pedido"_s, u"PedidoItens"_s, u"PedidoSituacao"_s,
+        u"CaixaFech"_s, u"CaixaExclusao"_s, u"Config"_s, u"Ostrel"_s, u"Pedido"_s, u"PedidoItens"_s, u"PedidoSituacao"_s,
         u"Compras"_s, u"ComprasItens"_s, u"Pagtos"_s, u"Mercadorias"_s};
     EXPECT_EQ(str(names.join(u' ')), str(expected.join(u' ')));
     EXPECT_EQ(value(u"SELECT count(*) FROM sqlite_master WHERE type = 'table' "
