@@ -4,6 +4,7 @@
 // cash rules and screens did is checked in the file itself. Amounts are in
 // ten-thousandths (50,00 is 500000), dates 'yyyy-MM-dd'.
 #include "platform/db/Connection.h"
+#include "support/Printers.h"
 
 #include <QStringList>
 
