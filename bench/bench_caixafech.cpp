@@ -7,6 +7,7 @@
 //
 //   bench_caixafech [entries]     (default 100000)
 
+#include "BenchSupport.h"
 #include "cashbook/CaixaClosing.h"
 #include "data/Dados.h"
 #include "data/NewDatabase.h"
@@ -25,27 +26,16 @@
 #include <cstdlib>
 #include <vector>
 
+using bench::check;
+using bench::medianMs;
+
 namespace {
 
 constexpr int Runs = 7;
 const QDate First(2026, 1, 1);
 const QDate Closing(2026, 12, 31);
 
-double medianMs(std::vector<double> times)
-{
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
-}
 
-class Printed : public ui::MessageService
-{
-public:
-    void information(const QString& t) override { std::printf("info: %s\n", qPrintable(t)); }
-    void warning(const QString& t) override { std::printf("aviso: %s\n", qPrintable(t)); }
-    void error(const QString& t) override { std::printf("erro: %s\n", qPrintable(t)); }
-    bool question(const QString&) override { return true; }
-    bool confirm(const QString&) override { return true; }
-};
 
 // Open credits and debits spread over the year, in no order of date.
 void fill(db::Connection& c, int entries)
@@ -78,13 +68,6 @@ void reopenPeriod(db::Connection& c)
     t.commit();
 }
 
-void check(sqlite3* db, int rc)
-{
-    if (rc != SQLITE_OK && rc != SQLITE_DONE && rc != SQLITE_ROW) {
-        std::fprintf(stderr, "sqlite: %s\n", sqlite3_errmsg(db));
-        std::exit(1);
-    }
-}
 
 void rawClosing(sqlite3* db)
 {
@@ -146,8 +129,8 @@ int main(int argc, char** argv)
     settings.folder = dir.path();
     settings.password = QStringLiteral("bench");
     data::createDatabase(settings.databasePath(), settings.password);
-    Printed printed;
-    ui::ScopedMessageService scoped(printed);
+    bench::AnswerYes yes;
+    ui::ScopedMessageService scoped(yes);
     TTab tab(settings);
     db::Connection& c = *tab.ADOConnection1;
     fill(c, entries);

@@ -5,17 +5,14 @@
 #include "data/Dados.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/Dataset.h"
-#include "platform/ui/Desktop.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/ScreenRegistry.h"
-#include "platform/widgets/CalcEdit.h"
 #include "platform/widgets/DbCalcEdit.h"
 #include "platform/widgets/DbDateEdit.h"
-#include "platform/widgets/DbEdit.h"
 #include "platform/widgets/DbGrid.h"
+#include "platform/widgets/DbEdit.h"
 #include "platform/widgets/DbLookupComboBox.h"
-#include "platform/widgets/DbNavigator.h"
 #include "platform/widgets/Forms.h"
 #include "platform/widgets/ScreenToolBar.h"
 
@@ -39,32 +36,13 @@ const QString DebitAccounts = u"WHERE CdTipo IN (1, 3)"_s;
 } // namespace
 
 TFCaixa::TFCaixa(QWidget* parent)
-    : ui::Screen(u"Caixa"_s, parent)
+    : TFCaixa(new cashbook::CaixaMovement(Tab->ADOConnection1), parent)
 {
-    using widgets::DbNavigator;
-    setEnterMovesNext(true);
-    db::Connection* connection = Tab->ADOConnection1;
+}
 
-    book = new cashbook::CaixaMovement(connection, this);
-    QryCaixa = book->QryCaixa;
-    QryCaixaFech = book->QryCaixaFech;
-    QryCaixaSum = book->QryCaixaSum;
-    dsCaixa = new db::DataSource(QryCaixa, this, u"dsCaixa"_s);
-    dsCaixaFech = new db::DataSource(QryCaixaFech, this, u"dsCaixaFech"_s);
-    dsCaixaSum = new db::DataSource(QryCaixaSum, this, u"dsCaixaSum"_s);
-    QryConta1 = cashbook::newAccountQuery(1, connection, this);
-    QryConta2 = cashbook::newAccountQuery(2, connection, this);
-    QryConta3 = cashbook::newAccountQuery(3, connection, this);
-    dsConta1 = new db::DataSource(QryConta1, this, u"dsConta1"_s);
-    dsConta2 = new db::DataSource(QryConta2, this, u"dsConta2"_s);
-    dsConta3 = new db::DataSource(QryConta3, this, u"dsConta3"_s);
-    TbContaTipo = cashbook::newKindsTable(connection, this);
-    dsContaTipo = new db::DataSource(TbContaTipo, this, u"dsContaTipo"_s);
-
-    ToolBar1 = new widgets::ScreenToolBar(this);
-    DbNavigator1 = ToolBar1->addNavigator(dsCaixa, DbNavigator::First | DbNavigator::Prior | DbNavigator::Next | DbNavigator::Last);
-    DbNavigator1->setAccessibleName(u"Navegar pelos lançamentos"_s);
-    ToolBar1->addSeparator();
+TFCaixa::TFCaixa(cashbook::CaixaMovement* rules, QWidget* parent)
+    : OpenPeriodScreen(u"Caixa"_s, rules, cashbook::EntryUse::Edit, parent), book(rules)
+{
     ButNovoCredito = ToolBar1->addButton(u"ButNovoCredito"_s, 1, u"Novo Crédito"_s);
     ButNovoDebito = ToolBar1->addButton(u"ButNovoDebito"_s, 75, u"Novo Débito"_s);
     ButCancelar = ToolBar1->addButton(u"ButCancelar"_s, 23, {}, u"Cancelar"_s);
@@ -76,12 +54,6 @@ TFCaixa::TFCaixa(QWidget* parent)
     ButConfirmar = ToolBar1->addButton(u"ButConfirmar"_s, 42, u"Confirmar Lançamentos"_s);
     ToolBar1->addSeparator();
     ButSair = ToolBar1->addButton(u"ButSair"_s, 77, {}, u"Sair"_s);
-
-    entry = cashbook::buildEntryForm(this, dsCaixa, {dsContaTipo, dsConta1, dsConta2, dsConta3, Tab->dsFormaPagto},
-                                     cashbook::EntryUse::Edit);
-    totals = cashbook::buildTotals(this, dsCaixaFech, dsCaixaSum);
-    DbGrid1 = cashbook::entriesGrid(this, dsCaixa, u"DbGrid1"_s, false);
-    PanelRegistros = cashbook::countPanel(this, u"PanelRegistros"_s);
 
     auto* bottom = new QHBoxLayout;
     bottom->addLayout(totals.layout, 1);
@@ -119,7 +91,6 @@ TFCaixa::TFCaixa(QWidget* parent)
         if (!field || field->name() == u"CdTipo")
             followKind();
     });
-    connect(book, &cashbook::CaixaMovement::totalsChanged, this, [this] { showTotals(); });
 
     connect(ButNovoCredito, &QToolButton::clicked, this, ui::guard([this] { newCredit(); }));
     connect(ButNovoDebito, &QToolButton::clicked, this, ui::guard([this] { newDebit(); }));
@@ -132,10 +103,8 @@ TFCaixa::TFCaixa(QWidget* parent)
     followState(dsCaixa, ButNovoCredito, ButCancelar, ButSalvar, {ButNovoDebito, ButImprimir, ButDeletar, ButConfirmar, DbGrid1});
 
     setPreferredSize(QSize(900, 640));
-    if (openData({Tab->TbFormaPagto, TbContaTipo, QryConta1, QryConta2, QryConta3}))
-        ui::runGuarded([this] { book->open(); });
+    openPeriodData();
     followKind();
-    showTotals();
 }
 
 TFCaixa::~TFCaixa() = default;
@@ -143,12 +112,6 @@ TFCaixa::~TFCaixa() = default;
 void TFCaixa::refresh()
 {
     book->refresh();
-}
-
-void TFCaixa::showTotals()
-{
-    cashbook::showCount(PanelRegistros, book->count());
-    totals.EditSaldoFinal->setMoney(book->balance());
 }
 
 // The amount field of the entry's kind takes input, the other does not.
@@ -192,11 +155,6 @@ void TFCaixa::removeEntry()
 void TFCaixa::openClosing()
 {
     ui::screens().open(u"TFCaixaFech"_s, this);
-}
-
-void TFCaixa::startCalculator()
-{
-    ui::desktop().startCalculator();
 }
 
 db::Value TFCaixa::shownAccount(int level) const

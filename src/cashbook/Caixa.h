@@ -1,21 +1,9 @@
 #pragma once
 
-#include "cashbook/CaixaForm.h"
+#include "cashbook/OpenPeriodScreen.h"
 #include "platform/db/Value.h"
-#include "platform/ui/Screen.h"
 
-class QLabel;
 class QToolButton;
-
-namespace db {
-class DataSource;
-class Dataset;
-} // namespace db
-
-namespace widgets {
-class DbNavigator;
-class ScreenToolBar;
-} // namespace widgets
 
 namespace cashbook {
 class CaixaMovement;
@@ -36,7 +24,7 @@ class CaixaMovement;
 // lists the whole level again, so that any entry shows its accounts' names.
 // Choosing an account empties the boxes below it (what they show; the
 // entry's accounts change only when the operator picks new ones).
-class TFCaixa : public ui::Screen
+class TFCaixa : public cashbook::OpenPeriodScreen
 {
     Q_OBJECT
 
@@ -55,26 +43,9 @@ public:
     void save();
     void removeEntry(); // "Deletar Registros"
     void openClosing(); // "Confirmar Lançamentos"
-    void startCalculator();
 
     cashbook::CaixaMovement* book;
-    db::Dataset* QryCaixa;
-    db::Dataset* QryCaixaFech;
-    db::Dataset* QryCaixaSum;
-    db::Dataset* QryConta1;
-    db::Dataset* QryConta2;
-    db::Dataset* QryConta3;
-    db::Dataset* TbContaTipo;
-    db::DataSource* dsCaixa;
-    db::DataSource* dsCaixaFech;
-    db::DataSource* dsCaixaSum;
-    db::DataSource* dsConta1;
-    db::DataSource* dsConta2;
-    db::DataSource* dsConta3;
-    db::DataSource* dsContaTipo;
 
-    widgets::ScreenToolBar* ToolBar1;
-    widgets::DbNavigator* DbNavigator1;
     QToolButton* ButNovoCredito;
     QToolButton* ButNovoDebito;
     QToolButton* ButCancelar;
@@ -85,13 +56,8 @@ public:
     QToolButton* ButConfirmar;
     QToolButton* ButSair;
 
-    cashbook::EntryForm entry;
-    cashbook::TotalsForm totals;
-    widgets::DbGrid* DbGrid1;
-    QLabel* PanelRegistros;
-
 private:
-    void showTotals();
+    TFCaixa(cashbook::CaixaMovement* rules, QWidget* parent);
     void followKind();
     void listAccounts(int level, bool narrow);
     void accountChosen(int level);

@@ -38,7 +38,7 @@ public:
     explicit CaixaClosing(db::Connection* connection, QObject* parent = nullptr);
 
     // Opens the data: every open entry listed, from the first.
-    void open();
+    void open() override;
 
     // The closing date must be given and not before the first day of the
     // current period (any date when there is none).

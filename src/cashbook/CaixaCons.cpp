@@ -32,7 +32,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString InvalidPeriod = u"Período Inválido, confira as datas!"_s;
 // Until the first search nothing is listed.
 const QString NothingYet = u"WHERE Cod < 0"_s;
 
@@ -243,7 +242,7 @@ void TFCaixaCons::search()
     const QDate first = EditDataInicial->date();
     const QDate last = EditDataFinal->date();
     if (!first.isValid() || !last.isValid() || last < first) {
-        ui::messages().error(InvalidPeriod);
+        ui::messages().error(cashbook::InvalidPeriod);
         EditDataInicial->setFocus(Qt::OtherFocusReason);
         return;
     }

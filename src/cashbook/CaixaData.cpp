@@ -7,6 +7,7 @@ using namespace Qt::StringLiterals;
 
 namespace cashbook {
 
+const QString InvalidPeriod = u"Período Inválido, confira as datas!"_s;
 const QString OpenCondition = u"WHERE Ok = 0 AND CdTipo IN (2, 3)"_s;
 
 namespace {

@@ -21,6 +21,10 @@ namespace cashbook {
 // and drops out of every list and sum.
 enum EntryKind : int { Removed = 1, Credit = 2, Debit = 3 };
 
+// The refusal of a closing date or a search whose dates are missing or out
+// of order.
+extern const QString InvalidPeriod;
+
 // Line 1 of the entries' and the sums' SQL is their condition; these are
 // the open entries of kind 2 or 3.
 extern const QString OpenCondition;

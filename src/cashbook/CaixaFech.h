@@ -1,22 +1,13 @@
 #pragma once
 
 #include "cashbook/CaixaClosing.h"
-#include "cashbook/CaixaForm.h"
-#include "platform/ui/Screen.h"
+#include "cashbook/OpenPeriodScreen.h"
 
-class QLabel;
 class QToolButton;
-
-namespace db {
-class DataSource;
-class Dataset;
-} // namespace db
 
 namespace widgets {
 class DateEdit;
-class DbNavigator;
-class ScreenToolBar;
-} // namespace widgets
+}
 
 // The cash closing ("Fechamento de Caixa"): the operator chooses the
 // closing date ("Data Final"), lists the open entries up to it with their
@@ -31,7 +22,7 @@ class ScreenToolBar;
 // date and confirms nothing, asking the operator to check and confirm. After
 // a confirmation the screen shows the new period with the entries still
 // open, and the cash movement screen, if open, reads its list again.
-class TFCaixaFech : public ui::Screen
+class TFCaixaFech : public cashbook::OpenPeriodScreen
 {
     Q_OBJECT
 
@@ -42,42 +33,20 @@ public:
     // The toolbar's actions; errors reach the caller.
     void refresh(); // "Atualizar Dados"
     void confirm(); // "Confirmar Lançamentos"
-    void startCalculator();
 
     cashbook::CaixaClosing* closing;
-    db::Dataset* QryCaixa;
-    db::Dataset* QryCaixaFech;
-    db::Dataset* QryCaixaSum;
-    db::Dataset* QryConta1;
-    db::Dataset* QryConta2;
-    db::Dataset* QryConta3;
-    db::Dataset* TbContaTipo;
-    db::DataSource* dsCaixa;
-    db::DataSource* dsCaixaFech;
-    db::DataSource* dsCaixaSum;
-    db::DataSource* dsConta1;
-    db::DataSource* dsConta2;
-    db::DataSource* dsConta3;
-    db::DataSource* dsContaTipo;
 
-    widgets::ScreenToolBar* ToolBar1;
-    widgets::DbNavigator* DbNavigator1;
     QToolButton* ButAtualizar;
     QToolButton* ButCalculadora;
     QToolButton* ButConfirmar;
     QToolButton* ButSair;
-
     widgets::DateEdit* EditDataFinal;
-    cashbook::TotalsForm totals;
-    cashbook::EntryForm entry;
-    widgets::DbGrid* DbGrid1;
-    QLabel* PanelRegistros;
 
 protected:
     void closingSteps() override;
 
 private:
-    void showTotals();
+    TFCaixaFech(cashbook::CaixaClosing* rules, QWidget* parent);
     // Tells the operator why nothing was confirmed; false when it was.
     bool refused(cashbook::CaixaClosing::Outcome outcome);
 };

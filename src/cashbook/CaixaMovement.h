@@ -26,7 +26,7 @@ public:
     explicit CaixaMovement(db::Connection* connection, QObject* parent = nullptr);
 
     // Opens the data at the last entry.
-    void open();
+    void open() override;
     // Reads the list and the sums again, the current entry kept current
     // (entries written by other screens then show).
     void refresh();

@@ -35,7 +35,7 @@ public:
     db::Dataset* QryCaixaSum;
 
     // Reads the period, the sums and the list. Errors reach the caller.
-    void open();
+    virtual void open();
     // Runs the sums again (after the list changed).
     void refreshTotals();
 

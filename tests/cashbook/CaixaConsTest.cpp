@@ -46,10 +46,7 @@ protected:
     void search(const QString& first, const QString& last, QRadioButton* kinds)
     {
         for (const auto& [edit, text] : {std::pair{screen->EditDataInicial, first}, std::pair{screen->EditDataFinal, last}}) {
-            edit->setFocus(Qt::MouseFocusReason);
-            edit->selectAll();
-            QTest::keyClick(edit, Qt::Key_Delete);
-            type(edit, text);
+            typeDate(edit, text);
             pressTab();
         }
         QTest::mouseClick(kinds, Qt::LeftButton);

@@ -43,10 +43,7 @@ protected:
     }
     void closingDate(const QString& typed)
     {
-        screen->EditDataFinal->setFocus(Qt::MouseFocusReason);
-        screen->EditDataFinal->selectAll();
-        QTest::keyClick(screen->EditDataFinal, Qt::Key_Delete);
-        type(screen->EditDataFinal, typed);
+        typeDate(screen->EditDataFinal, typed);
         QTest::keyClick(screen->EditDataFinal, Qt::Key_Return);
     }
     QString shownTotals() const

@@ -48,5 +48,13 @@ protected:
         type(edit, text);
         pressTab();
     }
+    // The operator empties a date edit and types a date into it ("05122026").
+    static void typeDate(QLineEdit* date, const QString& typed)
+    {
+        date->setFocus(Qt::MouseFocusReason);
+        date->selectAll();
+        QTest::keyClick(date, Qt::Key_Delete);
+        type(date, typed);
+    }
     QString errors() const { return messages.texts().join(u'|'); }
 };

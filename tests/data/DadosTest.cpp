@@ -90,7 +90,7 @@ TEST_F(DataModule, AFileWithoutTheRemovalLogGetsItWhenOpened)
                                 "VALUES (7, '2026-12-01 00:00:00', 'Venda', 2, 500000, 0)"));
     }
     TTab& t = module();
-    EXPECT_TRUE(messages.shown().isEmpty());
+    EXPECT_TRUE(messages.shown().isEmpty()) << messages.texts().join(u'|').toStdString();
     db::Connection& c = *t.ADOConnection1;
     EXPECT_TRUE(c.hasTable(QStringLiteral("CaixaExclusao")));
     EXPECT_EQ(c.scalar(QStringLiteral("SELECT count(*) FROM CaixaExclusao")).toInt(), 0);

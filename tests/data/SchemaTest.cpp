@@ -206,6 +206,7 @@ TEST_F(SchemaTest, IndexesServeTheListOrders)
         u"ix_Conta2_CDConta1_Nome CDConta1 Nome"_s, u"ix_Conta3_CdConta2_Nome CdConta2 Nome"_s,
         u"ix_ContatosAtiv_Nome Nome"_s, u"ix_Contatos_Nome Nome"_s, u"ix_Tarefas_Data Data"_s,
         u"ix_Caixa_Data_Cod Data Cod"_s, u"ix_Caixa_Ok_CdTipo Ok CdTipo"_s, u"ix_CaixaFech_Ativo Ativo"_s,
+        u"ix_CaixaExclusao_DataExclusao DataExclusao"_s,
         u"ix_Pedido_Concluido_Pago Concluido Pago"_s, u"ix_Pedido_Data Data"_s,
         u"ix_Pedido_CdCliente CdCliente"_s, u"ix_PedidoItens_CdPedido CdPedido"_s,
         u"ix_PedidoItens_Data Data"_s, u"ix_PedidoItens_CdItem CdItem"_s, u"ix_Compras_Data Data"_s,
