@@ -77,12 +77,12 @@ CaixaClosing::Outcome CaixaClosing::confirm(const QDate& closingDate)
 {
     if (!isValidClosingDate(closingDate))
         return Outcome::InvalidPeriod;
-    if (count() == 0)
-        return Outcome::NothingToConfirm;
     if (listedUpTo_ != closingDate) {
         listUpTo(closingDate);
-        return Outcome::ListRefreshed;
+        return count() == 0 ? Outcome::NothingToConfirm : Outcome::ListRefreshed;
     }
+    if (count() == 0)
+        return Outcome::NothingToConfirm;
 
     // The listed entries in list order.
     const QList<db::Value> cods = QryCaixa->valuesOf(u"Cod"_s);

@@ -31,7 +31,7 @@ public:
     enum class Outcome {
         Done,
         InvalidPeriod,    // no closing date, or one before the period's first day
-        NothingToConfirm, // no entry listed
+        NothingToConfirm, // no entry listed (for the closing date)
         ListRefreshed,    // the list was not that of the closing date: read again, nothing confirmed
     };
 

@@ -107,6 +107,13 @@ TEST_F(CaixaClosingRules, ClosingDateMustBeGivenAndNotBeforeThePeriod)
     EXPECT_EQ(closing->count(), 0);
     EXPECT_EQ(closing->confirm(Dec(1)), Outcome::NothingToConfirm);
     expectNothingConfirmed();
+    // An empty list read for another day says nothing about that day.
+    EXPECT_EQ(closing->confirm(Dec(2)), Outcome::ListRefreshed);
+    EXPECT_EQ(listed(), QStringList{u"3"_s});
+    closing->refresh(Dec(2));
+    EXPECT_EQ(closing->confirm(Dec(1)), Outcome::NothingToConfirm);
+    EXPECT_EQ(closing->listedUpTo(), Dec(1));
+    expectNothingConfirmed();
 }
 
 // Confirming what is not listed for the date confirmed (no refresh, the date
