@@ -1,5 +1,6 @@
 #include "shell/Ostrel.h"
 
+#include "cashbook/CashbookScreens.h"
 #include "data/Dados.h"
 #include "data/NewDatabase.h"
 #include "platform/ui/ImageLists.h"
@@ -95,6 +96,7 @@ int runOstrel(int argc, char** argv)
     // menus from them.
     addRegisterScreens();
     addSalesScreens();
+    addCashbookScreens();
     addPayablesScreens();
     TFMenu menu(settings.iniPath);
     menu.showMaximized();
