@@ -5,6 +5,7 @@
 //
 //   bench_open [products]     (default 100000)
 
+#include "BenchSupport.h"
 #include "data/NewDatabase.h"
 #include "data/Schema.h"
 #include "platform/db/Connection.h"
@@ -18,7 +19,6 @@
 
 #include <sqlite3.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
@@ -27,12 +27,6 @@ namespace {
 
 constexpr int Runs = 9;
 const QString Password = QStringLiteral("senha do teste");
-
-double medianMs(std::vector<double> times)
-{
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
-}
 
 template <typename F>
 double timeMs(F&& work)
@@ -44,7 +38,7 @@ double timeMs(F&& work)
         work();
         times.push_back(double(timer.nsecsElapsed()) / 1e6);
     }
-    return medianMs(times);
+    return bench::medianMs(times);
 }
 
 } // namespace
