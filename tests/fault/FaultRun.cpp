@@ -1,7 +1,7 @@
 // ostrel_faults: the program's own data path under faults, for the fault
 // campaign (scripts/fault-campaign). It runs the whole program offscreen
-// (data module, main window, screens, the payables rules) on a shop
-// database in a folder:
+// (data module, main window, screens, the payables and cash closing rules)
+// on a shop database in a folder:
 //
 //   prepare DIR                 a new shop database with products, a
 //                               salesperson and a payment form
@@ -23,6 +23,7 @@
 //
 // A later multi-row action joins by adding its row to actions() and the
 // rows that state what it keeps true to invariants().
+#include "cashbook/CaixaClosing.h"
 #include "data/Dados.h"
 #include "data/NewDatabase.h"
 #include "platform/db/Connection.h"
@@ -283,8 +284,17 @@ qint64 launchSeries(Shop& shop, Journal& journal)
     return series;
 }
 
-// The first open instalment settled today, with interest; its key is its
-// Reg.
+// The first day of the open cash period. The campaign's file starts its
+// first period long ago, so that each closing can confirm a day or two of
+// it and payments can still be dated after it, never after today.
+QDate openPeriodStart(db::Connection& c)
+{
+    const QString first = c.scalar(u"SELECT DataInicial FROM CaixaFech WHERE Ativo = 1 ORDER BY Cod LIMIT 1"_s).toText();
+    return QDate::fromString(first.left(10), u"yyyy-MM-dd"_s);
+}
+
+// The first open instalment settled, with interest, on one of the first
+// days of the open cash period; its key is its Reg.
 qint64 settleInstalment(Shop& shop, Journal& journal)
 {
     db::Dataset& open = *shop.openInstalments;
@@ -295,7 +305,7 @@ qint64 settleInstalment(Shop& shop, Journal& journal)
     const qint64 reg = open.field(u"Reg"_s).asInteger();
     open.edit();
     open.field(u"Juros"_s).setFloat(0.5 * double(shop.random.bounded(5)));
-    open.field(u"DataPgto"_s).setDate(QDate::currentDate());
+    open.field(u"DataPgto"_s).setDate(openPeriodStart(shop.connection()).addDays(shop.random.bounded(3)));
     journal.note("inicio", "baixa", reg);
     if (auto refusal = shop.payables->settle(open, QDate::currentDate())) {
         open.cancel();
@@ -304,6 +314,25 @@ qint64 settleInstalment(Shop& shop, Journal& journal)
     }
     journal.note("fim", "baixa", reg);
     return reg;
+}
+
+// The cash closing of the open period's first three days, as the closing
+// screen confirms it; its key is the period closed.
+qint64 closeCash(Shop& shop, Journal& journal)
+{
+    db::Connection& c = shop.connection();
+    const qint64 period = c.scalar(u"SELECT Cod FROM CaixaFech WHERE Ativo = 1 ORDER BY Cod LIMIT 1"_s).toInt();
+    const QDate closingDate = openPeriodStart(c).addDays(2);
+    if (!period || closingDate > QDate::currentDate())
+        return 0;
+    cashbook::CaixaClosing closing(&c);
+    closing.open();
+    closing.refresh(closingDate);
+    journal.note("inicio", "fechamento", period);
+    if (closing.confirm(closingDate) != cashbook::CaixaClosing::Outcome::Done)
+        return 0; // nothing to confirm: the period stays open
+    journal.note("fim", "fechamento", period);
+    return period;
 }
 
 // As a toolbar click does: an error reaches the operator in the error box.
@@ -326,6 +355,7 @@ const QList<Action>& actions()
         {"remocao", 1, removeQuote},
         {"lancamento", 2, launchSeries, "SELECT count(*) > 0 FROM Pagtos WHERE Doc = 'L' || ?1"},
         {"baixa", 2, settleInstalment, "SELECT PgtoOk = 1 FROM Pagtos WHERE Reg = ?1"},
+        {"fechamento", 1, closeCash, "SELECT Ativo = 0 FROM CaixaFech WHERE Cod = ?1"},
     };
     return list;
 }
@@ -375,6 +405,22 @@ const QList<Invariant>& invariants()
          "CAST(round((Valor + IFNULL(Juros, 0) - IFNULL(Desconto, 0)) * 10000) AS INTEGER) ELSE 0 END) AS total "
          "FROM Pagtos GROUP BY Doc) s WHERE s.paid <> (SELECT count(*) FROM Caixa c WHERE c.CdTipo = 3 AND c.Doc = s.Doc) "
          "OR s.total <> (SELECT IFNULL(sum(Debito), 0) FROM Caixa c WHERE c.CdTipo = 3 AND c.Doc = s.Doc)"},
+        {"fechamento", "exactly one open period",
+         "SELECT abs(count(*) - 1) FROM CaixaFech WHERE Ativo = 1"},
+        {"fechamento", "a closed period balances: final = initial + credits - debits",
+         "SELECT count(*) FROM CaixaFech WHERE Ativo = 0 AND SaldoFinal <> IFNULL(SaldoInicial, 0) + VrCreditos - VrDebitos"},
+        {"fechamento", "each period starts the day after the last closing, with its final balance",
+         "SELECT count(*) FROM CaixaFech n JOIN CaixaFech p ON p.Cod = (SELECT max(Cod) FROM CaixaFech WHERE Cod < n.Cod) "
+         "WHERE n.SaldoInicial <> p.SaldoFinal OR date(n.DataInicial) <> date(p.DataFinal, '+1 day')"},
+        {"fechamento", "a confirmed entry has its running balance, an open one none",
+         "SELECT count(*) FROM Caixa WHERE CdTipo IN (2, 3) AND (Ok = 1) <> (Saldo IS NOT NULL)"},
+        {"fechamento", "a closed period's sums are those of the entries it confirmed",
+         "SELECT count(*) FROM CaixaFech f WHERE Ativo = 0 AND (VrCreditos <> (SELECT IFNULL(sum(Credito), 0) FROM Caixa c "
+         "WHERE c.Ok = 1 AND c.Data >= f.DataInicial AND c.Data <= f.DataFinal) OR VrDebitos <> (SELECT IFNULL(sum(Debito), 0) "
+         "FROM Caixa c WHERE c.Ok = 1 AND c.Data >= f.DataInicial AND c.Data <= f.DataFinal))"},
+        {"fechamento", "no open entry in a closed period",
+         "SELECT count(*) FROM Caixa c WHERE c.Ok = 0 AND c.CdTipo IN (2, 3) AND EXISTS (SELECT 1 FROM CaixaFech f "
+         "WHERE f.Ativo = 0 AND c.Data >= f.DataInicial AND c.Data <= f.DataFinal)"},
         {"baixa", "no cash debit without its paid instalment",
          "SELECT count(*) FROM Caixa c WHERE CdTipo = 3 AND NOT EXISTS (SELECT 1 FROM Pagtos p "
          "WHERE p.Doc = c.Doc AND p.PgtoOk = 1)"},
@@ -475,7 +521,8 @@ int prepare(const QString& folder)
            "INSERT INTO Cedente (Cod, Nome, Ativo, Fornecedor) VALUES (1, 'Fornecedor', 1, 1);"
            "INSERT INTO Conta1 (Cod, Nome, Ativo, CdTipo) VALUES (1, 'Despesas', 1, 1);"
            "INSERT INTO Conta2 (Cod, Nome, CDConta1, Ativo, CdTipo) VALUES (1, 'Compras', 1, 1, 1);"
-           "INSERT INTO Conta3 (Cod, Nome, CdConta2, Ativo, CdTipo) VALUES (1, 'Mercadorias', 1, 1, 1)"_s);
+           "INSERT INTO Conta3 (Cod, Nome, CdConta2, Ativo, CdTipo) VALUES (1, 'Mercadorias', 1, 1, 1);"
+           "UPDATE CaixaFech SET DataInicial = '2000-01-01 00:00:00', SaldoInicial = 0 WHERE Ativo = 1"_s);
     for (int p = 1; p <= Products; ++p)
         c.exec(u"INSERT INTO Produtos (Reg, Cod, Nome, QtdEstoque, VrVenda, VrMinimo, VrTotal, VrUltCp, QtdEstoqMin, "
                "EstoqMin, Ativo) VALUES (?1, ?1, ?2, ?3, ?4, ?4, ?5, ?6, 1, 0, 1)"_s,
