@@ -3,6 +3,10 @@
 #include <QFontMetricsF>
 #include <QImage>
 
+#include <map>
+#include <memory>
+#include <tuple>
+
 namespace report {
 namespace {
 
@@ -27,6 +31,26 @@ double toMm(double devicePixels)
     return devicePixels * 25.4 / MeasureDpi;
 }
 
+// A report uses a handful of fonts over thousands of texts: each font's
+// metrics are made once per layout.
+class Metrics
+{
+public:
+    double width(const Font& font, const QString& text) { return toMm(of(font).horizontalAdvance(text)); }
+    double height(const Font& font) { return toMm(of(font).height()); }
+
+private:
+    const QFontMetricsF& of(const Font& font)
+    {
+        auto& metrics = cache_[{font.points, font.bold, font.italic, font.fixedPitch}];
+        if (!metrics)
+            metrics = std::make_unique<QFontMetricsF>(qtFont(font), &measuringDevice());
+        return *metrics;
+    }
+
+    std::map<std::tuple<double, bool, bool, bool>, std::unique_ptr<QFontMetricsF>> cache_;
+};
+
 QString systemText(SystemField which, int page, int count, int detail, const QDateTime& now)
 {
     switch (which) {
@@ -41,15 +65,15 @@ QString systemText(SystemField which, int page, int count, int detail, const QDa
 }
 
 // The longest start of the text that fits the width.
-QString cutToWidth(const Font& font, const QString& text, double width)
+QString cutToWidth(Metrics& metrics, const Font& font, const QString& text, double width)
 {
-    if (textWidth(font, text) <= width)
+    if (metrics.width(font, text) <= width)
         return text;
     int low = 0;
     int high = int(text.size());
     while (low < high) {
         const int mid = (low + high + 1) / 2;
-        if (textWidth(font, text.left(mid)) <= width)
+        if (metrics.width(font, text.left(mid)) <= width)
             low = mid;
         else
             high = mid - 1;
@@ -160,10 +184,10 @@ private:
                     ? item.prefix + systemText(item.system, int(doc_.pages.size()), count_, detailNumber_, now_)
                     : item.prefix + (item.text ? item.text() : QString());
                 if (item.w > 0 && item.align != Align::Center)
-                    text.text = cutToWidth(item.font, text.text, item.w);
-                const double w = item.w > 0 ? item.w : textWidth(item.font, text.text);
+                    text.text = cutToWidth(metrics_, item.font, text.text, item.w);
+                const double w = item.w > 0 ? item.w : metrics_.width(item.font, text.text);
                 const double x = item.align == Align::Right ? item.x - w : item.x;
-                text.rect = QRectF(x, top + item.y, w, lineHeight(item.font));
+                text.rect = QRectF(x, top + item.y, w, metrics_.height(item.font));
                 page.items.push_back(text);
                 break;
             }
@@ -189,6 +213,7 @@ private:
     }
 
     Report& report_;
+    Metrics metrics_;
     Document doc_;
     QDateTime now_;
     double footerTop_ = 0;
@@ -237,14 +262,12 @@ QFont qtFont(const Font& font)
 
 double textWidth(const Font& font, const QString& text)
 {
-    const QFontMetricsF metrics(qtFont(font), &measuringDevice());
-    return toMm(metrics.horizontalAdvance(text));
+    return Metrics().width(font, text);
 }
 
 double lineHeight(const Font& font)
 {
-    const QFontMetricsF metrics(qtFont(font), &measuringDevice());
-    return toMm(metrics.height());
+    return Metrics().height(font);
 }
 
 } // namespace report
