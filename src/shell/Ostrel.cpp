@@ -41,6 +41,7 @@ const QList<Printout>& printouts()
     return list;
 }
 
+const QString Help = QStringLiteral("--help");
 const QString InitDatabase = QStringLiteral("--init-database");
 const QString Pdf = QStringLiteral("--pdf");
 
@@ -49,7 +50,8 @@ QList<CommandOption> commandOptions()
     QList<CommandOption> options{{InitDatabase, {}, QString::fromUtf8("cria o banco de dados da configuração e termina")}};
     for (const Printout& p : printouts())
         options << p.option;
-    options << CommandOption{Pdf, QStringLiteral("ARQUIVO"), QString::fromUtf8("o arquivo PDF que uma opção --print-… grava")};
+    options << CommandOption{Pdf, QStringLiteral("ARQUIVO"), QString::fromUtf8("o arquivo PDF que uma opção --print-… grava")}
+            << CommandOption{Help, {}, QString::fromUtf8("mostra estas opções")};
     return options;
 }
 
@@ -192,6 +194,10 @@ int runOstrel(int argc, char** argv, QTextStream& out, QTextStream& err)
     };
     if (!parsed.error.isEmpty())
         return refuse(parsed.error);
+    if (parsed.has(Help)) {
+        out << usageText(QStringLiteral("ostrel"), options) << Qt::flush;
+        return 0;
+    }
 
     const Printout* printout = nullptr;
     for (const Printout& p : printouts())

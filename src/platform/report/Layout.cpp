@@ -1,6 +1,7 @@
 #include "platform/report/Layout.h"
 
 #include <QFontMetricsF>
+#include <QHash>
 #include <QImage>
 
 #include <map>
@@ -31,24 +32,40 @@ double toMm(double devicePixels)
     return devicePixels * 25.4 / MeasureDpi;
 }
 
-// A report uses a handful of fonts over thousands of texts: each font's
-// metrics are made once per layout.
+// A report uses a handful of fonts over thousands of texts, many of them
+// alike (amounts, units, the same manufacturer): each font's metrics are
+// made once per layout, and each text measured once.
 class Metrics
 {
 public:
-    double width(const Font& font, const QString& text) { return toMm(of(font).horizontalAdvance(text)); }
-    double height(const Font& font) { return toMm(of(font).height()); }
+    double width(const Font& font, const QString& text)
+    {
+        Measures& m = of(font);
+        const auto known = m.widths.constFind(text);
+        if (known != m.widths.cend())
+            return known.value();
+        const double mm = toMm(m.metrics->horizontalAdvance(text));
+        m.widths.insert(text, mm);
+        return mm;
+    }
+    double height(const Font& font) { return toMm(of(font).metrics->height()); }
 
 private:
-    const QFontMetricsF& of(const Font& font)
+    struct Measures
     {
-        auto& metrics = cache_[{font.points, font.bold, font.italic, font.fixedPitch}];
-        if (!metrics)
-            metrics = std::make_unique<QFontMetricsF>(qtFont(font), &measuringDevice());
-        return *metrics;
+        std::unique_ptr<QFontMetricsF> metrics;
+        QHash<QString, double> widths;
+    };
+
+    Measures& of(const Font& font)
+    {
+        Measures& m = cache_[{font.points, font.bold, font.italic, font.fixedPitch}];
+        if (!m.metrics)
+            m.metrics = std::make_unique<QFontMetricsF>(qtFont(font), &measuringDevice());
+        return m;
     }
 
-    std::map<std::tuple<double, bool, bool, bool>, std::unique_ptr<QFontMetricsF>> cache_;
+    std::map<std::tuple<double, bool, bool, bool>, Measures> cache_;
 };
 
 QString systemText(SystemField which, int page, int count, int detail, const QDateTime& now)
