@@ -127,7 +127,7 @@ public:
     double totalHeight() const;
 
 private:
-    Item& add(Item item);
+    Item& add(Item::Kind kind, double x, double y);
 
     QString name_;
     double height_;
