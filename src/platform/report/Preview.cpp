@@ -95,7 +95,8 @@ ReportPreview::ReportPreview(const Document& document, QWidget* parent)
     layout->addWidget(tools);
     layout->addWidget(view_, 1);
 
-    view_->setZoomMode(QPrintPreviewWidget::FitToWidth);
+    view_->setZoomMode(document.previewZoom == Report::Zoom::FitPage ? QPrintPreviewWidget::FitInView
+                                                                      : QPrintPreviewWidget::FitToWidth);
     view_->updatePreview();
     showPageNumber();
 }
