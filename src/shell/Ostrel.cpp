@@ -36,7 +36,12 @@ const QList<Printout>& printouts()
     static const QList<Printout> list = {
         {{QStringLiteral("--print-quote"), QStringLiteral("N"),
           QString::fromUtf8("grava em PDF (--pdf ARQUIVO) o orçamento do pedido N")},
-         [](TTab& tab, qint64 number) { return QuoteReport(*tab.ADOConnection1, *tab.TbOstrel, number).layOut(); }},
+         [](TTab& tab, qint64 number) {
+             QuoteReport quote(*tab.ADOConnection1, *tab.TbOstrel, number);
+             if (!quote.exists())
+                 throw db::Error(quote.missingText());
+             return quote.layOut();
+         }},
     };
     return list;
 }
