@@ -5,6 +5,7 @@
 #include "platform/report/Paint.h"
 #include "platform/report/Printing.h"
 #include "platform/ui/ImageLists.h"
+#include "payables/PayablesScreens.h"
 #include "platform/ui/Messages.h"
 #include "registers/RegisterScreens.h"
 #include "sales/QuoteReport.h"
@@ -241,6 +242,7 @@ int runOstrel(int argc, char** argv, QTextStream& out, QTextStream& err)
     // menus from them.
     addRegisterScreens();
     addSalesScreens();
+    addPayablesScreens();
     TFMenu menu(settings.iniPath);
     menu.showMaximized();
     return app.exec();
