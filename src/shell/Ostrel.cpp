@@ -1,5 +1,6 @@
 #include "shell/Ostrel.h"
 
+#include "cashbook/CashbookScreens.h"
 #include "data/Dados.h"
 #include "data/NewDatabase.h"
 #include "platform/report/Paint.h"
@@ -242,6 +243,7 @@ int runOstrel(int argc, char** argv, QTextStream& out, QTextStream& err)
     // menus from them.
     addRegisterScreens();
     addSalesScreens();
+    addCashbookScreens();
     addPayablesScreens();
     TFMenu menu(settings.iniPath);
     menu.showMaximized();
