@@ -3,6 +3,7 @@
 #include "platform/db/Money.h"
 #include "platform/db/Value.h"
 
+#include <QDateTime>
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -38,6 +39,9 @@ class PedidoOrder : public QObject
 
 public:
     explicit PedidoOrder(db::Connection* connection, QObject* parent = nullptr);
+
+    // The current date and time as an order stores it, to the second.
+    static QDateTime nowToTheSecond();
 
     // The datasets, in the order the screen opens them.
     QList<db::Dataset*> datasets() const;

@@ -3,11 +3,13 @@
 #include "data/Dados.h"
 #include "data/NewDatabase.h"
 #include "platform/db/Dataset.h"
+#include "platform/report/Printing.h"
 #include "platform/ui/Desktop.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/ScreenRegistry.h"
 #include "platform/widgets/DbGrid.h"
+#include "cashbook/CashbookScreens.h"
 #include "payables/PayablesScreens.h"
 #include "registers/RegisterScreens.h"
 #include "sales/SalesScreens.h"
@@ -28,7 +30,7 @@
 
 // The whole program for every screen test: a new shop database with its
 // data module, the program's screens registered as at start and the main
-// window shown; messages and the desktop are scripted. Screens are opened
+// window shown; messages, the desktop and printing are scripted. Screens are opened
 // through the main window's menu (openFromMenu<TFContas>("mnContas")),
 // driven with the input helpers below, and the rows checked with sql() and
 // dump(). Shared rows to start from are in support/SeedRows.h.
@@ -47,6 +49,7 @@ protected:
         ui::screens().reset();
         addRegisterScreens();
         addSalesScreens();
+        addCashbookScreens();
         addPayablesScreens();
     }
 
@@ -188,6 +191,8 @@ protected:
     ui::ScopedMessageService scopedMessages{messages};
     ui::RecordingDesktop desktop;
     ui::ScopedDesktopService scopedDesktop{desktop};
+    report::RecordingPrinting printer;
+    report::ScopedPrintService scopedPrinting{printer};
     std::unique_ptr<TTab> tab;
     std::unique_ptr<TFMenu> menu;
 };
