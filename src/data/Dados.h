@@ -89,6 +89,7 @@ signals:
     // handler, so that one failing does not keep the others from theirs.
     void productsChanged();  // the products screen saved a product
     void suppliersChanged(); // the creditor screen closed (creditors added or changed)
+    void cashEntriesClosed(); // the cash closing confirmed entries: they are no longer open
 
 public:
     // A new creditor starts with its name: the creditor screen, the only
