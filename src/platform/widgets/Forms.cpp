@@ -82,6 +82,13 @@ QLabel* buddyLabel(const QString& text, QWidget* control)
     return label;
 }
 
+void addBeside(QGridLayout* grid, int row, int column, const QString& text, QWidget* control, int columnSpan,
+               Qt::Alignment alignment)
+{
+    grid->addWidget(buddyLabel(text, control), row, column);
+    grid->addWidget(control, row, column + 1, 1, columnSpan, alignment);
+}
+
 void addLabelled(QGridLayout* grid, int row, int column, const QString& text, QWidget* control)
 {
     grid->addWidget(buddyLabel(text, control), row, column);

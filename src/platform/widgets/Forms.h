@@ -1,5 +1,7 @@
 #pragma once
 
+#include <Qt>
+
 #include <functional>
 #include <initializer_list>
 
@@ -36,6 +38,11 @@ QLabel* buddyLabel(const QString& text, QWidget* control);
 // A control in a grid with its label above it: the label at (row, column),
 // the control below it.
 void addLabelled(QGridLayout* grid, int row, int column, const QString& text, QWidget* control);
+
+// A control in a grid with its label before it: the label at (row,
+// column), the control at column + 1 over columnSpan columns.
+void addBeside(QGridLayout* grid, int row, int column, const QString& text, QWidget* control, int columnSpan = 1,
+               Qt::Alignment alignment = {});
 
 // The Tab key goes through the controls in the order given.
 void setTabOrder(std::initializer_list<QWidget*> controls);
