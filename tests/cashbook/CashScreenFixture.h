@@ -20,7 +20,6 @@ protected:
         cashrows::setCurrentPeriod(connection(), QStringLiteral("2026-12-01"), 1000000);
     }
 
-    db::Connection& connection() { return *tab->ADOConnection1; }
     template <typename S>
     S* openFrom(const char* item)
     {
