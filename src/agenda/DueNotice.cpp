@@ -24,7 +24,7 @@ DueNotice::DueNotice(QWidget* parent)
             ui::guard([] { ui::screens().open(u"TFConsTarefaPgto"_s); }));
 }
 
-QString DueNotice::text(const DueCount& due)
+QString DueNotice::describe(const DueCount& due)
 {
     QStringList parts;
     if (due.tasks > 0)
@@ -46,7 +46,7 @@ void DueNotice::refresh()
             due = {}; // the screens report a database that does not answer
         }
     }
-    setText(due.isEmpty() ? QString() : text(due));
+    setText(due.isEmpty() ? QString() : describe(due));
     setVisible(!due.isEmpty());
 }
 

@@ -24,7 +24,7 @@ public:
     void refresh();
 
     // "Para hoje ou atrasados: 2 tarefas e 1 conta a pagar (R$ 100,00)".
-    static QString text(const DueCount& due);
+    static QString describe(const DueCount& due);
 };
 
 // Adds the notice to the status bar, read at once.
