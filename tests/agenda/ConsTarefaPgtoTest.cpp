@@ -29,15 +29,14 @@ class DueSoon : public AgendaTest
 protected:
     void seed() override
     {
-        addCreditor();
         addInstalment(201, today.addDays(-1), u"100"_s, false, u"1/3"_s);
         addInstalment(202, today, u"50.25"_s, false, u"2/3"_s);
         addInstalment(203, today.addDays(1), u"70"_s, false, u"3/3"_s);
         addInstalment(204, today.addDays(-1), u"30"_s, true);
-        addTask(sqlDate(today.addDays(-1), u"18:00:00"_s), u"Ligar para o contador"_s);
-        addTask(sqlDate(today, u"23:30:00"_s), u"Fechar o caixa"_s);
+        addTask(at(today.addDays(-1), u"18:00:00"_s), u"Ligar para o contador"_s);
+        addTask(at(today, u"23:30:00"_s), u"Fechar o caixa"_s);
         addTask(sqlDate(today.addDays(1)), u"Inventário"_s);
-        addTask(sqlDate(today.addDays(-1), u"09:00:00"_s), u"Já feita"_s, true);
+        addTask(at(today.addDays(-1), u"09:00:00"_s), u"Já feita"_s, true);
     }
     TFConsTarefaPgto* openConsulta() { return openScreen<TFConsTarefaPgto>("mnAtividades"); }
 };
@@ -120,7 +119,6 @@ class NothingDue : public AgendaTest
 protected:
     void seed() override
     {
-        addCreditor();
         addInstalment(301, today.addDays(3), u"10"_s);
         addTask(sqlDate(today.addDays(-3)), u"Feita"_s, true);
     }
@@ -152,7 +150,7 @@ TEST_F(DueSoon, TheDueListCountsUpToTheEndOfTheDay)
     exec(u"INSERT INTO Pagtos (Reg, CdCedente, Parcela, Valor, DataVcto, PgtoOk) VALUES "
          "(210, 7, '1/1', 0.1, '%1', 0), (211, 7, '1/1', 0.2, '%2', 0), (212, 7, '1/1', NULL, '%2', 0), "
          "(213, 7, '1/1', 5, '%3', 0)"_s
-             .arg(sqlDate(today.addDays(-400)), sqlDate(today, u"23:59:59"_s), sqlDate(today.addDays(1))));
+             .arg(sqlDate(today.addDays(-400)), at(today, u"23:59:59"_s), sqlDate(today.addDays(1))));
     agenda::DueList due(tab->ADOConnection1);
     due.read(today);
     EXPECT_EQ(due.TbPgto->recordCount(), 5);

@@ -14,6 +14,9 @@
 #include "platform/widgets/DbMemo.h"
 #include "platform/widgets/DbNavigator.h"
 #include "platform/widgets/LinkLabel.h"
+#include "platform/ui/Modal.h"
+
+#include <QDialog>
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -171,6 +174,26 @@ TEST_F(Contatos, FindsByActivity)
     clickButton(c->ButCadastroAtiv);
     EXPECT_EQ(c->PageControl1->currentIndex(), 0);
     EXPECT_EQ(c->DbEditNome->text(), u"Maria das Dores"_s);
+}
+
+// "Atividade +" shows the activities dialog modally; once it closes, the
+// activity lists offer what is there now.
+TEST_F(Contatos, TheActivitiesDialogAndTheListsReadAgain)
+{
+    TFContatos* c = openContatos();
+    QString shown;
+    ui::ScopedModal modal([&](QDialog& dialog) {
+        shown = dialog.objectName();
+        exec(u"INSERT INTO ContatosAtiv (Cod, Nome) VALUES (3, 'Pintor')"_s);
+    });
+    QTest::mouseClick(c->LabelAtividade, Qt::LeftButton);
+    EXPECT_EQ(shown, u"TFContatosAtiv"_s);
+    c->DbLookupAtividade->setFocus(Qt::MouseFocusReason);
+    EXPECT_GE(c->DbLookupAtividade->findText(u"Pintor"_s), 0);
+    c->PageControl1->setCurrentIndex(2);
+    pickItem(c->ComboAtividades, u"Pintor"_s);
+    EXPECT_TRUE(listed(c->DBGridPesqAtiv).isEmpty());
+    EXPECT_EQ(c->PanelPesqAtiv->count(), 0);
 }
 
 // A new contact starts on "Cadastro" with its name and registration date;
