@@ -9,6 +9,7 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/ScreenRegistry.h"
 #include "platform/widgets/DbGrid.h"
+#include "agenda/AgendaScreens.h"
 #include "cashbook/CashbookScreens.h"
 #include "payables/PayablesScreens.h"
 #include "registers/RegisterScreens.h"
@@ -47,6 +48,7 @@ protected:
         addSalesScreens();
         addCashbookScreens();
         addPayablesScreens();
+        addAgendaScreens();
     }
 
     void SetUp() override
