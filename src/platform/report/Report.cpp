@@ -1,0 +1,135 @@
+#include "platform/report/Report.h"
+
+#include "platform/db/Dataset.h"
+#include "platform/db/Field.h"
+
+namespace report {
+
+TextSource fieldText(db::Dataset& dataset, const QString& fieldName)
+{
+    return [&dataset, fieldName] { return dataset.field(fieldName).displayText(); };
+}
+
+Item& Band::add(Item item)
+{
+    items_.push_back(std::move(item));
+    return items_.back();
+}
+
+Item& Band::label(double x, double y, const QString& text)
+{
+    return this->text(x, y, [text] { return text; });
+}
+
+Item& Band::text(double x, double y, TextSource source)
+{
+    Item item;
+    item.kind = Item::Kind::Text;
+    item.x = x;
+    item.y = y;
+    item.text = std::move(source);
+    return add(std::move(item));
+}
+
+Item& Band::field(double x, double y, db::Dataset& dataset, const QString& fieldName)
+{
+    return text(x, y, fieldText(dataset, fieldName));
+}
+
+Item& Band::system(double x, double y, SystemField which)
+{
+    Item item;
+    item.kind = Item::Kind::System;
+    item.x = x;
+    item.y = y;
+    item.system = which;
+    return add(std::move(item));
+}
+
+Item& Band::rule(double x, double y, double w)
+{
+    Item item;
+    item.kind = Item::Kind::Rule;
+    item.x = x;
+    item.y = y;
+    item.w = w;
+    return add(std::move(item));
+}
+
+Item& Band::image(double x, double y, double w, double h, TextSource fileName)
+{
+    Item item;
+    item.kind = Item::Kind::Image;
+    item.x = x;
+    item.y = y;
+    item.w = w;
+    item.h = h;
+    item.text = std::move(fileName);
+    return add(std::move(item));
+}
+
+Band& Band::child(const QString& name, double height)
+{
+    children_.emplace_back(name, height);
+    return children_.back();
+}
+
+double Band::totalHeight() const
+{
+    double total = height_;
+    for (const Band& c : children_)
+        total += c.totalHeight();
+    return total;
+}
+
+DatasetRows::DatasetRows(db::Dataset& dataset)
+    : dataset_(dataset)
+{
+}
+
+DatasetRows::~DatasetRows()
+{
+    finish();
+}
+
+void DatasetRows::finish()
+{
+    if (!walked_)
+        return;
+    walked_ = false;
+    if (startRecNo_ > 0 && dataset_.isActive())
+        dataset_.setRecNo(startRecNo_);
+    dataset_.enableControls();
+}
+
+int DatasetRows::count() const
+{
+    return dataset_.isActive() ? dataset_.recordCount() : 0;
+}
+
+void DatasetRows::first()
+{
+    if (!dataset_.isActive())
+        return;
+    if (!walked_) {
+        // A row being typed is not a row of the report; the walk must not
+        // post it either.
+        startRecNo_ = dataset_.isEditing() ? 0 : dataset_.recNo();
+        dataset_.disableControls();
+        walked_ = true;
+    }
+    if (!dataset_.isEditing())
+        dataset_.first();
+}
+
+bool DatasetRows::atEnd() const
+{
+    return !dataset_.isActive() || dataset_.isEmpty() || dataset_.isEditing() || dataset_.eof();
+}
+
+void DatasetRows::next()
+{
+    dataset_.next();
+}
+
+} // namespace report
