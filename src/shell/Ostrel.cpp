@@ -6,6 +6,8 @@
 #include "platform/report/Printing.h"
 #include "platform/ui/ImageLists.h"
 #include "platform/ui/Messages.h"
+#include "purchasing/PurchaseReport.h"
+#include "purchasing/PurchasingScreens.h"
 #include "registers/RegisterScreens.h"
 #include "sales/QuoteReport.h"
 #include "sales/SalesScreens.h"
@@ -37,6 +39,9 @@ const QList<Printout>& printouts()
         {{QStringLiteral("--print-quote"), QStringLiteral("N"),
           QString::fromUtf8("grava em PDF (--pdf ARQUIVO) o orçamento do pedido N")},
          [](TTab& tab, qint64 number) { return QuoteReport(*tab.ADOConnection1, *tab.TbOstrel, number).layOut(); }},
+        {{QStringLiteral("--print-purchase"), QStringLiteral("N"),
+          QString::fromUtf8("grava em PDF (--pdf ARQUIVO) a compra N")},
+         [](TTab& tab, qint64 number) { return PurchaseReport(*tab.ADOConnection1, *tab.TbOstrel, number).layOut(); }},
     };
     return list;
 }
@@ -230,6 +235,7 @@ int runOstrel(int argc, char** argv, QTextStream& out, QTextStream& err)
     // menus from them.
     addRegisterScreens();
     addSalesScreens();
+    addPurchasingScreens();
     TFMenu menu(settings.iniPath);
     menu.showMaximized();
     return app.exec();
