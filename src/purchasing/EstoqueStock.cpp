@@ -62,6 +62,8 @@ void EstoqueStock::fillLastPurchasePrices(db::Dataset& list)
         return;
     db::Transaction filling(*tab_.ADOConnection1);
     db::HeldControls held{&list};
+    // A price set elsewhere since the list was read is a price: kept.
+    list.refreshRows(list.valuesOf(u"Reg"_s));
     db::Field& lastPrice = list.field(u"VrUltCp"_s);
     for (list.first(); !list.eof(); list.next()) {
         if (!lastPrice.isNull())

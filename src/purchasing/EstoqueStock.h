@@ -28,8 +28,9 @@ public:
     QString otherProductWithCode(db::Dataset& product);
     // The count marks cleared; the number of products cleared.
     int clearCount();
-    // Every product of the list without a last purchase price gets 40 % of
-    // its sale price as one (one transaction); the others are left alone.
+    // Every product of the list without a last purchase price, as the file
+    // has it now, gets 40 % of its sale price as one (one transaction); the
+    // others are left alone.
     void fillLastPurchasePrices(db::Dataset& list);
 
 private:

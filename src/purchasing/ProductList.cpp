@@ -21,6 +21,9 @@ ProductList::ProductList(db::Dataset& products)
 void ProductList::run(const QString& condition)
 {
     condition_ = condition;
+    // The controls see the list read again, never closed on the way: the
+    // search box being entered keeps its focus.
+    db::HeldControls held{&products_};
     products_.close();
     products_.setFilter(condition.isEmpty() ? AllProducts : AllProducts + u" AND ("_s + condition + u')');
     products_.open();
