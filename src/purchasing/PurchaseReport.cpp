@@ -74,10 +74,13 @@ void PurchaseReport::declare(db::Dataset& company)
     summary.fieldRightTo(187.6, 1.5, purchase_, u"Total"_s).points(14);
 }
 
+QString PurchaseReport::missingText() const
+{
+    return u"A compra %1 não existe."_s.arg(db::formatInteger(u"00000"_s, cod_));
+}
+
 report::Document PurchaseReport::layOut(const QDateTime& now)
 {
-    if (!exists())
-        throw db::Error(u"A compra %1 não existe."_s.arg(db::formatInteger(u"00000"_s, cod_)));
     report_.setRunTime(now);
     return report::layOut(report_);
 }

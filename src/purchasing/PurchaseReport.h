@@ -12,7 +12,8 @@ class Connection;
 // supplier block and the column headings on every page, one row per line
 // of the purchase, the total of the lines once at the end. Made for any
 // purchase by its number, waiting or posted, even one without lines; the
-// purchase is read as the file holds it.
+// purchase is read as the file holds it. A number no purchase has gives
+// the company header with an empty supplier block and no lines.
 class PurchaseReport
 {
 public:
@@ -20,8 +21,8 @@ public:
     PurchaseReport(db::Connection& connection, db::Dataset& company, qint64 purchaseCod);
 
     bool exists() const { return !purchase_.isEmpty(); }
-    // Throws db::Error with a message for the operator when the purchase
-    // does not exist.
+    // "A compra 00042 não existe."
+    QString missingText() const;
     report::Document layOut(const QDateTime& now = {});
 
     db::Dataset& purchase() { return purchase_; }

@@ -1,10 +1,12 @@
 #include "shell/Ostrel.h"
 
+#include "cashbook/CashbookScreens.h"
 #include "data/Dados.h"
 #include "data/NewDatabase.h"
 #include "platform/report/Paint.h"
 #include "platform/report/Printing.h"
 #include "platform/ui/ImageLists.h"
+#include "payables/PayablesScreens.h"
 #include "platform/ui/Messages.h"
 #include "purchasing/PurchaseReport.h"
 #include "purchasing/PurchasingScreens.h"
@@ -38,14 +40,25 @@ const QList<Printout>& printouts()
     static const QList<Printout> list = {
         {{QStringLiteral("--print-quote"), QStringLiteral("N"),
           QString::fromUtf8("grava em PDF (--pdf ARQUIVO) o orçamento do pedido N")},
-         [](TTab& tab, qint64 number) { return QuoteReport(*tab.ADOConnection1, *tab.TbOstrel, number).layOut(); }},
+         [](TTab& tab, qint64 number) {
+             QuoteReport quote(*tab.ADOConnection1, *tab.TbOstrel, number);
+             if (!quote.exists())
+                 throw db::Error(quote.missingText());
+             return quote.layOut();
+         }},
         {{QStringLiteral("--print-purchase"), QStringLiteral("N"),
           QString::fromUtf8("grava em PDF (--pdf ARQUIVO) a compra N")},
-         [](TTab& tab, qint64 number) { return PurchaseReport(*tab.ADOConnection1, *tab.TbOstrel, number).layOut(); }},
+         [](TTab& tab, qint64 number) {
+             PurchaseReport purchase(*tab.ADOConnection1, *tab.TbOstrel, number);
+             if (!purchase.exists())
+                 throw db::Error(purchase.missingText());
+             return purchase.layOut();
+         }},
     };
     return list;
 }
 
+const QString Help = QStringLiteral("--help");
 const QString InitDatabase = QStringLiteral("--init-database");
 const QString Pdf = QStringLiteral("--pdf");
 
@@ -54,7 +67,8 @@ QList<CommandOption> commandOptions()
     QList<CommandOption> options{{InitDatabase, {}, QString::fromUtf8("cria o banco de dados da configuração e termina")}};
     for (const Printout& p : printouts())
         options << p.option;
-    options << CommandOption{Pdf, QStringLiteral("ARQUIVO"), QString::fromUtf8("o arquivo PDF que uma opção --print-… grava")};
+    options << CommandOption{Pdf, QStringLiteral("ARQUIVO"), QString::fromUtf8("o arquivo PDF que uma opção --print-… grava")}
+            << CommandOption{Help, {}, QString::fromUtf8("mostra estas opções")};
     return options;
 }
 
@@ -197,6 +211,10 @@ int runOstrel(int argc, char** argv, QTextStream& out, QTextStream& err)
     };
     if (!parsed.error.isEmpty())
         return refuse(parsed.error);
+    if (parsed.has(Help)) {
+        out << usageText(QStringLiteral("ostrel"), options) << Qt::flush;
+        return 0;
+    }
 
     const Printout* printout = nullptr;
     for (const Printout& p : printouts())
@@ -236,6 +254,8 @@ int runOstrel(int argc, char** argv, QTextStream& out, QTextStream& err)
     addRegisterScreens();
     addSalesScreens();
     addPurchasingScreens();
+    addCashbookScreens();
+    addPayablesScreens();
     TFMenu menu(settings.iniPath);
     menu.showMaximized();
     return app.exec();

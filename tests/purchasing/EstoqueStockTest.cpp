@@ -195,7 +195,7 @@ TEST_F(PurchaseReportTest, APurchaseWithoutLinesPrintsItsHeaderAndATotalOfZero)
 
     PurchaseReport missing(connection(), *tab->TbOstrel, 99);
     EXPECT_FALSE(missing.exists());
-    EXPECT_THROW(missing.layOut(), db::Error);
+    EXPECT_EQ(missing.missingText(), u"A compra 00099 não existe."_s);
 }
 
 } // namespace

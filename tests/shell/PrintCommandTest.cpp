@@ -133,6 +133,9 @@ TEST_F(PrintCommandTest, RefusesWhatItCannotDo)
             EXPECT_TRUE(errors.contains(u"--print-quote N"_s));
     }
     EXPECT_FALSE(QFile::exists(pdf));
+    EXPECT_EQ(run({u"--help"_s}), 0);
+    EXPECT_TRUE(output.startsWith(u"Uso: ostrel [opção]\n"_s)) << output.toStdString();
+    EXPECT_TRUE(errors.isEmpty());
 
     // Another database password: the data module's own message.
     qputenv("OSTREL_DB_PASSWORD", "outra senha");

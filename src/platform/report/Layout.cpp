@@ -1,6 +1,7 @@
 #include "platform/report/Layout.h"
 
 #include <QFontMetricsF>
+#include <QHash>
 #include <QImage>
 
 #include <map>
@@ -31,24 +32,40 @@ double toMm(double devicePixels)
     return devicePixels * 25.4 / MeasureDpi;
 }
 
-// A report uses a handful of fonts over thousands of texts: each font's
-// metrics are made once per layout.
+// A report uses a handful of fonts over thousands of texts, many of them
+// alike (amounts, units, the same manufacturer): each font's metrics are
+// made once per layout, and each text measured once.
 class Metrics
 {
 public:
-    double width(const Font& font, const QString& text) { return toMm(of(font).horizontalAdvance(text)); }
-    double height(const Font& font) { return toMm(of(font).height()); }
+    double width(const Font& font, const QString& text)
+    {
+        Measures& m = of(font);
+        const auto known = m.widths.constFind(text);
+        if (known != m.widths.cend())
+            return known.value();
+        const double mm = toMm(m.metrics->horizontalAdvance(text));
+        m.widths.insert(text, mm);
+        return mm;
+    }
+    double height(const Font& font) { return toMm(of(font).metrics->height()); }
 
 private:
-    const QFontMetricsF& of(const Font& font)
+    struct Measures
     {
-        auto& metrics = cache_[{font.points, font.bold, font.italic, font.fixedPitch}];
-        if (!metrics)
-            metrics = std::make_unique<QFontMetricsF>(qtFont(font), &measuringDevice());
-        return *metrics;
+        std::unique_ptr<QFontMetricsF> metrics;
+        QHash<QString, double> widths;
+    };
+
+    Measures& of(const Font& font)
+    {
+        Measures& m = cache_[{font.points, font.bold, font.italic, font.fixedPitch}];
+        if (!m.metrics)
+            m.metrics = std::make_unique<QFontMetricsF>(qtFont(font), &measuringDevice());
+        return m;
     }
 
-    std::map<std::tuple<double, bool, bool, bool>, std::unique_ptr<QFontMetricsF>> cache_;
+    std::map<std::tuple<double, bool, bool, bool>, Measures> cache_;
 };
 
 QString systemText(SystemField which, int page, int count, int detail, const QDateTime& now)
@@ -89,6 +106,7 @@ public:
     {
         doc_.title = report.jobTitle();
         doc_.page = report.page();
+        doc_.previewZoom = report.previewZoom();
         now_ = report.runTime().isValid() ? report.runTime() : QDateTime::currentDateTime();
         const PageSetup& setup = report.page();
         footerTop_ = setup.printableHeight() - (report.pageFooterBand() ? report.pageFooterBand()->totalHeight() : 0);
@@ -98,6 +116,8 @@ public:
     {
         RowSource* rows = report_.detailBand() ? report_.rows() : nullptr;
         count_ = rows ? rows->count() : 0;
+        for (const auto& step : report_.startSteps())
+            step();
         startPage();
         if (rows) {
             struct Finish
@@ -108,6 +128,8 @@ public:
             const Band& detail = *report_.detailBand();
             for (rows->first(); !rows->atEnd(); rows->next()) {
                 ++detailNumber_;
+                for (const auto& step : report_.detailSteps())
+                    step();
                 if (!fits(detail.totalHeight()) && detailsOnPage_ > 0)
                     breakPage();
                 place(detail);
@@ -199,6 +221,7 @@ private:
                 image.kind = Placed::Kind::Image;
                 image.rect = QRectF(item.x, top + item.y, item.w, item.h);
                 image.text = item.text ? item.text() : QString();
+                image.stretch = item.stretch;
                 image.band = band.name();
                 page.items.push_back(image);
                 break;

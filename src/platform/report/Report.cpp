@@ -2,6 +2,7 @@
 
 #include "platform/db/Dataset.h"
 #include "platform/db/Field.h"
+#include "platform/db/Formats.h"
 
 namespace report {
 
@@ -10,10 +11,13 @@ TextSource fieldText(db::Dataset& dataset, const QString& fieldName)
     return [&dataset, fieldName] { return dataset.field(fieldName).displayText(); };
 }
 
-Item& Band::add(Item item)
+Item& Band::add(Item::Kind kind, double x, double y)
 {
-    items_.push_back(std::move(item));
-    return items_.back();
+    Item& item = items_.emplace_back();
+    item.kind = kind;
+    item.x = x;
+    item.y = y;
+    return item;
 }
 
 Item& Band::label(double x, double y, const QString& text)
@@ -23,12 +27,9 @@ Item& Band::label(double x, double y, const QString& text)
 
 Item& Band::text(double x, double y, TextSource source)
 {
-    Item item;
-    item.kind = Item::Kind::Text;
-    item.x = x;
-    item.y = y;
+    Item& item = add(Item::Kind::Text, x, y);
     item.text = std::move(source);
-    return add(std::move(item));
+    return item;
 }
 
 Item& Band::field(double x, double y, db::Dataset& dataset, const QString& fieldName)
@@ -38,34 +39,22 @@ Item& Band::field(double x, double y, db::Dataset& dataset, const QString& field
 
 Item& Band::system(double x, double y, SystemField which)
 {
-    Item item;
-    item.kind = Item::Kind::System;
-    item.x = x;
-    item.y = y;
+    Item& item = add(Item::Kind::System, x, y);
     item.system = which;
-    return add(std::move(item));
+    return item;
 }
 
 Item& Band::rule(double x, double y, double w)
 {
-    Item item;
-    item.kind = Item::Kind::Rule;
-    item.x = x;
-    item.y = y;
-    item.w = w;
-    return add(std::move(item));
+    return add(Item::Kind::Rule, x, y).width(w);
 }
 
 Item& Band::image(double x, double y, double w, double h, TextSource fileName)
 {
-    Item item;
-    item.kind = Item::Kind::Image;
-    item.x = x;
-    item.y = y;
-    item.w = w;
+    Item& item = add(Item::Kind::Image, x, y).width(w);
     item.h = h;
     item.text = std::move(fileName);
-    return add(std::move(item));
+    return item;
 }
 
 Band& Band::child(const QString& name, double height)
@@ -80,6 +69,31 @@ double Band::totalHeight() const
     for (const Band& c : children_)
         total += c.totalHeight();
     return total;
+}
+
+TextSource Report::sumOf(db::Dataset& dataset, const QString& fieldName, const QString& displayFormat)
+{
+    struct Sum
+    {
+        db::Money money;
+        double number = 0;
+        bool isMoney = true;
+    };
+    auto sum = std::make_shared<Sum>();
+    onStart([sum] { *sum = Sum{}; });
+    onDetailRow([sum, &dataset, fieldName] {
+        const db::Field& field = dataset.field(fieldName);
+        if (field.kind() != db::FieldKind::Currency)
+            sum->isMoney = false;
+        if (field.isNull())
+            return;
+        if (field.kind() == db::FieldKind::Currency)
+            sum->money = sum->money + field.asMoney();
+        sum->number += field.asFloat();
+    });
+    return [sum, displayFormat] {
+        return sum->isMoney ? db::formatMoney(displayFormat, sum->money) : db::formatFloat(displayFormat, sum->number);
+    };
 }
 
 DatasetRows::DatasetRows(db::Dataset& dataset)
