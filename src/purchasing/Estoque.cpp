@@ -19,6 +19,7 @@
 #include "platform/widgets/ScreenToolBar.h"
 #include "purchasing/EstoqueStock.h"
 #include "purchasing/ProductList.h"
+#include "purchasing/ProductSearchBoxes.h"
 
 #include <QDate>
 #include <QGridLayout>
@@ -40,7 +41,6 @@ using namespace Qt::StringLiterals;
 namespace {
 
 const QString MoneyFormat = u",0.00"_s;
-const QColor SearchBackground(0xea, 0xf4, 0xff);
 const QColor InfoBackground(0xff, 0xff, 0xe1);
 const QColor Counted(0x00, 0x00, 0xff);
 const QColor SelectedCounted(0xd7, 0xfd, 0xd7);
@@ -200,16 +200,10 @@ TFEstoque::TFEstoque(QWidget* parent)
     for (QRadioButton* r : {RadioCodigo, RadioNome, RadioEstoque})
         orders->addWidget(r);
 
-    const auto search = [this](const char* name) {
-        auto* e = new QLineEdit(this);
-        e->setObjectName(s(name));
-        widgets::setBaseColour(e, SearchBackground);
-        return e;
-    };
-    EditCodigo = search("EditCodigo");
+    EditCodigo = productSearchBox("EditCodigo", this);
     EditCodigo->setFixedWidth(90);
-    EditNome = search("EditNome");
-    EditPesquisa = search("EditPesquisa");
+    EditNome = productSearchBox("EditNome", this);
+    EditPesquisa = productSearchBox("EditPesquisa", this);
     ButListar = button("ButListar", u"Listar"_s);
     ButComeca = button("ButComeca", u"Começa com"_s);
     ButLiberar = button("ButLiberar", u"Liberar"_s);
@@ -379,18 +373,7 @@ TFEstoque::TFEstoque(QWidget* parent)
                     day.clear();
             }));
 
-    widgets::onEnter(EditCodigo, [this] {
-        EditCodigo->clear();
-        list_->releaseForSearch();
-        showCount();
-    });
-    widgets::onLeave(EditCodigo, [this] { codeLeft(); });
-    widgets::onEnter(EditNome, [this] {
-        list_->releaseForSearch();
-        showCount();
-    });
-    connect(EditNome, &QLineEdit::textChanged, this,
-            [this](const QString& text) { ui::runGuarded([this, &text] { list_->findName(text); }); });
+    connectProductSearches(EditCodigo, EditNome, *list_, u"Produto não Localizado!"_s, [this] { showCount(); });
     widgets::onEnter(DBGrid1, [this] {
         EditPesquisa->clear();
         EditCodigo->clear();
@@ -468,14 +451,6 @@ void TFEstoque::orderBy(const QString& column)
     showCount();
 }
 
-void TFEstoque::codeLeft()
-{
-    const QString code = EditCodigo->text().trimmed();
-    if (code.isEmpty())
-        return;
-    if (!list_->findCode(code))
-        ui::messages().information(u"Produto não Localizado!"_s);
-}
 
 void TFEstoque::clearCount()
 {

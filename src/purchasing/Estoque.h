@@ -129,7 +129,6 @@ protected:
 
 private:
     void showCount();
-    void codeLeft();
     void orderBy(const QString& column);
 
     std::unique_ptr<EstoqueStock> stock_;

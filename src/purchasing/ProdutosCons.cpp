@@ -10,6 +10,7 @@
 #include "platform/widgets/DbText.h"
 #include "platform/widgets/Forms.h"
 #include "purchasing/ProductList.h"
+#include "purchasing/ProductSearchBoxes.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -43,16 +44,10 @@ TFProdutosCons::TFProdutosCons(QWidget* parent)
     dsProdutos = new db::DataSource(QryProdutos, this, u"dsProdutos"_s);
     list_ = std::make_unique<ProductList>(*QryProdutos);
 
-    const auto search = [this](const char* name) {
-        auto* e = new QLineEdit(this);
-        e->setObjectName(QString::fromLatin1(name));
-        widgets::setBaseColour(e, QColor(0xea, 0xf4, 0xff));
-        return e;
-    };
-    EditCodigo = search("EditCodigo");
+    EditCodigo = productSearchBox("EditCodigo", this);
     EditCodigo->setFixedWidth(90);
-    EditNome = search("EditNome");
-    EditPesquisa = search("EditPesquisa");
+    EditNome = productSearchBox("EditNome", this);
+    EditPesquisa = productSearchBox("EditPesquisa", this);
     ButListar = new QPushButton(u"Listar"_s, this);
     ButListar->setObjectName(u"ButListar"_s);
     ButLiberar = new QPushButton(u"Liberar"_s, this);
@@ -125,18 +120,7 @@ TFProdutosCons::TFProdutosCons(QWidget* parent)
 
     connect(ButListar, &QPushButton::clicked, this, ui::guard([this] { list(); }));
     connect(ButLiberar, &QPushButton::clicked, this, ui::guard([this] { release(); }));
-    widgets::onEnter(EditCodigo, [this] {
-        EditCodigo->clear();
-        list_->releaseForSearch();
-        showCount();
-    });
-    widgets::onLeave(EditCodigo, [this] { codeLeft(); });
-    widgets::onEnter(EditNome, [this] {
-        list_->releaseForSearch();
-        showCount();
-    });
-    connect(EditNome, &QLineEdit::textChanged, this,
-            [this](const QString& text) { ui::runGuarded([this, &text] { list_->findName(text); }); });
+    connectProductSearches(EditCodigo, EditNome, *list_, u"Produto não localizado!"_s, [this] { showCount(); });
     setKeyAction(Qt::Key_F7, [this] { release(); });
 
     setPreferredSize(QSize(860, 620));
@@ -163,12 +147,6 @@ void TFProdutosCons::release()
     showCount();
 }
 
-void TFProdutosCons::codeLeft()
-{
-    const QString code = EditCodigo->text().trimmed();
-    if (!code.isEmpty() && !list_->findCode(code))
-        ui::messages().information(u"Produto não localizado!"_s);
-}
 
 void TFProdutosCons::closingSteps()
 {

@@ -53,7 +53,6 @@ protected:
 
 private:
     void showCount();
-    void codeLeft();
 
     std::unique_ptr<ProductList> list_;
 };
