@@ -19,7 +19,7 @@
 #include "platform/widgets/ScreenToolBar.h"
 #include "purchasing/EstoqueStock.h"
 #include "purchasing/ProductList.h"
-#include "purchasing/ProductSearchBoxes.h"
+#include "purchasing/ProductListParts.h"
 
 #include <QDate>
 #include <QGridLayout>
@@ -105,14 +105,7 @@ TFEstoque::TFEstoque(QWidget* parent)
     ButPrint = ToolBar1->addButton(u"ButPrint"_s, 72, {}, u"Imprimir"_s);
     ButSair = ToolBar1->addButton(u"ButSair"_s, 77, u"Sair"_s);
 
-    DBTextNome = new widgets::DbText(dsProdutos, u"Nome"_s, this);
-    DBTextNome->setObjectName(u"DBTextNome"_s);
-    DBTextNome->setAccessibleName(u"Produto atual"_s);
-    QFont large = DBTextNome->font();
-    large.setPointSize(16);
-    large.setBold(true);
-    DBTextNome->setFont(large);
-    widgets::setTextColour(DBTextNome, Qt::blue);
+    DBTextNome = productNameHeader(dsProdutos, this);
 
     const auto edit = [this](const char* name, const char* field, int width) {
         auto* e = new widgets::DbEdit(dsProdutos, s(field), this);
@@ -214,13 +207,7 @@ TFEstoque::TFEstoque(QWidget* parent)
     DBCalcSomaTotal->link().setDisplayOnly(true);
     DBCalcSomaTotal->setFixedWidth(170);
     widgets::setBaseColour(DBCalcSomaTotal, InfoBackground);
-    PanelContador = new QLabel(u"0"_s, this);
-    PanelContador->setObjectName(u"PanelContador"_s);
-    PanelContador->setAccessibleName(u"Produtos na lista"_s);
-    PanelContador->setFrameShape(QFrame::Panel);
-    PanelContador->setFrameShadow(QFrame::Sunken);
-    PanelContador->setAlignment(Qt::AlignCenter);
-    PanelContador->setMinimumWidth(80);
+    PanelContador = productCountPanel(this);
     ButVrUltCp = button("ButVrUltCp", u"Vr. Ult.Cp"_s);
     ButVrUltCp->setVisible(false);
 

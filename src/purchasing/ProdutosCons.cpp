@@ -10,7 +10,7 @@
 #include "platform/widgets/DbText.h"
 #include "platform/widgets/Forms.h"
 #include "purchasing/ProductList.h"
-#include "purchasing/ProductSearchBoxes.h"
+#include "purchasing/ProductListParts.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -53,14 +53,7 @@ TFProdutosCons::TFProdutosCons(QWidget* parent)
     ButLiberar = new QPushButton(u"Liberar"_s, this);
     ButLiberar->setObjectName(u"ButLiberar"_s);
 
-    DBTextNome = new widgets::DbText(dsProdutos, u"Nome"_s, this);
-    DBTextNome->setObjectName(u"DBTextNome"_s);
-    DBTextNome->setAccessibleName(u"Produto atual"_s);
-    QFont large = DBTextNome->font();
-    large.setPointSize(16);
-    large.setBold(true);
-    DBTextNome->setFont(large);
-    widgets::setTextColour(DBTextNome, Qt::blue);
+    DBTextNome = productNameHeader(dsProdutos, this);
 
     DBGrid1 = new widgets::DbGrid(this);
     DBGrid1->setObjectName(u"DBGrid1"_s);
@@ -83,13 +76,7 @@ TFProdutosCons::TFProdutosCons(QWidget* parent)
         return false;
     });
 
-    PanelContador = new QLabel(u"0"_s, this);
-    PanelContador->setObjectName(u"PanelContador"_s);
-    PanelContador->setAccessibleName(u"Produtos na lista"_s);
-    PanelContador->setFrameShape(QFrame::Panel);
-    PanelContador->setFrameShadow(QFrame::Sunken);
-    PanelContador->setAlignment(Qt::AlignCenter);
-    PanelContador->setMinimumWidth(80);
+    PanelContador = productCountPanel(this);
     DbNavigator1 = new DbNavigator(this);
     DbNavigator1->setObjectName(u"DbNavigator1"_s);
     DbNavigator1->setVisibleButtons(DbNavigator::First | DbNavigator::Prior | DbNavigator::Next | DbNavigator::Last);

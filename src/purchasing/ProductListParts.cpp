@@ -1,12 +1,39 @@
-#include "purchasing/ProductSearchBoxes.h"
+#include "purchasing/ProductListParts.h"
 
 #include "platform/ui/Guard.h"
 #include "platform/ui/Messages.h"
+#include "platform/widgets/DbText.h"
 #include "platform/widgets/Forms.h"
 #include "purchasing/ProductList.h"
 
 #include <QColor>
+#include <QLabel>
 #include <QLineEdit>
+
+widgets::DbText* productNameHeader(db::DataSource* products, QWidget* parent)
+{
+    auto* name = new widgets::DbText(products, QStringLiteral("Nome"), parent);
+    name->setObjectName(QStringLiteral("DBTextNome"));
+    name->setAccessibleName(QStringLiteral("Produto atual"));
+    QFont large = name->font();
+    large.setPointSize(16);
+    large.setBold(true);
+    name->setFont(large);
+    widgets::setTextColour(name, Qt::blue);
+    return name;
+}
+
+QLabel* productCountPanel(QWidget* parent)
+{
+    auto* panel = new QLabel(QStringLiteral("0"), parent);
+    panel->setObjectName(QStringLiteral("PanelContador"));
+    panel->setAccessibleName(QStringLiteral("Produtos na lista"));
+    panel->setFrameShape(QFrame::Panel);
+    panel->setFrameShadow(QFrame::Sunken);
+    panel->setAlignment(Qt::AlignCenter);
+    panel->setMinimumWidth(80);
+    return panel;
+}
 
 QLineEdit* productSearchBox(const char* objectName, QWidget* parent)
 {

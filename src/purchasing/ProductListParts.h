@@ -3,9 +3,25 @@
 #include <functional>
 
 class ProductList;
+class QLabel;
 class QLineEdit;
 class QString;
 class QWidget;
+
+namespace db {
+class DataSource;
+} // namespace db
+
+namespace widgets {
+class DbText;
+} // namespace widgets
+
+// The parts the product list screens (stock, product consultation) share.
+
+// The current product's name in large blue type.
+widgets::DbText* productNameHeader(db::DataSource* products, QWidget* parent);
+// The panel that counts the products listed.
+QLabel* productCountPanel(QWidget* parent);
 
 // A search box of the product lists, on its light blue.
 QLineEdit* productSearchBox(const char* objectName, QWidget* parent);
