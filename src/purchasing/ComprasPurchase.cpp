@@ -311,6 +311,8 @@ void ComprasPurchase::reloadProducts()
 {
     if (QryProdutos->isActive())
         QryProdutos->reopen();
-    if (TbComprasItens->isActive())
+    // A line being entered is the operator's: it stays, and the lines are
+    // read again with the next call.
+    if (TbComprasItens->isActive() && !TbComprasItens->isEditing())
         TbComprasItens->reopen();
 }

@@ -71,7 +71,8 @@ public:
     void postToStock();
 
     // The products (and with them the lines' names) read again, so that
-    // products added or changed elsewhere can be chosen.
+    // products added or changed elsewhere can be chosen; the lines too,
+    // unless one is being entered.
     void reloadProducts();
 
     db::Dataset* TbCompras;

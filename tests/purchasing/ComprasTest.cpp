@@ -184,6 +184,15 @@ TEST_F(Compras, TheMarkUpsAreSettingsAndTheToolbarFollowsTheRows)
     EXPECT_FALSE(screen->ToolBar1->isEnabled());
 }
 
+TEST_F(Compras, ContasAPagarOpensTheInstalmentEntryWhichClosesWithIt)
+{
+    click(screen, "ButPagar");
+    ASSERT_NE(instance("TFPagtoParcelas"), nullptr);
+    screen->closeScreen();
+    flushDeletions();
+    EXPECT_EQ(instance("TFPagtoParcelas"), nullptr);
+}
+
 TEST_F(Compras, TheStockScreenClosingBringsItsProductsToThePurchase)
 {
     auto* estoque = openScreen<TFEstoque>("mnEstoque");
@@ -193,9 +202,17 @@ TEST_F(Compras, TheStockScreenClosingBringsItsProductsToThePurchase)
     typeInto(estoque->DBEditNome, u"Bucha 8"_s);
     click(estoque, "ButSalvar");
     EXPECT_LT(screen->DBLookupProduto->findText(u"Bucha 8"_s), 0);
+    // A line being entered on the purchase meanwhile is kept.
+    typeHeader();
+    screen->DBGridItens->setFocus(Qt::MouseFocusReason);
+    key(Qt::Key_Insert);
+    keys(u"101"_s);
+    key(Qt::Key_Return);
     estoque->closeScreen();
     flushDeletions();
     EXPECT_GE(screen->DBLookupProduto->findText(u"Bucha 8"_s), 0);
+    EXPECT_EQ(screen->TbComprasItens->state(), db::DatasetState::Insert);
+    EXPECT_EQ(screen->TbComprasItens->field(u"CdItem"_s).asInteger(), 1);
 }
 
 TEST_F(Compras, TheConsultationListsEveryPurchaseWithItsLines)

@@ -6,6 +6,7 @@
 #include "registers/ScreenChecks.h"
 
 #include "PurchasingFixture.h"
+#include "payables/PayablesScreens.h"
 #include "purchasing/PurchasingScreens.h"
 #include "sales/SalesScreens.h"
 
@@ -16,6 +17,7 @@ protected:
     {
         addSalesScreens();
         addPurchasingScreens();
+        addPayablesScreens();
         db::Connection& c = *tab->ADOConnection1;
         purchasing_test::addSupplier(c);
         purchasing_test::addProduct(c, 1, 101, QStringLiteral("Parafuso 3/8"), 10, 12);
