@@ -59,19 +59,14 @@ TFCompras::TFCompras(QWidget* parent)
     dsComprasItens = Purchase->dsComprasItens;
     dsSum = new db::DataSource(QrySum, this, u"dsSum"_s);
 
-    DBGridCompras = new widgets::DbGrid(this);
-    DBGridCompras->setObjectName(u"DBGridCompras"_s);
+    DBGridCompras = widgets::DbGrid::list(u"DBGridCompras"_s, u"Lista de Pedidos"_s, dsCompras,
+                                          {{u"Cod"_s, {}, 60, {}, Qt::AlignHCenter},
+                                           {u"Doc"_s, {}, 110},
+                                           {u"For_necedor"_s, u"Fornecedor"_s, 300},
+                                           {u"Data"_s, {}, 110},
+                                           {u"Valor"_s, {}, 110}},
+                                          this);
     DBGridCompras->setToolTip(u"Lista de Pedidos"_s);
-    DBGridCompras->setAccessibleName(u"Lista de Pedidos"_s);
-    DBGridCompras->setReadOnly(true);
-    DBGridCompras->setRowSelect(true);
-    DBGridCompras->setColumns({{u"Cod"_s, {}, 60, {}, Qt::AlignHCenter},
-                               {u"Doc"_s, {}, 110},
-                               {u"For_necedor"_s, u"Fornecedor"_s, 300},
-                               {u"Data"_s, {}, 110},
-                               {u"Valor"_s, {}, 110}});
-    DBGridCompras->setDataSource(dsCompras);
-    DBGridCompras->horizontalHeader()->setStretchLastSection(true);
     DBGridCompras->setMaximumHeight(150);
 
     ToolBar1 = new widgets::ScreenToolBar(this);
@@ -158,20 +153,15 @@ TFCompras::TFCompras(QWidget* parent)
     DBCalcVrVenda = calc(dsComprasItens, "DBCalcVrVenda", "VrVenda");
     DBCalcVrMin = calc(dsComprasItens, "DBCalcVrMin", "VrMin");
 
-    DBGridItens = new widgets::DbGrid(this);
-    DBGridItens->setObjectName(u"DBGridItens"_s);
-    DBGridItens->setAccessibleName(u"Itens da compra"_s);
-    DBGridItens->setReadOnly(true);
-    DBGridItens->setRowSelect(true);
-    DBGridItens->setColumns({{u"Cod_Prod"_s, u"Cod"_s, 70},
-                             {u"Nome_Item"_s, u"Produto"_s, 280},
-                             {u"Qtd"_s, {}, 70},
-                             {u"VrUnit"_s, u"Valor Unitario"_s, 100},
-                             {u"VrTotal"_s, u"Valor Total"_s, 100},
-                             {u"VrVenda"_s, u"Valor Venda"_s, 100},
-                             {u"VrMin"_s, u"Valor Minimo"_s, 100}});
-    DBGridItens->setDataSource(dsComprasItens);
-    DBGridItens->horizontalHeader()->setStretchLastSection(true);
+    DBGridItens = widgets::DbGrid::list(u"DBGridItens"_s, u"Itens da compra"_s, dsComprasItens,
+                                        {{u"Cod_Prod"_s, u"Cod"_s, 70},
+                                         {u"Nome_Item"_s, u"Produto"_s, 280},
+                                         {u"Qtd"_s, {}, 70},
+                                         {u"VrUnit"_s, u"Valor Unitario"_s, 100},
+                                         {u"VrTotal"_s, u"Valor Total"_s, 100},
+                                         {u"VrVenda"_s, u"Valor Venda"_s, 100},
+                                         {u"VrMin"_s, u"Valor Minimo"_s, 100}},
+                                        this);
 
     GroupProdutos = new QGroupBox(u" Produtos "_s, this);
     GroupProdutos->setObjectName(u"GroupProdutos"_s);

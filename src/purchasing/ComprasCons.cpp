@@ -70,33 +70,23 @@ TFComprasCons::TFComprasCons(QWidget* parent)
     ButRelatorio = new QPushButton(u"Relatório"_s, this);
     ButRelatorio->setObjectName(u"ButRelatorio"_s);
 
-    const auto grid = [this](const char* name, const QString& accessible, db::DataSource* source,
-                             const QList<widgets::GridColumn>& columns) {
-        auto* g = new widgets::DbGrid(this);
-        g->setObjectName(QString::fromLatin1(name));
-        g->setAccessibleName(accessible);
-        g->setReadOnly(true);
-        g->setRowSelect(true);
-        g->setColumns(columns);
-        g->setDataSource(source);
-        g->horizontalHeader()->setStretchLastSection(true);
-        return g;
-    };
-    DBGridCompras = grid("DBGridCompras", u"Compras"_s, dsCompras,
-                         {{u"Cod"_s, {}, 70, {}, Qt::AlignHCenter},
-                          {u"Doc"_s, {}, 110},
-                          {u"Data"_s, {}, 110},
-                          {u"For_necedor"_s, u"Fornecedor"_s, 320},
-                          {u"Valor"_s, {}, 110}});
+    DBGridCompras = widgets::DbGrid::list(u"DBGridCompras"_s, u"Compras"_s, dsCompras,
+                                          {{u"Cod"_s, {}, 70, {}, Qt::AlignHCenter},
+                                           {u"Doc"_s, {}, 110},
+                                           {u"Data"_s, {}, 110},
+                                           {u"For_necedor"_s, u"Fornecedor"_s, 320},
+                                           {u"Valor"_s, {}, 110}},
+                                          this);
     DbNavigatorItens = moves(dsComprasItens, u"DbNavigatorItens"_s, this);
-    DBGridItens = grid("DBGridItens", u"Itens da compra"_s, dsComprasItens,
-                       {{u"Cod_Prod"_s, u"Cod"_s, 70},
-                        {u"Nome_Item"_s, u"Produto"_s, 280},
-                        {u"Qtd"_s, {}, 70},
-                        {u"VrUnit"_s, u"Valor Unitario"_s, 100},
-                        {u"VrTotal"_s, u"Valor Total"_s, 100},
-                        {u"VrVenda"_s, u"Valor Venda"_s, 100},
-                        {u"VrMin"_s, u"Valor Minimo"_s, 100}});
+    DBGridItens = widgets::DbGrid::list(u"DBGridItens"_s, u"Itens da compra"_s, dsComprasItens,
+                                        {{u"Cod_Prod"_s, u"Cod"_s, 70},
+                                         {u"Nome_Item"_s, u"Produto"_s, 280},
+                                         {u"Qtd"_s, {}, 70},
+                                         {u"VrUnit"_s, u"Valor Unitario"_s, 100},
+                                         {u"VrTotal"_s, u"Valor Total"_s, 100},
+                                         {u"VrVenda"_s, u"Valor Venda"_s, 100},
+                                         {u"VrMin"_s, u"Valor Minimo"_s, 100}},
+                                        this);
 
     auto* top = new QHBoxLayout;
     top->addWidget(DbNavigatorCompras);

@@ -211,22 +211,17 @@ TFEstoque::TFEstoque(QWidget* parent)
     ButVrUltCp = button("ButVrUltCp", u"Vr. Ult.Cp"_s);
     ButVrUltCp->setVisible(false);
 
-    DBGrid1 = new widgets::DbGrid(this);
-    DBGrid1->setObjectName(u"DBGrid1"_s);
-    DBGrid1->setAccessibleName(u"Lista de produtos"_s);
-    DBGrid1->setReadOnly(true);
-    DBGrid1->setRowSelect(true);
-    DBGrid1->setColumns({{u"Cod"_s, {}, 70},
-                         {u"Nome"_s, {}, 260},
-                         {u"Unid"_s, {}, 50},
-                         {u"VrVenda"_s, u"Valor Venda"_s, 90},
-                         {u"For_necedor"_s, u"Fornecedor"_s, 150},
-                         {u"DataUltCp"_s, u"Data Ult Compra"_s, 110},
-                         {u"QtdEstoque"_s, u"QtdEstoque"_s, 90},
-                         {u"VrTotal"_s, u"ValorTotal"_s, 100},
-                         {u"QtdEstoqMin"_s, u"Est.Minimo"_s, 80}});
-    DBGrid1->setDataSource(dsProdutos);
-    DBGrid1->horizontalHeader()->setStretchLastSection(true);
+    DBGrid1 = widgets::DbGrid::list(u"DBGrid1"_s, u"Lista de produtos"_s, dsProdutos,
+                                    {{u"Cod"_s, {}, 70},
+                                     {u"Nome"_s, {}, 260},
+                                     {u"Unid"_s, {}, 50},
+                                     {u"VrVenda"_s, u"Valor Venda"_s, 90},
+                                     {u"For_necedor"_s, u"Fornecedor"_s, 150},
+                                     {u"DataUltCp"_s, u"Data Ult Compra"_s, 110},
+                                     {u"QtdEstoque"_s, u"QtdEstoque"_s, 90},
+                                     {u"VrTotal"_s, u"ValorTotal"_s, 100},
+                                     {u"QtdEstoqMin"_s, u"Est.Minimo"_s, 80}},
+                                    this);
     // The count mark colours each row: blue text when counted; in the
     // selected row a background of its own for counted and not counted.
     DBGrid1->setCellPainter([](QPainter*, QStyleOptionViewItem& option, int, const db::Field& field) {

@@ -55,19 +55,14 @@ TFProdutosCons::TFProdutosCons(QWidget* parent)
 
     DBTextNome = productNameHeader(dsProdutos, this);
 
-    DBGrid1 = new widgets::DbGrid(this);
-    DBGrid1->setObjectName(u"DBGrid1"_s);
-    DBGrid1->setAccessibleName(u"Lista de produtos"_s);
-    DBGrid1->setReadOnly(true);
-    DBGrid1->setRowSelect(true);
-    DBGrid1->setColumns({{u"Cod"_s, {}, 70},
-                         {u"Nome"_s, {}, 300},
-                         {u"Fa_bricante"_s, u"Fabricante"_s, 150},
-                         {u"Unid"_s, {}, 50},
-                         {u"VrVenda"_s, u"Valor Venda"_s, 100, QColor(0x00, 0x80, 0x00)},
-                         {u"QtdEstoque"_s, u"Estoque"_s, 90, QColor(0x00, 0x00, 0xff)}});
-    DBGrid1->setDataSource(dsProdutos);
-    DBGrid1->horizontalHeader()->setStretchLastSection(true);
+    DBGrid1 = widgets::DbGrid::list(u"DBGrid1"_s, u"Lista de produtos"_s, dsProdutos,
+                                    {{u"Cod"_s, {}, 70},
+                                     {u"Nome"_s, {}, 300},
+                                     {u"Fa_bricante"_s, u"Fabricante"_s, 150},
+                                     {u"Unid"_s, {}, 50},
+                                     {u"VrVenda"_s, u"Valor Venda"_s, 100, QColor(0x00, 0x80, 0x00)},
+                                     {u"QtdEstoque"_s, u"Estoque"_s, 90, QColor(0x00, 0x00, 0xff)}},
+                                    this);
     DBGrid1->setCellPainter([](QPainter*, QStyleOptionViewItem& option, int, const db::Field& field) {
         if (field.name() == u"VrVenda"_s)
             option.backgroundBrush = QColor(0xf4, 0xff, 0xf4);
