@@ -46,7 +46,8 @@ void followChart(QObject* receiver, AccountNames* names, const QList<db::Dataset
         if (!Tab->TbConta3->isActive())
             return;
         ui::runGuarded([&] {
-            names->reread();
+            if (names)
+                names->reread();
             for (const QPointer<db::Dataset>& list : own)
                 if (list && list->isActive())
                     list->reopen();

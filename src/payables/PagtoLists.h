@@ -40,8 +40,9 @@ private:
 };
 
 // Each time the chart of accounts is read again for every screen (the
-// chart's register does so as it closes), reads again the names and the
-// screen's own account lists that are open (errors to the error box).
+// chart's register does so as it closes), reads again the names (when
+// given) and the screen's own account lists that are open (errors to the
+// error box).
 void followChart(QObject* receiver, AccountNames* names, const QList<db::Dataset*>& lists = {});
 
 // A table of the instalments (Pagtos) by due date, the open ones only,

@@ -1,6 +1,7 @@
 #include "payables/PagtoPesConta.h"
 
 #include "data/Dados.h"
+#include "payables/PagtoLists.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/Formats.h"
@@ -172,6 +173,7 @@ TFPagtoPesConta::TFPagtoPesConta(QWidget* parent)
     connect(LookupConta1, &widgets::DbLookupComboBox::keyChosen, this, [this] { accountChosen(1); });
     connect(LookupConta2, &widgets::DbLookupComboBox::keyChosen, this, [this] { accountChosen(2); });
     connect(LookupConta3, &widgets::DbLookupComboBox::keyChosen, this, [this] { accountChosen(3); });
+    payables::followChart(this, nullptr, {TbConta1, TbConta2, TbConta3});
     connect(ButConta1, &QPushButton::clicked, this, ui::guard([this] { consult(1); }));
     connect(ButConta2, &QPushButton::clicked, this, ui::guard([this] { consult(2); }));
     connect(ButConta3, &QPushButton::clicked, this, ui::guard([this] { consult(3); }));

@@ -115,6 +115,14 @@ TEST_F(PagtoPesConta, FindsAnInstalmentByItsAccountOfAnyLevel)
     EXPECT_EQ(s->DBGrid1->model()->rowCount(), 0);
     EXPECT_EQ(s->LookupConta2->count(), 1); // "Salários" only
     EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join(u'\n').toStdString();
+
+    // Accounts made in the chart's register are offered once it closes.
+    ui::Screen* chart = choose("mnContas");
+    ASSERT_NE(chart, nullptr);
+    exec(u"INSERT INTO Conta1 (Cod, Nome, Ativo, CdTipo) VALUES (6, 'Aluguel', 1, 3)"_s);
+    chart->closeScreen();
+    flushDeletions();
+    EXPECT_GE(s->LookupConta1->findText(u"Aluguel"_s), 0);
 }
 
 TEST_F(PagtoPesConta, DatesTheWrongWayRoundListNothing)
