@@ -105,18 +105,18 @@ TFPagtoPesConta::TFPagtoPesConta(QWidget* parent)
     DBGrid1->setAccessibleName(u"Contas da conta consultada"_s);
     DBGrid1->setReadOnly(true);
     DBGrid1->setRowSelect(true);
-    DBGrid1->setColumns({{u"Doc"_s, {}, 80},
-                         {u"Ce_dente"_s, u"Cedente"_s, 160},
-                         {u"Con_ta1"_s, u"Conta 1"_s, 110},
-                         {u"Con_ta2"_s, u"Conta 2"_s, 110},
-                         {u"Parcela"_s, {}, 55},
-                         {u"Forma_Pagto"_s, u"Forma Pagto"_s, 100},
-                         {u"DataVcto"_s, u"Data Vcto"_s, 85},
-                         {u"DataPgto"_s, u"Data Pgto"_s, 85},
-                         {u"Valor"_s, {}, 85},
-                         {u"Juros"_s, {}, 70},
-                         {u"Desconto"_s, {}, 70},
-                         {u"T_otal"_s, u"Total"_s, 90}});
+    DBGrid1->setColumns({{u"Doc"_s, {}, 70},
+                         {u"Ce_dente"_s, u"Cedente"_s, 140},
+                         {u"Con_ta1"_s, u"Conta 1"_s, 100},
+                         {u"Con_ta2"_s, u"Conta 2"_s, 100},
+                         {u"Parcela"_s, {}, 50},
+                         {u"Forma_Pagto"_s, u"Forma Pagto"_s, 90},
+                         {u"DataVcto"_s, u"Data Vcto"_s, 80},
+                         {u"DataPgto"_s, u"Data Pgto"_s, 80},
+                         {u"Valor"_s, {}, 80},
+                         {u"Juros"_s, {}, 60},
+                         {u"Desconto"_s, {}, 65},
+                         {u"T_otal"_s, u"Total"_s, 85}});
     DBGrid1->setDataSource(dsPagtos);
     DBGrid1->horizontalHeader()->setStretchLastSection(true);
 
