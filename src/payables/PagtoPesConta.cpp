@@ -61,16 +61,9 @@ TFPagtoPesConta::TFPagtoPesConta(QWidget* parent)
     TbConta2 = level(u"Conta2"_s, dsConta1, u"CDConta1"_s, dsConta2);
     TbConta3 = level(u"Conta3"_s, dsConta2, u"CdConta2"_s, dsConta3);
 
-    const auto chooser = [this](const char* name, db::DataSource* list) {
-        auto* combo = new widgets::DbLookupComboBox(this);
-        combo->setObjectName(QString::fromLatin1(name));
-        combo->setListSource(list);
-        combo->setDropDownRows(21);
-        return combo;
-    };
-    LookupConta1 = chooser("LookupConta1", dsConta1);
-    LookupConta2 = chooser("LookupConta2", dsConta2);
-    LookupConta3 = chooser("LookupConta3", dsConta3);
+    LookupConta1 = payables::chooser(this, "LookupConta1", dsConta1);
+    LookupConta2 = payables::chooser(this, "LookupConta2", dsConta2);
+    LookupConta3 = payables::chooser(this, "LookupConta3", dsConta3);
     const auto button = [this](const char* name) {
         auto* b = new QPushButton(QString::fromLatin1(name), this);
         b->setObjectName(u"But"_s + QString::fromLatin1(name));
@@ -87,49 +80,38 @@ TFPagtoPesConta::TFPagtoPesConta(QWidget* parent)
 
     RadioMostrar = new QGroupBox(u" Mostrar Contas "_s, this);
     RadioMostrar->setObjectName(u"RadioMostrar"_s);
-    auto* statusRow = new QHBoxLayout(RadioMostrar);
-    const auto choice = [this, statusRow](const char* name, const QString& text) {
-        auto* item = new QRadioButton(text, RadioMostrar);
-        item->setObjectName(QString::fromLatin1(name));
-        statusRow->addWidget(item);
+    const QList<QRadioButton*> statuses = payables::choiceRow(
+        RadioMostrar, {{"RadioAbertas", u"Abertas"_s}, {"RadioPagas", u"Pagas"_s}, {"RadioTudo", u"Tudo"_s}});
+    RadioAbertas = statuses[0];
+    RadioPagas = statuses[1];
+    RadioTudo = statuses[2];
+    for (QRadioButton* item : statuses)
         connect(item, &QRadioButton::clicked, this, [this] { emptyList(); });
-        return item;
-    };
-    RadioAbertas = choice("RadioAbertas", u"Abertas"_s);
-    RadioPagas = choice("RadioPagas", u"Pagas"_s);
-    RadioTudo = choice("RadioTudo", u"Tudo"_s);
     RadioTudo->setChecked(true);
 
     DBGrid1 = new widgets::DbGrid(this);
     DBGrid1->setObjectName(u"DBGrid1"_s);
     DBGrid1->setAccessibleName(u"Contas da conta consultada"_s);
-    DBGrid1->setReadOnly(true);
-    DBGrid1->setRowSelect(true);
-    DBGrid1->setColumns({{u"Doc"_s, {}, 70},
-                         {u"Ce_dente"_s, u"Cedente"_s, 140},
-                         {u"Con_ta1"_s, u"Conta 1"_s, 100},
-                         {u"Con_ta2"_s, u"Conta 2"_s, 100},
-                         {u"Parcela"_s, {}, 50},
-                         {u"Forma_Pagto"_s, u"Forma Pagto"_s, 90},
-                         {u"DataVcto"_s, u"Data Vcto"_s, 80},
-                         {u"DataPgto"_s, u"Data Pgto"_s, 80},
-                         {u"Valor"_s, {}, 80},
-                         {u"Juros"_s, {}, 60},
-                         {u"Desconto"_s, {}, 65},
-                         {u"T_otal"_s, u"Total"_s, 85}});
-    DBGrid1->setDataSource(dsPagtos);
-    DBGrid1->horizontalHeader()->setStretchLastSection(true);
+    payables::showList(DBGrid1, dsPagtos,
+                       {{u"Doc"_s, {}, 70},
+                        {u"Ce_dente"_s, u"Cedente"_s, 140},
+                        {u"Con_ta1"_s, u"Conta 1"_s, 100},
+                        {u"Con_ta2"_s, u"Conta 2"_s, 100},
+                        {u"Parcela"_s, {}, 50},
+                        {u"Forma_Pagto"_s, u"Forma Pagto"_s, 90},
+                        {u"DataVcto"_s, u"Data Vcto"_s, 80},
+                        {u"DataPgto"_s, u"Data Pgto"_s, 80},
+                        {u"Valor"_s, {}, 80},
+                        {u"Juros"_s, {}, 60},
+                        {u"Desconto"_s, {}, 65},
+                        {u"T_otal"_s, u"Total"_s, 85}});
 
     DbEditObs = new widgets::DbEdit(dsPagtos, u"Obs"_s, this);
     DbEditObs->setObjectName(u"DbEditObs"_s);
     DbCalcTotal = new widgets::DbCalcEdit(dsTotal, u"Total"_s, this);
     DbCalcTotal->setObjectName(u"DbCalcTotal"_s);
-    for (QLineEdit* shown : std::initializer_list<QLineEdit*>{DbEditObs, DbCalcTotal}) {
-        shown->setReadOnly(true);
-        shown->setFocusPolicy(Qt::NoFocus);
-    }
-    DbEditObs->link().setDisplayOnly(true);
-    DbCalcTotal->link().setDisplayOnly(true);
+    payables::showOnly(DbEditObs, DbEditObs->link());
+    payables::showOnly(DbCalcTotal, DbCalcTotal->link());
     Panel1 = new widgets::CountPanel(u"Panel1"_s, u"Contas listadas"_s, this);
     StatusBar1 = new widgets::StatusPanels({u"Consulta Pagtos"_s, QString()}, this);
     StatusBar1->setObjectName(u"StatusBar1"_s);
@@ -200,14 +182,7 @@ void TFPagtoPesConta::consult(int level)
     const db::Value account = chosen[level - 1]->currentKey();
     if (account.isNull())
         return;
-    const auto ask = [](widgets::DateEdit* edit, const QString& question) {
-        if (edit->date().isValid())
-            return false;
-        ui::messages().information(question);
-        edit->setFocus(Qt::OtherFocusReason);
-        return true;
-    };
-    if (ask(DateIni, u"Qual a data inicial de consulta?"_s) || ask(DateFim, u"Qual a data final de consulta?"_s))
+    if (!payables::datesGiven(DateIni, DateFim))
         return;
 
     payables::Consultation c;
@@ -227,18 +202,7 @@ void TFPagtoPesConta::consult(int level)
 // the account consulted before.
 void TFPagtoPesConta::accountChosen(int level)
 {
-    switch (level) {
-    case 1:
-        TbConta1->locate(u"Cod"_s, LookupConta1->currentKey());
-        LookupConta2->setCurrentKey({});
-        LookupConta3->setCurrentKey({});
-        break;
-    case 2:
-        TbConta2->locate(u"Cod"_s, LookupConta2->currentKey());
-        LookupConta3->setCurrentKey({});
-        break;
-    default: break;
-    }
+    payables::accountChosen(level, {TbConta1, TbConta2, TbConta3}, {LookupConta1, LookupConta2, LookupConta3});
     emptyList();
 }
 

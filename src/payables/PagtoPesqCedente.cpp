@@ -1,6 +1,7 @@
 #include "payables/PagtoPesqCedente.h"
 
 #include "data/Dados.h"
+#include "payables/PagtoLists.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/Messages.h"
 #include "platform/widgets/DateEdit.h"
@@ -22,10 +23,7 @@ using namespace Qt::StringLiterals;
 TFPagtoPesqFornec::TFPagtoPesqFornec(QWidget* parent)
     : payables::DueListScreen(u"Consulta Agenda de Pagamentos por Fornecedor"_s, false, parent)
 {
-    LookupCedente = new widgets::DbLookupComboBox(this);
-    LookupCedente->setObjectName(u"LookupCedente"_s);
-    LookupCedente->setListSource(Tab->dsCedente);
-    LookupCedente->setDropDownRows(35);
+    LookupCedente = payables::chooser(this, "LookupCedente", Tab->dsCedente, 35);
     LookupCedente->setMinimumWidth(240);
     ButPesquisarMes = new QPushButton(u"Pesquisar Mês"_s, this);
     ButPesquisarMes->setObjectName(u"ButPesquisarMes"_s);

@@ -1,6 +1,7 @@
 #include "payables/PagtoPesqScreen.h"
 
 #include "data/Dados.h"
+#include "payables/PagtoLists.h"
 #include "payables/PrintPgtoPesq.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/Dataset.h"
@@ -69,17 +70,14 @@ DueListScreen::DueListScreen(const QString& title, bool withConsultButton, QWidg
 
     RadioFiltro = new QGroupBox(u" Filtro "_s, this);
     RadioFiltro->setObjectName(u"RadioFiltro"_s);
-    auto* filterRow = new QHBoxLayout(RadioFiltro);
-    const auto choice = [this, filterRow](const char* name, const QString& text) {
-        auto* item = new QRadioButton(text, RadioFiltro);
-        item->setObjectName(QString::fromLatin1(name));
-        filterRow->addWidget(item);
+    const QList<QRadioButton*> filters = choiceRow(RadioFiltro, {{"RadioTodos", statusText(Status::All)},
+                                                                 {"RadioPagas", statusText(Status::Paid)},
+                                                                 {"RadioPendentes", statusText(Status::Pending)}});
+    RadioTodos = filters[0];
+    RadioPagas = filters[1];
+    RadioPendentes = filters[2];
+    for (QRadioButton* item : filters)
         connect(item, &QRadioButton::clicked, this, ui::guard([this] { monthConsultation(); }));
-        return item;
-    };
-    RadioTodos = choice("RadioTodos", statusText(Status::All));
-    RadioPagas = choice("RadioPagas", statusText(Status::Paid));
-    RadioPendentes = choice("RadioPendentes", statusText(Status::Pending));
     RadioTodos->setChecked(true);
 
     ChartSemanas = new widgets::BarChart(this);
@@ -90,18 +88,15 @@ DueListScreen::DueListScreen(const QString& title, bool withConsultButton, QWidg
     DBGrid1 = new widgets::DbGrid(this);
     DBGrid1->setObjectName(u"DBGrid1"_s);
     DBGrid1->setAccessibleName(u"Agenda de pagamentos"_s);
-    DBGrid1->setReadOnly(true);
-    DBGrid1->setRowSelect(true);
-    DBGrid1->setColumns({{u"Doc"_s, {}, 90},
-                         {u"Ce_dente"_s, u"Cedente"_s, 190},
-                         {u"Con_ta1"_s, u"Conta 1"_s, 130},
-                         {u"Con_ta2"_s, u"Conta 2"_s, 130},
-                         {u"Parcela"_s, {}, 60},
-                         {u"DataVcto"_s, {}, 90},
-                         {u"DataPgto"_s, {}, 90},
-                         {u"Total"_s, {}, 100}});
-    DBGrid1->setDataSource(dsPgto);
-    DBGrid1->horizontalHeader()->setStretchLastSection(true);
+    showList(DBGrid1, dsPgto,
+             {{u"Doc"_s, {}, 90},
+              {u"Ce_dente"_s, u"Cedente"_s, 190},
+              {u"Con_ta1"_s, u"Conta 1"_s, 130},
+              {u"Con_ta2"_s, u"Conta 2"_s, 130},
+              {u"Parcela"_s, {}, 60},
+              {u"DataVcto"_s, {}, 90},
+              {u"DataPgto"_s, {}, 90},
+              {u"Total"_s, {}, 100}});
 
     DbEditObs = new widgets::DbEdit(dsPgto, u"Obs"_s, this);
     DbEditObs->setObjectName(u"DbEditObs"_s);
@@ -110,13 +105,9 @@ DueListScreen::DueListScreen(const QString& title, bool withConsultButton, QWidg
     DbCalcTotal = new widgets::DbCalcEdit(dsPgtoSum, u"Total"_s, this);
     DbCalcTotal->setObjectName(u"DbCalcTotal"_s);
     // The screen only reads: what the row and the sums show is not typed.
-    for (QLineEdit* shown : std::initializer_list<QLineEdit*>{DbEditObs, DbEditPagamento, DbCalcTotal}) {
-        shown->setReadOnly(true);
-        shown->setFocusPolicy(Qt::NoFocus);
-    }
-    DbEditObs->link().setDisplayOnly(true);
-    DbEditPagamento->link().setDisplayOnly(true);
-    DbCalcTotal->link().setDisplayOnly(true);
+    showOnly(DbEditObs, DbEditObs->link());
+    showOnly(DbEditPagamento, DbEditPagamento->link());
+    showOnly(DbCalcTotal, DbCalcTotal->link());
 
     StatusBar1 = new widgets::StatusPanels({u"Agenda Pagtos"_s, QString()}, this);
     StatusBar1->setObjectName(u"StatusBar1"_s);
@@ -193,14 +184,7 @@ void DueListScreen::monthConsultation()
 
 void DueListScreen::dateConsultation()
 {
-    const auto ask = [](widgets::DateEdit* edit, const QString& question) {
-        if (edit->date().isValid())
-            return false;
-        ui::messages().information(question);
-        edit->setFocus(Qt::OtherFocusReason);
-        return true;
-    };
-    if (ask(DateInicial, u"Qual a data inicial de consulta?"_s) || ask(DateFinal, u"Qual a data final de consulta?"_s))
+    if (!datesGiven(DateInicial, DateFinal))
         return;
     if (!readyToConsult())
         return;
