@@ -58,6 +58,8 @@ TEST_F(PagtoPesConta, FindsAnInstalmentByItsAccountOfAnyLevel)
     EXPECT_EQ(s->DateIni->date(), QDate::currentDate().addMonths(-3));
     EXPECT_EQ(s->DateFim->date(), QDate::currentDate());
     EXPECT_TRUE(s->RadioTudo->isChecked());
+    expectFocusOrder({s->LookupConta1, s->LookupConta2, s->LookupConta3, s->ButConta1, s->ButConta2, s->ButConta3,
+                      s->DateIni, s->DateFim}, Qt::Key_Tab);
     EXPECT_EQ(s->StatusBar1->text(0), u"Consulta Pagtos"_s);
     EXPECT_EQ(s->Panel1->toolTip(), u"Quantidade de Registros"_s);
     QStringList titles;

@@ -78,6 +78,7 @@ TEST_F(PgtoPesq, AMonthOfTheYearWithItsFiltersAndTotals)
     EXPECT_EQ(s->StatusBar1->text(0), u"Agenda Pagtos"_s);
     EXPECT_EQ(s->StatusBar1->text(1), QString());
     EXPECT_EQ(s->DBGrid1->model()->rowCount(), 0);
+    expectFocusOrder({s->SpinAno, s->ComboMes, s->DateInicial, s->DateFinal, s->RadioTodos});
 
     // A filter before any month.
     clickChoice(s->RadioPendentes);
@@ -188,6 +189,7 @@ TEST_F(PgtoPesq, TheCreditorsAgendaNeedsItsCreditor)
     expectToolbar({{s->ButImprimir, 72, {}, u"Imprimir"_s}, {s->ButSair, 77, {}, u"Sair"_s}});
     expectLabels(s, {{u"Cedente"_s, s->LookupCedente}, {u"Ano"_s, s->SpinAno}, {u"Mês"_s, s->ComboMes}});
     EXPECT_EQ(s->LookupCedente->dropDownRows(), 35);
+    expectFocusOrder({s->LookupCedente, s->SpinAno, s->ComboMes, s->ButPesquisarMes, s->DateInicial}, Qt::Key_Tab);
 
     // At first every creditor's open instalments, whatever their date.
     EXPECT_EQ(rows(s), (QStringList{u"NF300 40,00"_s, u"NF301 100,00"_s, u"AL02 1234,50"_s, u"FP01 70,00"_s}));
