@@ -4,6 +4,7 @@
 //
 //   bench_report [lines]     (default 5000)
 
+#include "BenchSupport.h"
 #include "data/Dados.h"
 #include "data/NewDatabase.h"
 #include "platform/db/Connection.h"
@@ -25,12 +26,6 @@
 namespace {
 
 constexpr int Runs = 7;
-
-double medianMs(std::vector<double> times)
-{
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
-}
 
 qint64 fill(db::Connection& c, int lines)
 {
@@ -124,11 +119,11 @@ int main(int argc, char** argv)
     report::writePdf(last, dir.filePath(QStringLiteral("quote.pdf")));
     const double pdf = double(timer.nsecsElapsed()) / 1e6;
 
-    const double r = medianMs(reportTimes), raw = medianMs(rawTimes);
+    const double r = bench::medianMs(reportTimes), raw = bench::medianMs(rawTimes);
     std::printf("banded quote of %d lines, %zu pages (median of %d)\n", lines, pages, Runs);
     std::printf("  read and lay out: %8.2f ms (of which reading %.2f ms)\n  raw read:         %8.2f ms\n"
                 "  PDF of the pages: %8.2f ms\n",
-                r, medianMs(openTimes), raw, pdf);
+                r, bench::medianMs(openTimes), raw, pdf);
     std::printf("quote layout: %.2f x raw\n", r / raw);
     return 0;
 }

@@ -1280,11 +1280,10 @@ void TFPedido::showQuoteReport()
 {
     if (!settleForPrinting())
         return;
-    if (!TbPedido->isActive() || TbPedido->isEmpty()) {
-        ui::messages().information(QString::fromUtf8("Não há pedido para visualizar!"));
-        return;
-    }
-    QuoteReport quote(*Tab->ADOConnection1, *Tab->TbOstrel, TbPedido->field(QStringLiteral("Cod")).asInteger());
+    // With no open order at all, the report still comes: the company's
+    // header over empty fields.
+    const qint64 cod = TbPedido->isActive() && !TbPedido->isEmpty() ? TbPedido->field(QStringLiteral("Cod")).asInteger() : 0;
+    QuoteReport quote(*Tab->ADOConnection1, *Tab->TbOstrel, cod);
     report::printing().preview(quote.layOut());
 }
 

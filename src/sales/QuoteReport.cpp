@@ -10,11 +10,12 @@ const QString MoneyFormat = QStringLiteral(",0.00");
 
 } // namespace
 
-QuoteReport::QuoteReport(db::Connection& connection, db::Dataset& company, qint64 orderCod)
+QuoteReport::QuoteReport(db::Connection& connection, db::Dataset& company, qint64 orderCod, Salesperson salesperson)
     : cod_(orderCod), order_(&connection), lines_(&connection), report_(QString::fromUtf8("Orçamento"))
 {
+    const QString name = salesperson == Salesperson::Full ? QStringLiteral("v.Nome") : QStringLiteral("v.NomePedido");
     order_.setSql(QStringLiteral("SELECT p.Cod, p.Data, p.Contato, p.VrProdutos, p.VrDesconto, p.VrFrete, p.VrToral, "
-                                 "c.Nome AS Nome_Cliente, v.NomePedido AS Nome_Vendedor "
+                                 "c.Nome AS Nome_Cliente, %1 AS Nome_Vendedor ").arg(name) + QStringLiteral(
                                  "FROM Pedido p LEFT JOIN Clientes c ON c.Cod = p.CdCliente "
                                  "LEFT JOIN Vendedor v ON v.Cod = p.CdVendedor WHERE p.Cod = :Cod"));
     order_.setParam(QStringLiteral("Cod"), db::Value(orderCod));
@@ -81,10 +82,13 @@ void QuoteReport::declare(db::Dataset& company)
     summary.fieldRightTo(189.4, 1.5, order_, QStringLiteral("VrToral")).points(14);
 }
 
+QString QuoteReport::missingText() const
+{
+    return QString::fromUtf8("O pedido %1 não existe.").arg(db::formatInteger(QStringLiteral("00000"), cod_));
+}
+
 report::Document QuoteReport::layOut(const QDateTime& now)
 {
-    if (!exists())
-        throw db::Error(QString::fromUtf8("O pedido %1 não existe.").arg(db::formatInteger(QStringLiteral("00000"), cod_)));
     report_.setRunTime(now);
     return report::layOut(report_);
 }

@@ -1,5 +1,6 @@
 #include "shell/Ostrel.h"
 
+#include "cashbook/CashbookScreens.h"
 #include "data/Dados.h"
 #include "data/NewDatabase.h"
 #include "platform/report/Paint.h"
@@ -82,7 +83,10 @@ const QList<Printout>& printouts()
                                         : QString::fromUtf8("%1: \"%2\" não é um número válido.").arg(PrintQuote, parsed.value(PrintQuote));
          },
          [](TTab& tab, const ParsedCommandLine& parsed) {
-             return QuoteReport(*tab.ADOConnection1, *tab.TbOstrel, *orderNumber(parsed)).layOut();
+             QuoteReport quote(*tab.ADOConnection1, *tab.TbOstrel, *orderNumber(parsed));
+             if (!quote.exists())
+                 throw db::Error(quote.missingText());
+             return quote.layOut();
          }},
         {{PrintPayables, {},
           QString::fromUtf8("grava em PDF (--pdf ARQUIVO) as contas a pagar, pendentes e pagas, com vencimento de D a E")},
@@ -294,6 +298,7 @@ int runOstrel(int argc, char** argv, QTextStream& out, QTextStream& err)
     // menus from them.
     addRegisterScreens();
     addSalesScreens();
+    addCashbookScreens();
     addPayablesScreens();
     TFMenu menu(settings.iniPath);
     menu.showMaximized();

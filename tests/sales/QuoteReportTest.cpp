@@ -174,7 +174,7 @@ TEST_F(QuoteReportTest, LongOrdersRepeatTheHeadersAndTotalOnlyAtTheEnd)
     EXPECT_NE(doc.pages[1].find(u"Produto 40"_s), nullptr);
 }
 
-TEST_F(QuoteReportTest, AnOrderWithoutLinesStillGivesAPageAndAMissingOneIsRefused)
+TEST_F(QuoteReportTest, AnOrderWithoutLinesOrWithoutAnOrderStillGivesAPage)
 {
     const qint64 cod = seed(0);
     const report::Document doc = quote(cod);
@@ -182,14 +182,28 @@ TEST_F(QuoteReportTest, AnOrderWithoutLinesStillGivesAPageAndAMissingOneIsRefuse
     EXPECT_EQ(doc.pages[0].bands, (QStringList{u"pageHeader"_s, u"customer"_s, u"columnHeader"_s, u"summary"_s}));
     EXPECT_NE(doc.pages[0].find(u"Maria da Silva"_s), nullptr);
 
+    // No such order: the company's header over empty fields.
     QuoteReport missing(*tab->ADOConnection1, *tab->TbOstrel, 999);
     EXPECT_FALSE(missing.exists());
-    try {
-        missing.layOut();
-        FAIL() << "no error";
-    } catch (const db::Error& e) {
-        EXPECT_EQ(e.message(), u"O pedido 00999 não existe."_s);
-    }
+    EXPECT_EQ(missing.missingText(), u"O pedido 00999 não existe."_s);
+    const report::Document empty = missing.layOut();
+    ASSERT_EQ(empty.pages.size(), 1u);
+    EXPECT_EQ(empty.pages[0].bands, doc.pages[0].bands);
+    EXPECT_EQ(empty.pages[0].texts(u"pageHeader"_s),
+              (QStringList{u"Ferragens Boa Vista"_s, u"Orçamento"_s, u"Rua das Flores, 12 - Centro"_s}));
+    EXPECT_EQ(empty.pages[0].texts(u"customer"_s),
+              (QStringList{u"Cliente:"_s, u""_s, u"Vendedor:"_s, u""_s, u"Contato:"_s, u""_s, u"Data:"_s, u""_s}));
+}
+
+TEST_F(QuoteReportTest, TheFullNameOfTheSalespersonWhenAsked)
+{
+    const qint64 cod = seed(1);
+    QuoteReport full(*tab->ADOConnection1, *tab->TbOstrel, cod, QuoteReport::Salesperson::Full);
+    const report::Document doc = full.layOut();
+    const report::Placed* name = doc.pages[0].find(u"Joana Pereira"_s);
+    ASSERT_NE(name, nullptr);
+    EXPECT_NEAR(name->rect.left(), 116.4, Tolerance);
+    EXPECT_EQ(doc.pages[0].find(u"JOANA"_s), nullptr);
 }
 
 } // namespace

@@ -106,6 +106,7 @@ public:
     {
         doc_.title = report.jobTitle();
         doc_.page = report.page();
+        doc_.previewZoom = report.previewZoom();
         now_ = report.runTime().isValid() ? report.runTime() : QDateTime::currentDateTime();
         const PageSetup& setup = report.page();
         footerTop_ = setup.printableHeight() - (report.pageFooterBand() ? report.pageFooterBand()->totalHeight() : 0);
@@ -115,6 +116,8 @@ public:
     {
         RowSource* rows = report_.detailBand() ? report_.rows() : nullptr;
         count_ = rows ? rows->count() : 0;
+        for (const auto& step : report_.startSteps())
+            step();
         startPage();
         if (rows) {
             struct Finish
@@ -125,6 +128,8 @@ public:
             const Band& detail = *report_.detailBand();
             for (rows->first(); !rows->atEnd(); rows->next()) {
                 ++detailNumber_;
+                for (const auto& step : report_.detailSteps())
+                    step();
                 if (!fits(detail.totalHeight()) && detailsOnPage_ > 0)
                     breakPage();
                 place(detail);
@@ -216,6 +221,7 @@ private:
                 image.kind = Placed::Kind::Image;
                 image.rect = QRectF(item.x, top + item.y, item.w, item.h);
                 image.text = item.text ? item.text() : QString();
+                image.stretch = item.stretch;
                 image.band = band.name();
                 page.items.push_back(image);
                 break;

@@ -21,6 +21,7 @@ struct Placed
     Font font;
     Align align = Align::Left;
     double pen = 0; // rules: width in mm, 0 a hairline
+    bool stretch = false; // images: fill the box
     QString band;   // the band it came from ("detail", "summary", ...)
 };
 
@@ -43,6 +44,7 @@ struct Document
 {
     QString title;
     PageSetup page;
+    Report::Zoom previewZoom = Report::Zoom::FitWidth;
     std::vector<Page> pages;
 };
 

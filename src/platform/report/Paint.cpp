@@ -73,7 +73,7 @@ void paintPage(QPainter& painter, const Page& page)
                 break; // a missing logo leaves its place empty
             const QRectF box = scale.rect(item.rect);
             QSizeF size = image.size();
-            size.scale(box.size(), Qt::KeepAspectRatio);
+            size.scale(box.size(), item.stretch ? Qt::IgnoreAspectRatio : Qt::KeepAspectRatio);
             painter.drawImage(QRectF(box.topLeft(), size), image);
             break;
         }

@@ -53,23 +53,23 @@ ReportPreview::ReportPreview(const Document& document, QWidget* parent)
     auto* tools = new QToolBar(this);
     tools->setObjectName(QStringLiteral("PreviewToolBar"));
     tools->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    tools->addAction(action("actFitPage", QString::fromUtf8("Página inteira"), {}, Qt::CTRL | Qt::Key_1));
-    tools->addAction(action("actFitWidth", QString::fromUtf8("Largura da página"), {}, Qt::CTRL | Qt::Key_2));
-    tools->addAction(action("actZoomIn", QStringLiteral("Aumentar"), {}, QKeySequence::ZoomIn));
-    tools->addAction(action("actZoomOut", QStringLiteral("Diminuir"), {}, QKeySequence::ZoomOut));
+    tools->addAction(action("actFitPage", QString::fromUtf8("Página inteira"), std::nullopt, Qt::CTRL | Qt::Key_1));
+    tools->addAction(action("actFitWidth", QString::fromUtf8("Largura da página"), std::nullopt, Qt::CTRL | Qt::Key_2));
+    tools->addAction(action("actZoomIn", QStringLiteral("Aumentar"), std::nullopt, QKeySequence::ZoomIn));
+    tools->addAction(action("actZoomOut", QStringLiteral("Diminuir"), std::nullopt, QKeySequence::ZoomOut));
     tools->addSeparator();
-    tools->addAction(action("actFirst", QString::fromUtf8("Primeira"), {}, Qt::Key_Home));
-    tools->addAction(action("actPrior", QStringLiteral("Anterior"), {}, Qt::Key_PageUp));
+    tools->addAction(action("actFirst", QString::fromUtf8("Primeira"), QStyle::SP_MediaSkipBackward, Qt::Key_Home));
+    tools->addAction(action("actPrior", QStringLiteral("Anterior"), QStyle::SP_MediaSeekBackward, Qt::Key_PageUp));
     pageLabel_ = new QLabel(this);
     pageLabel_->setObjectName(QStringLiteral("PreviewPage"));
     pageLabel_->setContentsMargins(8, 0, 8, 0);
     tools->addWidget(pageLabel_);
-    tools->addAction(action("actNext", QString::fromUtf8("Próxima"), {}, Qt::Key_PageDown));
-    tools->addAction(action("actLast", QString::fromUtf8("Última"), {}, Qt::Key_End));
+    tools->addAction(action("actNext", QString::fromUtf8("Próxima"), QStyle::SP_MediaSeekForward, Qt::Key_PageDown));
+    tools->addAction(action("actLast", QString::fromUtf8("Última"), QStyle::SP_MediaSkipForward, Qt::Key_End));
     tools->addSeparator();
-    tools->addAction(action("actPrint", QStringLiteral("Imprimir"), {}, QKeySequence::Print));
-    tools->addAction(action("actSave", QStringLiteral("Salvar"), {}, QKeySequence::Save));
-    tools->addAction(action("actClose", QStringLiteral("Fechar"), {}, {}));
+    tools->addAction(action("actPrint", QStringLiteral("Imprimir"), std::nullopt, QKeySequence::Print));
+    tools->addAction(action("actSave", QStringLiteral("Salvar"), QStyle::SP_DialogSaveButton, QKeySequence::Save));
+    tools->addAction(action("actClose", QStringLiteral("Fechar"), QStyle::SP_DialogCloseButton, {}));
 
     connect(findChild<QAction*>(QStringLiteral("actFitPage")), &QAction::triggered, view_, &QPrintPreviewWidget::fitInView);
     connect(findChild<QAction*>(QStringLiteral("actFitWidth")), &QAction::triggered, view_, &QPrintPreviewWidget::fitToWidth);
@@ -95,19 +95,21 @@ ReportPreview::ReportPreview(const Document& document, QWidget* parent)
     layout->addWidget(tools);
     layout->addWidget(view_, 1);
 
-    view_->setZoomMode(QPrintPreviewWidget::FitToWidth);
+    view_->setZoomMode(document.previewZoom == Report::Zoom::FitPage ? QPrintPreviewWidget::FitInView
+                                                                      : QPrintPreviewWidget::FitToWidth);
     view_->updatePreview();
     showPageNumber();
 }
 
 ReportPreview::~ReportPreview() = default;
 
-QAction* ReportPreview::action(const char* name, const QString& text, const QString& icon, const QKeySequence& key)
+QAction* ReportPreview::action(const char* name, const QString& text, std::optional<QStyle::StandardPixmap> icon,
+                              const QKeySequence& key)
 {
     auto* act = new QAction(text, this);
     act->setObjectName(QString::fromLatin1(name));
-    if (!icon.isEmpty())
-        act->setIcon(QIcon::fromTheme(icon));
+    if (icon)
+        act->setIcon(style()->standardIcon(*icon));
     if (!key.isEmpty()) {
         act->setShortcut(key);
         act->setToolTip(QStringLiteral("%1 (%2)").arg(text, key.toString(QKeySequence::NativeText)));

@@ -3,6 +3,10 @@
 #include "platform/report/Layout.h"
 
 #include <QDialog>
+#include <QStyle>
+
+#include <memory>
+#include <optional>
 
 class QAction;
 class QLabel;
@@ -33,7 +37,7 @@ public:
 private:
     void paintRequested(QPrinter* printer);
     void showPageNumber();
-    QAction* action(const char* name, const QString& text, const QString& icon, const QKeySequence& key);
+    QAction* action(const char* name, const QString& text, std::optional<QStyle::StandardPixmap> icon, const QKeySequence& key);
 
     const Document& document_;
     std::unique_ptr<QPrinter> printer_;

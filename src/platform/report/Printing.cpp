@@ -47,32 +47,32 @@ QPrinterInfo defaultPrinter()
 class PrinterTextJob : public TextJob
 {
 public:
-    PrinterTextJob(const QString& title, const QFont& font)
-        : printer_(defaultPrinter(), QPrinter::HighResolution)
+    PrinterTextJob(std::unique_ptr<QPrinter> printer, const QString& title, const QFont& font)
+        : printer_(std::move(printer))
     {
-        printer_.setDocName(title);
-        printer_.setFullPage(false);
-        if (!painter_.begin(&printer_))
+        printer_->setDocName(title);
+        printer_->setFullPage(false);
+        if (!painter_.begin(printer_.get()))
             throw PrintError(QString::fromUtf8("Não foi possível iniciar a impressão na impressora \"%1\".")
-                                 .arg(printer_.printerName()));
+                                 .arg(printer_->printerName()));
         painter_.setFont(font);
         painter_.setPen(Qt::black);
-        const QFontMetricsF metrics(painter_.font(), &printer_);
+        const QFontMetricsF metrics(painter_.font(), printer_.get());
         lineHeight_ = metrics.height();
         ascent_ = metrics.ascent();
-        pageHeight_ = printer_.pageLayout().paintRectPixels(printer_.resolution()).height();
+        pageHeight_ = printer_->pageLayout().paintRectPixels(printer_->resolution()).height();
     }
 
     ~PrinterTextJob() override
     {
         if (painter_.isActive())
-            printer_.abort();
+            printer_->abort();
     }
 
     void printLine(const QString& line) override
     {
         if (y_ > 0 && y_ + lineHeight_ > pageHeight_) {
-            if (!printer_.newPage())
+            if (!printer_->newPage())
                 throw PrintError(QString::fromUtf8("A impressão foi interrompida pela impressora."));
             y_ = 0;
         }
@@ -87,7 +87,7 @@ public:
     }
 
 private:
-    QPrinter printer_;
+    std::unique_ptr<QPrinter> printer_;
     QPainter painter_;
     double lineHeight_ = 0;
     double ascent_ = 0;
@@ -197,7 +197,12 @@ std::unique_ptr<TextJob> SystemPrinting::startTextJob(const QString& title, cons
 {
     if (!settings_.rawQueue.isEmpty())
         return std::make_unique<RawTextJob>(settings_.rawQueue, title, settings_.codePage);
-    return std::make_unique<PrinterTextJob>(title, font);
+    return textJobOn(std::make_unique<QPrinter>(defaultPrinter(), QPrinter::HighResolution), title, font);
+}
+
+std::unique_ptr<TextJob> textJobOn(std::unique_ptr<QPrinter> printer, const QString& title, const QFont& font)
+{
+    return std::make_unique<PrinterTextJob>(std::move(printer), title, font);
 }
 
 bool RecordingPrinting::choosePrinter(QPrinter& printer, const QString&)

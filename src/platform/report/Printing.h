@@ -33,6 +33,11 @@ public:
     virtual void end() = 0;
 };
 
+// A plain-text job on a printer already set up: the system's default
+// printer, or (in tests) a PDF file. Throws PrintError when the printer
+// cannot start.
+std::unique_ptr<TextJob> textJobOn(std::unique_ptr<QPrinter> printer, const QString& title, const QFont& font);
+
 // Where the 80-column texts go: the system's default printer through its
 // driver, or raw bytes to a named queue (matrix and receipt printers) in a
 // Portuguese code page.

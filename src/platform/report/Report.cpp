@@ -2,6 +2,7 @@
 
 #include "platform/db/Dataset.h"
 #include "platform/db/Field.h"
+#include "platform/db/Formats.h"
 
 namespace report {
 
@@ -68,6 +69,31 @@ double Band::totalHeight() const
     for (const Band& c : children_)
         total += c.totalHeight();
     return total;
+}
+
+TextSource Report::sumOf(db::Dataset& dataset, const QString& fieldName, const QString& displayFormat)
+{
+    struct Sum
+    {
+        db::Money money;
+        double number = 0;
+        bool isMoney = true;
+    };
+    auto sum = std::make_shared<Sum>();
+    onStart([sum] { *sum = Sum{}; });
+    onDetailRow([sum, &dataset, fieldName] {
+        const db::Field& field = dataset.field(fieldName);
+        if (field.kind() != db::FieldKind::Currency)
+            sum->isMoney = false;
+        if (field.isNull())
+            return;
+        if (field.kind() == db::FieldKind::Currency)
+            sum->money = sum->money + field.asMoney();
+        sum->number += field.asFloat();
+    });
+    return [sum, displayFormat] {
+        return sum->isMoney ? db::formatMoney(displayFormat, sum->money) : db::formatFloat(displayFormat, sum->number);
+    };
 }
 
 DatasetRows::DatasetRows(db::Dataset& dataset)

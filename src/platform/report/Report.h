@@ -7,6 +7,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace db {
 class Dataset;
@@ -72,13 +73,18 @@ struct Item
     Item& points(double size) { font.points = size; return *this; }
     Item& bold(bool on = true) { font.bold = on; return *this; }
     Item& fixedPitch(bool on = true) { font.fixedPitch = on; return *this; }
-    // A box of this width: a longer text is cut to what fits.
+    // A box of this width: a longer text is cut to what fits (right-aligned,
+    // the box ends at x).
     Item& width(double mm) { w = mm; return *this; }
     // Right-aligned so that the text ends at x, whatever its width.
     Item& rightAligned() { align = Align::Right; return *this; }
     // Centred in a box of the given width starting at x.
     Item& centred(double boxWidth) { align = Align::Center; w = boxWidth; return *this; }
     Item& withPrefix(const QString& text) { prefix = text; return *this; }
+    // Images: fill the box, proportions or not.
+    Item& stretched(bool on = true) { stretch = on; return *this; }
+
+    bool stretch = false;
 };
 
 class Band
@@ -235,6 +241,23 @@ public:
     void setRows(db::Dataset& dataset) { rows_ = std::make_unique<DatasetRows>(dataset); }
     RowSource* rows() const { return rows_.get(); }
 
+    // The sum of a numeric field over the detail rows laid out so far, in a
+    // display format (",0.00", "#0.00"): in the summary, the whole
+    // report's. Money sums stay exact to the ten-thousandth.
+    TextSource sumOf(db::Dataset& dataset, const QString& fieldName, const QString& displayFormat);
+
+    // Something to do for every detail row before it is laid out (counting,
+    // summing by hand).
+    void onDetailRow(std::function<void()> step) { detailSteps_.push_back(std::move(step)); }
+    void onStart(std::function<void()> step) { startSteps_.push_back(std::move(step)); }
+    const std::vector<std::function<void()>>& detailSteps() const { return detailSteps_; }
+    const std::vector<std::function<void()>>& startSteps() const { return startSteps_; }
+
+    // How the preview first shows the pages.
+    enum class Zoom { FitWidth, FitPage };
+    void setPreviewZoom(Zoom zoom) { zoom_ = zoom; }
+    Zoom previewZoom() const { return zoom_; }
+
     // The moment the report was made: the date and time system fields.
     // Defaults to when the layout starts.
     void setRunTime(const QDateTime& when) { runTime_ = when; }
@@ -252,6 +275,9 @@ private:
     std::unique_ptr<Band> pageHeader_, titleBand_, columnHeader_, detail_, summary_, pageFooter_;
     std::unique_ptr<RowSource> rows_;
     QDateTime runTime_;
+    std::vector<std::function<void()>> detailSteps_;
+    std::vector<std::function<void()>> startSteps_;
+    Zoom zoom_ = Zoom::FitWidth;
 };
 
 } // namespace report

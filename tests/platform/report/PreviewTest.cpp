@@ -67,6 +67,9 @@ TEST_F(PreviewTest, OpensMaximisedAndMovesThroughThePages)
     trigger("actFirst");
     EXPECT_EQ(preview.currentPage(), 1);
 
+    EXPECT_EQ(preview.view()->zoomMode(), QPrintPreviewWidget::FitToWidth);
+    document.previewZoom = report::Report::Zoom::FitPage;
+    EXPECT_EQ(report::ReportPreview(document).view()->zoomMode(), QPrintPreviewWidget::FitInView);
     trigger("actFitPage");
     EXPECT_EQ(preview.view()->zoomMode(), QPrintPreviewWidget::FitInView);
     trigger("actFitWidth");

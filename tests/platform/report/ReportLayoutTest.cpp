@@ -7,6 +7,9 @@
 #include "support/TempDir.h"
 #include "support/TestDatabase.h"
 
+#include <QImage>
+#include <QProcess>
+
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -181,6 +184,51 @@ TEST(ReportLayout, DetailOverADatasetUsesDisplayFormatsAndKeepsTheCursor)
     EXPECT_EQ(doc.pages[0].texts(u"detail"_s),
               (QStringList{u"00001"_s, u"Parafuso"_s, u"1.234,50"_s, u"20/12/2026"_s, u"00002"_s, u"Porca"_s, u"0,50"_s,
                            u"21/12/2026 10:30:00"_s, u"00003"_s, u"Arruela"_s, u""_s, u""_s}));
+}
+
+// Totals over the detail rows for the summary, exact for money; a logo
+// from a file, stretched into its box, and none where the file is missing.
+TEST(ReportLayout, SumsOfFieldsAndALogo)
+{
+    TestDatabase database({u"CREATE TABLE Pagtos (Reg INTEGER PRIMARY KEY AUTOINCREMENT, Valor CURRENCY INTEGER, Peso FLOAT)"_s,
+                           u"INSERT INTO Pagtos (Valor, Peso) VALUES (1, 0.1), (1, 0.2), (123456789, NULL), (NULL, 1000)"_s});
+    db::Dataset pagtos(&database.connection);
+    pagtos.setTableName(u"Pagtos"_s);
+    pagtos.open();
+    TempDir dir;
+    const QString logo = dir.file(u"logo da loja.png"_s);
+    QImage image(40, 20, QImage::Format_RGB32);
+    image.fill(Qt::darkBlue);
+    ASSERT_TRUE(image.save(logo));
+
+    for (const QString& file : {logo, dir.file(u"sem logo.png"_s)}) {
+        Report r(u"Pagamentos"_s);
+        r.setRows(pagtos);
+        r.pageHeader(20).image(0, 0, 40, 15, [file] { return file; }).stretched();
+        r.detail(5).field(0, 0, pagtos, u"Valor"_s);
+        auto& summary = r.summary(8);
+        summary.textRightTo(100, 0, r.sumOf(pagtos, u"Valor"_s, u",0.00"_s)).bold();
+        summary.textRightTo(150, 0, r.sumOf(pagtos, u"Peso"_s, u"#0.00"_s));
+        r.setPreviewZoom(Report::Zoom::FitPage);
+        const Document doc = report::layOut(r);
+        EXPECT_EQ(doc.previewZoom, Report::Zoom::FitPage);
+        EXPECT_EQ(doc.pages[0].texts(u"summary"_s), (QStringList{u"12.345,68"_s, u"1000,30"_s}));
+        // Laid out again, the sums start over.
+        EXPECT_EQ(report::layOut(r).pages[0].texts(u"summary"_s), (QStringList{u"12.345,68"_s, u"1000,30"_s}));
+        const auto placed = std::find_if(doc.pages[0].items.begin(), doc.pages[0].items.end(),
+                                         [](const Placed& p) { return p.kind == Placed::Kind::Image; });
+        ASSERT_NE(placed, doc.pages[0].items.end());
+        EXPECT_TRUE(placed->stretch);
+        EXPECT_EQ(placed->text, file);
+
+        const QString pdf = dir.file(u"pagamentos.pdf"_s);
+        report::writePdf(doc, pdf);
+        QProcess images;
+        images.start(u"pdfimages"_s, {u"-list"_s, pdf});
+        ASSERT_TRUE(images.waitForFinished(30000));
+        const QStringList rows = QString::fromUtf8(images.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+        EXPECT_EQ(rows.size() - 2, file == logo ? 1 : 0) << rows.join(u'\n').toStdString(); // two heading lines
+    }
 }
 
 TEST(ReportPdf, PagesAndTextsReachTheFileAndAFailedWriteSaysWhy)

@@ -4,6 +4,8 @@
 #include "support/TempDir.h"
 
 #include <QFile>
+#include <QPrinter>
+#include <QProcess>
 
 #include <gtest/gtest.h>
 
@@ -62,6 +64,46 @@ TEST_F(RawQueueTest, AQueueThatRefusesSaysWhy)
         EXPECT_TRUE(e.message().contains(u"recusou"_s)) << e.message().toStdString();
         EXPECT_TRUE(e.message().contains(u"does not exist"_s)) << e.message().toStdString();
     }
+}
+
+} // namespace
+
+namespace {
+
+// Through a printer's driver (here one that writes PDF): the lines in the
+// job's fixed-pitch font, whole, and new pages by themselves.
+TEST(PrinterTextJob, LinesFillPagesAndMoveOn)
+{
+    TempDir dir;
+    const QString pdf = dir.file(u"pedido.pdf"_s);
+    auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    printer->setOutputFormat(QPrinter::PdfFormat);
+    printer->setOutputFileName(pdf);
+    printer->setPageSize(QPageSize(QPageSize::A4));
+    QFont courier(u"Courier New"_s);
+    courier.setStyleHint(QFont::TypeWriter);
+    courier.setPointSize(8);
+    const auto job = report::textJobOn(std::move(printer), u"PEDIDO"_s, courier);
+    const QString full = u"Parafuso sextavado zincado M8 x 40 mm caixa 100"_s.leftJustified(50)
+        + u"    2 UN 1.234,50     2.469,00"_s;
+    ASSERT_EQ(full.size(), 80);
+    for (int i = 1; i <= 150; ++i)
+        job->printLine(i == 1 ? full : u"linha %1 ção"_s.arg(i));
+    job->end();
+
+    QProcess pdftotext;
+    pdftotext.start(u"pdftotext"_s, {u"-layout"_s, pdf, u"-"_s});
+    ASSERT_TRUE(pdftotext.waitForFinished(30000));
+    const QStringList pages = QString::fromUtf8(pdftotext.readAllStandardOutput()).split(u'\f', Qt::SkipEmptyParts);
+    ASSERT_EQ(pages.size(), 2); // about 90 lines of Courier 8 to an A4 page
+    // Whole: every word of the 80 columns, in order (pdftotext folds the blanks).
+    EXPECT_TRUE(pages[0].simplified().contains(full.simplified())) << pages[0].left(200).toStdString();
+    EXPECT_TRUE(pages[1].contains(u"linha 150 ção"_s));
+    int onFirst = 0;
+    for (int i = 2; i <= 150; ++i)
+        onFirst += pages[0].contains(u"linha %1 ção"_s.arg(i)) ? 1 : 0;
+    EXPECT_GT(onFirst, 60);
+    EXPECT_LT(onFirst, 149);
 }
 
 } // namespace
