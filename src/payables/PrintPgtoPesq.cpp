@@ -64,7 +64,7 @@ void TFPrintConsPgtos::declare(db::Dataset& company, const QString& subtitle, co
 
     report::Band& header = r.pageHeader(22);
     if (const QString logo = logoFile(company, logoFolder); !logo.isEmpty())
-        header.image(0, 0, 30, 20, [logo] { return logo; });
+        header.image(0, 0, 30, 20, [logo] { return logo; }).stretched();
     header.text(33, 0, companyText(company, u"Nome"_s)).points(13).bold().width(115);
     header.text(33, 7, companyText(company, u"Endereco"_s)).points(9).width(70);
     header.text(105, 7, companyText(company, u"Bairro"_s)).points(9).width(45);
@@ -98,17 +98,7 @@ void TFPrintConsPgtos::declare(db::Dataset& company, const QString& subtitle, co
 
     report::Band& summary = r.summary(8).ruleAbove();
     summary.label(140, 2, u"Total:"_s).bold();
-    summary.textRightTo(Width, 2, [this] { return db::formatMoney(u"#0.00"_s, total()); }).bold();
-}
-
-db::Money TFPrintConsPgtos::total() const
-{
-    db::Money sum;
-    if (!rows_.isActive())
-        return sum;
-    for (int i = 0; i < rows_.recordCount(); ++i)
-        rows_.atPosition(i, [&] { sum += rows_.field(u"Total"_s).asMoney(); });
-    return sum;
+    summary.textRightTo(Width, 2, r.sumOf(rows_, u"Total"_s, u"#0.00"_s)).bold();
 }
 
 report::Document TFPrintConsPgtos::layOut(const QDateTime& now)

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "platform/db/Money.h"
 #include "platform/report/Layout.h"
 #include "platform/report/Report.h"
 
@@ -31,8 +30,6 @@ public:
     TFPrintConsPgtos(db::Dataset& rows, db::Dataset& company, const QString& subtitle, const QString& logoFolder = {});
 
     report::Document layOut(const QDateTime& now = {});
-    // The sum of the rows' totals, as the summary prints it.
-    db::Money total() const;
 
     report::Report& report() { return report_; }
 
