@@ -9,6 +9,7 @@
 //
 //   bench_pagtos_cons [instalments]     (default 100000)
 
+#include "BenchSupport.h"
 #include "data/Dados.h"
 #include "data/NewDatabase.h"
 #include "payables/PagtoConsulta.h"
@@ -29,13 +30,10 @@
 
 namespace {
 
-constexpr int Runs = 15;
+using bench::check;
+using bench::medianMs;
 
-double medianMs(std::vector<double> times)
-{
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
-}
+constexpr int Runs = 15;
 
 void fill(db::Connection& c, int count)
 {
@@ -53,14 +51,6 @@ void fill(db::Connection& c, int count)
                               "date('2020-01-01', '+' || (?1 % 3650) || ' days') || ' 00:00:00', ?1 % 2, 'Carga')"),
                {qint64(i)});
     t.commit();
-}
-
-void check(sqlite3* db, int rc)
-{
-    if (rc != SQLITE_OK && rc != SQLITE_DONE && rc != SQLITE_ROW) {
-        std::fprintf(stderr, "sqlite: %s\n", sqlite3_errmsg(db));
-        std::exit(1);
-    }
 }
 
 // The rows of a period as the list reads them, every column touched, and
