@@ -1,5 +1,7 @@
 #include "shell/Ostrel.h"
 
+#include "agenda/AgendaScreens.h"
+#include "agenda/ContactList.h"
 #include "cashbook/CashbookScreens.h"
 #include "data/Dados.h"
 #include "data/NewDatabase.h"
@@ -97,6 +99,10 @@ const QList<Printout>& printouts()
              const auto period = payables::DuePeriod::between(dateArgument(parsed.value(From)), dateArgument(parsed.value(To)));
              return payablesReport(*tab.ADOConnection1, *tab.TbOstrel, period);
          }},
+        {{QStringLiteral("--print-contacts"), {}, QString::fromUtf8("grava em PDF (--pdf ARQUIVO) a lista de contatos")},
+         {},
+         [](const ParsedCommandLine&) { return QString(); },
+         [](TTab& tab, const ParsedCommandLine&) { return ContactListReport(*tab.ADOConnection1, *tab.TbOstrel).layOut(); }},
     };
     return list;
 }
@@ -300,6 +306,7 @@ int runOstrel(int argc, char** argv, QTextStream& out, QTextStream& err)
     addSalesScreens();
     addCashbookScreens();
     addPayablesScreens();
+    addAgendaScreens();
     TFMenu menu(settings.iniPath);
     menu.showMaximized();
     return app.exec();
