@@ -6,7 +6,6 @@
 #include "platform/db/Dataset.h"
 #include "platform/db/Formats.h"
 #include "platform/ui/Guard.h"
-#include "platform/ui/Messages.h"
 #include "platform/widgets/CountPanel.h"
 #include "platform/widgets/DateEdit.h"
 #include "platform/widgets/DbCalcEdit.h"
@@ -19,7 +18,6 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
