@@ -12,6 +12,7 @@
 #include "agenda/AgendaScreens.h"
 #include "cashbook/CashbookScreens.h"
 #include "payables/PayablesScreens.h"
+#include "purchasing/PurchasingScreens.h"
 #include "registers/RegisterScreens.h"
 #include "sales/SalesScreens.h"
 #include "shell/Menu.h"
@@ -46,6 +47,7 @@ protected:
         ui::screens().reset();
         addRegisterScreens();
         addSalesScreens();
+        addPurchasingScreens();
         addCashbookScreens();
         addPayablesScreens();
         addAgendaScreens();
