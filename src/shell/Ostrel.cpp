@@ -258,6 +258,16 @@ bool offerNewDatabase(db::DatabaseSettings& settings)
     return true;
 }
 
+void addProgramScreens()
+{
+    addRegisterScreens();
+    addSalesScreens();
+    addPurchasingScreens();
+    addCashbookScreens();
+    addPayablesScreens();
+    addAgendaScreens();
+}
+
 int runOstrel(int argc, char** argv)
 {
     QTextStream out(stdout);
@@ -323,14 +333,7 @@ int runOstrel(int argc, char** argv, QTextStream& out, QTextStream& err)
     TTab tab(settings);
     report::systemPrinting().setTextPrinter(report::TextPrinterSettings::load(settings.iniPath));
 
-    // The screens are registered here, before the main window builds its
-    // menus from them.
-    addRegisterScreens();
-    addSalesScreens();
-    addPurchasingScreens();
-    addCashbookScreens();
-    addPayablesScreens();
-    addAgendaScreens();
+    addProgramScreens();
     TFMenu menu(settings.iniPath);
     menu.showMaximized();
     return app.exec();
