@@ -277,6 +277,9 @@ int runOstrel(int argc, char** argv)
 
 int runOstrel(int argc, char** argv, QTextStream& out, QTextStream& err)
 {
+    // Names the user's data folder of an installed program (see
+    // DatabaseSettings), the same for every option.
+    QCoreApplication::setApplicationName(QStringLiteral("Ostrel"));
     QStringList arguments;
     for (int i = 1; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
@@ -318,7 +321,6 @@ int runOstrel(int argc, char** argv, QTextStream& out, QTextStream& err)
     }
 
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Ostrel"));
     // Messages and questions in the program's message boxes.
     ui::DialogMessages dialogs;
     ui::ScopedMessageService dialogService(dialogs);
