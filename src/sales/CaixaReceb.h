@@ -5,6 +5,7 @@
 
 class QLabel;
 class QToolButton;
+class SalesReceipt;
 
 namespace db {
 class DataSource;
@@ -25,14 +26,10 @@ class ScreenToolBar;
 // stored), send the order back to the order screen ("Retornar Pedido"), or
 // take its payment ("Confirma Recebimento").
 //
-// A receipt is one transaction: the cash credit in the shared TbCaixa
-// (booked under the salesperson's three accounts), each product's stock
-// written off through the shared TbProdutos (the data module's low-stock
-// rule runs on every product saved; stock may go negative), each line
-// stamped with the order's customer and salesperson, today's date and its
-// stock written off, and the order marked paid and no longer active. If
-// any step fails nothing of it remains, in the file or on the screens, and
-// the order stays listed. An order without a salesperson, or whose customer
+// A receipt is one transaction, dated today, written by SalesReceipt (the
+// cash credit, the stock written off, the lines stamped, the order paid).
+// If any step fails nothing of it remains, in the file or on the screens,
+// and the order stays listed. An order without a salesperson, or whose customer
 // is gone or has a name too long for the credit's history, is refused
 // before anything is asked or written.
 //
@@ -81,5 +78,6 @@ private:
     void clearPayment();
     bool hasOrder() const;
 
+    SalesReceipt* receipt_;
     db::Value paymentOrder_; // the order "Valor Pago" and "Troco" belong to
 };

@@ -309,8 +309,9 @@ void PedidoOrder::insertOrder(const db::Value& customer)
 {
     TbPedido->append();
     TbPedido->field(QStringLiteral("CdCliente")).setValue(customer);
-    TbPedido->field(QStringLiteral("Data")).setDateTime(nowToTheSecond());
-    TbPedido->field(QStringLiteral("DataVecto")).setDate(QDate::currentDate());
+    const QDateTime now = clock_();
+    TbPedido->field(QStringLiteral("Data")).setDateTime(now);
+    TbPedido->field(QStringLiteral("DataVecto")).setDate(now.date());
     TbPedido->field(QStringLiteral("Pago")).setBoolean(false);
     TbPedido->field(QStringLiteral("CdSituacao")).setInteger(1);
     TbPedido->field(QStringLiteral("BaixaEstoque")).setBoolean(false);
@@ -447,7 +448,7 @@ void PedidoOrder::writeConclusion()
         for (TbPedidoItens->first(); !TbPedidoItens->eof(); TbPedidoItens->next())
             setLineProfit();
         TbPedido->edit();
-        TbPedido->field(QStringLiteral("Data")).setDateTime(nowToTheSecond());
+        TbPedido->field(QStringLiteral("Data")).setDateTime(clock_());
         TbPedido->field(QStringLiteral("Concluido")).setBoolean(true);
         TbPedido->post(); // its rule sets the totals once more; the order leaves the open ones
         conclusion.commit();

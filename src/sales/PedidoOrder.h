@@ -8,6 +8,8 @@
 #include <QObject>
 #include <QString>
 
+#include <functional>
+
 namespace db {
 class Connection;
 class Dataset;
@@ -42,6 +44,9 @@ public:
 
     // The current date and time as an order stores it, to the second.
     static QDateTime nowToTheSecond();
+    // The moment new and concluded orders are stamped with: by default
+    // nowToTheSecond(); the demo shop sets the days it simulates.
+    void setClock(std::function<QDateTime()> clock) { clock_ = std::move(clock); }
 
     // The datasets, in the order the screen opens them.
     QList<db::Dataset*> datasets() const;
@@ -141,6 +146,7 @@ private:
     void setLineProfit();
 
     db::Connection* connection_;
+    std::function<QDateTime()> clock_ = &PedidoOrder::nowToTheSecond;
     db::Value linesOrder_;          // the order whose lines TbPedidoItens holds
     bool productsNarrowed_ = false; // a search narrowed the product list
 };
