@@ -37,7 +37,10 @@ ParsedCommandLine parseCommandLine(const QStringList& arguments, const QList<Com
             return parsed;
         }
         QString value;
-        if (!option->valueName.isEmpty()) {
+        if (option->valueOptional) {
+            if (i + 1 < arguments.size() && !arguments[i + 1].startsWith(u'-'))
+                value = arguments[++i];
+        } else if (!option->valueName.isEmpty()) {
             if (i + 1 >= arguments.size()) {
                 parsed.error = QString::fromUtf8("A opção %1 precisa de %2.").arg(argument, option->valueName);
                 return parsed;
@@ -55,7 +58,8 @@ QString usageText(const QString& program, const QList<CommandOption>& options)
     qsizetype width = 0;
     QStringList heads;
     for (const CommandOption& o : options) {
-        heads << (o.valueName.isEmpty() ? o.name : o.name + u' ' + o.valueName);
+        const QString value = o.valueOptional ? u'[' + o.valueName + u']' : o.valueName;
+        heads << (value.isEmpty() ? o.name : o.name + u' ' + value);
         width = std::max(width, heads.last().size());
     }
     for (qsizetype i = 0; i < options.size(); ++i)

@@ -12,6 +12,7 @@ struct CommandOption
     QString name;      // "--print-quote"
     QString valueName; // what must follow it ("N"); empty for a flag
     QString help;      // one line of the usage text
+    bool valueOptional = false; // the value may be left out ("--demo [PASTA]")
 };
 
 struct ParsedCommandLine

@@ -5,6 +5,7 @@
 #include "cashbook/CashbookScreens.h"
 #include "data/Dados.h"
 #include "data/NewDatabase.h"
+#include "demo/DemoShop.h"
 #include "payables/PagtoPeriod.h"
 #include "payables/PayablesScreens.h"
 #include "payables/PrintPgtoPesq.h"
@@ -129,11 +130,16 @@ const QList<Printout>& printouts()
 
 const QString Help = QStringLiteral("--help");
 const QString InitDatabase = QStringLiteral("--init-database");
+const QString Demo = QStringLiteral("--demo");
 const QString Pdf = QStringLiteral("--pdf");
 
 QList<CommandOption> commandOptions()
 {
-    QList<CommandOption> options{{InitDatabase, {}, QString::fromUtf8("cria o banco de dados da configuração e termina")}};
+    QList<CommandOption> options{
+        {InitDatabase, {}, QString::fromUtf8("cria o banco de dados da configuração e termina")},
+        {Demo, QStringLiteral("PASTA"),
+         QString::fromUtf8("cria um banco de dados novo com uma loja de demonstração (na PASTA, ou na da configuração) e termina"),
+         true}};
     for (const Printout& p : printouts())
         options << p.option << p.arguments;
     options << CommandOption{Pdf, QStringLiteral("ARQUIVO"), QString::fromUtf8("o arquivo PDF que uma opção --print-… grava")}
@@ -242,6 +248,21 @@ int initDatabase(db::DatabaseSettings& settings, QTextStream& out)
     return 0;
 }
 
+int createDemo(db::DatabaseSettings& settings, const demo::DemoSize& size, QTextStream& out, QTextStream& err)
+{
+    ConsoleMessages console(err);
+    ui::ScopedMessageService messages(console);
+    try {
+        demo::createDemoShop(settings, size);
+    } catch (const db::Error& e) {
+        err << e.message() << Qt::endl;
+        return 1;
+    }
+    out << QStringLiteral("Loja de demonstração criada: %1").arg(QDir::toNativeSeparators(settings.databasePath()))
+        << Qt::endl;
+    return 0;
+}
+
 bool offerNewDatabase(db::DatabaseSettings& settings)
 {
     if (QFileInfo::exists(settings.databasePath()))
@@ -299,7 +320,7 @@ int runOstrel(int argc, char** argv, QTextStream& out, QTextStream& err)
     const Printout* printout = nullptr;
     for (const Printout& p : printouts())
         if (parsed.has(p.option.name)) {
-            if (printout || parsed.has(InitDatabase))
+            if (printout || parsed.has(InitDatabase) || parsed.has(Demo))
                 return refuse(QString::fromUtf8("Uma opção de cada vez."));
             printout = &p;
         }
@@ -312,6 +333,19 @@ int runOstrel(int argc, char** argv, QTextStream& out, QTextStream& err)
     if (parsed.has(Pdf))
         return refuse(QString::fromUtf8("--pdf acompanha uma opção --print-…."));
 
+    if (parsed.has(InitDatabase) && parsed.has(Demo))
+        return refuse(QString::fromUtf8("Uma opção de cada vez."));
+    if (parsed.has(Demo)) {
+        std::optional<QApplication> app;
+        if (!QCoreApplication::instance()) {
+            offscreenWithoutDisplay();
+            app.emplace(argc, argv);
+        }
+        db::DatabaseSettings settings = db::DatabaseSettings::load(QCoreApplication::applicationDirPath());
+        if (!parsed.value(Demo).isEmpty())
+            settings.folder = QDir(parsed.value(Demo)).absolutePath();
+        return createDemo(settings, demo::DemoSize(), out, err);
+    }
     if (parsed.has(InitDatabase)) {
         std::optional<QCoreApplication> app;
         if (!QCoreApplication::instance())

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "demo/DemoShop.h"
 #include "platform/db/Settings.h"
 
 #include <QString>
@@ -7,6 +8,7 @@
 
 // Starts the program: the application, the data module, the main window.
 // Options: "--init-database" only creates a new database and ends;
+// "--demo [FOLDER]" creates a new one holding the demo shop and ends;
 // "--print-quote N --pdf FILE" (and the other printouts) writes a printout
 // to a PDF file and ends, with no window and no display needed. An unknown
 // option is refused with the usage text and exit code 2.
@@ -21,6 +23,10 @@ void addProgramScreens();
 // Creates the database of the settings, refusing an existing file.
 // Writes one line of outcome to out; returns the process's exit code.
 int initDatabase(db::DatabaseSettings& settings, QTextStream& out);
+
+// Creates a new database of the settings holding the demo shop, refusing
+// an existing file. Writes its outcome to out or err; the exit code.
+int createDemo(db::DatabaseSettings& settings, const demo::DemoSize& size, QTextStream& out, QTextStream& err);
 
 // At start with no database file, asks whether to create one and does.
 // Returns whether a database file is there afterwards.
