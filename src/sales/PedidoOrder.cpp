@@ -254,6 +254,12 @@ void PedidoOrder::reloadProducts()
     QryProdutos->reopen();
 }
 
+void PedidoOrder::refreshProducts(const QList<db::Value>& products)
+{
+    if (QryProdutos->isActive())
+        QryProdutos->refreshRows(products);
+}
+
 // --------------------------------------------------------- lines, totals
 
 bool PedidoOrder::isDuplicate(const db::Value& reg)
