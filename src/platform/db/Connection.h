@@ -77,6 +77,10 @@ public:
     explicit Connection(QObject* parent = nullptr);
     ~Connection() override;
 
+    // The page cache, in KiB (the engine's cache_size, negated): a ceiling
+    // the cache grows to as pages are read, not memory taken at the start.
+    static constexpr int CacheKiB = 32000;
+
     // Opens an existing database; throws DatabaseError.
     void open(const QString& path, const QString& password);
     // Creates a new database under a name that does not exist yet, filled by

@@ -316,19 +316,24 @@ bool Dataset::locateAtOrAfter(const QString& fieldName, const QString& text)
 
 Value Dataset::lookup(const Field& keyField, const Value& key, const Field& result) const
 {
-    if (!isActive() || key.isNull())
+    const int position = positionOfKey(keyField, key);
+    if (position < 0)
         return {};
-    const auto resultAt = [&](int row) {
-        if (result.role() == FieldRole::Data)
-            return store_.get(row, result.index());
-        return atPosition(positionOf(row), [&] { return result.value(); });
-    };
+    if (result.role() == FieldRole::Data)
+        return store_.get(order_[size_t(position)], result.index());
+    return atPosition(position, [&] { return result.value(); });
+}
+
+int Dataset::positionOfKey(const Field& keyField, const Value& key) const
+{
+    if (!isActive() || key.isNull())
+        return -1;
     if (keyField.role() == FieldRole::Data) {
         const int row = indexOf(keyField.index()).findLookupKey(key);
         if (row == RowIndex::None)
-            return {};
+            return -1;
         if (row >= 0)
-            return resultAt(row);
+            return positionOf(row);
     }
     // A key several rows share, or one that is not stored: the first row
     // in the list that has it.
@@ -336,9 +341,9 @@ Value Dataset::lookup(const Field& keyField, const Value& key, const Field& resu
     for (int p = 0; p < int(order_.size()); ++p) {
         const Value v = atPosition(p, [&] { return keyField.value(); });
         if (!v.isNull() && lookupKeyText(v) == wanted)
-            return atPosition(p, [&] { return result.value(); });
+            return p;
     }
-    return {};
+    return -1;
 }
 
 RowIndex* Dataset::existingIndex(int column) const

@@ -153,6 +153,8 @@ public:
     // no row has it. An index over the key column answers, kept row by row as
     // rows change, so that a grid's lookups never walk the list.
     Value lookup(const Field& keyField, const Value& key, const Field& result) const;
+    // The position (0-based) of that row, -1 when no row has the key.
+    int positionOfKey(const Field& keyField, const Value& key) const;
 
     // One field's values over every listed row, in the dataset's order
     // (the keys of an order's lines, say).
