@@ -92,8 +92,11 @@ signals:
     // Rows of a shared list were written by a screen: the screens that show
     // the list subscribe and read it again. Each subscriber guards its own
     // handler, so that one failing does not keep the others from theirs.
-    void productsChanged(const QList<db::Value>& products); // these products were saved (their Reg)
+    // These products were saved (their Reg); none named: any number of
+    // them changed, and the lists are read again whole.
+    void productsChanged(const QList<db::Value>& products);
     void suppliersChanged(); // the creditor screen closed (creditors added or changed)
+    void cashEntriesClosed(); // the cash closing confirmed entries: they are no longer open
 
 public:
     // A new creditor starts with its name: the creditor screen, the only

@@ -1,5 +1,8 @@
 #include "data/Schema.h"
 
+#include "platform/db/Connection.h"
+#include "platform/db/TextSql.h"
+
 namespace data::schema {
 
 using namespace Qt::StringLiterals;
@@ -203,6 +206,25 @@ QList<Table> buildTables()
             col("SaldoFinal", Currency),
             col("Ativo", Boolean),
         }},
+        // The removal log: what a cash entry held when the cash screen
+        // blanked it (CdCaixa is its Caixa.Cod), and when that happened.
+        {u"CaixaExclusao"_s, {
+            col("Cod", AutoIncrement),
+            col("CdCaixa", Integer),
+            col("DataExclusao", DateTime),
+            col("Data", DateTime),
+            text("Doc", 10),
+            text("Historico", 50),
+            text("Obs", 50),
+            col("Conta1", SmallInt),
+            col("Conta2", SmallInt),
+            col("Conta3", SmallInt),
+            col("CdFormaPagto", Word),
+            col("CdTipo", Word),
+            col("Credito", Currency),
+            col("Debito", Currency),
+            col("Ok", Boolean),
+        }},
 
         // Settings and the company record, one row each.
         {u"Config"_s, {
@@ -343,7 +365,8 @@ struct Index {
 // The columns lists are ordered by and searched on. Text columns of an index
 // take the column's collation, so name lists come from the index in the
 // program's Portuguese order. Estado gets none: its names carry accents, and
-// an index built under one NOCASE would be out of order under the other.
+// in files made before the order had a name of its own (declared NOCASE) an
+// index there would be out of order for every other tool.
 const QList<Index>& indexes()
 {
     static const QList<Index> list = {
@@ -367,6 +390,7 @@ const QList<Index>& indexes()
         {u"Caixa"_s, {u"Data"_s, u"Cod"_s}},
         {u"Caixa"_s, {u"Ok"_s, u"CdTipo"_s}},
         {u"CaixaFech"_s, {u"Ativo"_s}},
+        {u"CaixaExclusao"_s, {u"DataExclusao"_s}},
         {u"Pedido"_s, {u"Concluido"_s, u"Pago"_s}},
         {u"Pedido"_s, {u"Data"_s}},
         {u"Pedido"_s, {u"CdCliente"_s}},
@@ -380,6 +404,11 @@ const QList<Index>& indexes()
         {u"Pagtos"_s, {u"PgtoOk"_s, u"DataVcto"_s}},
     };
     return list;
+}
+
+QString textCollation()
+{
+    return QString::fromLatin1(db::TextCollation);
 }
 
 QString quoted(const QString& identifier)
@@ -404,8 +433,8 @@ QString declaration(const Column& column)
     case Currency:      return u"CURRENCY INTEGER"_s + notNull;
     case DateTime:      return u"DATETIME TEXT"_s + notNull;
     case Boolean:       return u"BOOLEAN INTEGER NOT NULL DEFAULT 0"_s;
-    case Text:          return u"VARCHAR(%1)"_s.arg(column.size) + notNull + u" COLLATE NOCASE"_s;
-    case Memo:          return u"MEMO TEXT"_s + notNull + u" COLLATE NOCASE"_s;
+    case Text:          return u"VARCHAR(%1)"_s.arg(column.size) + notNull + u" COLLATE "_s + textCollation();
+    case Memo:          return u"MEMO TEXT"_s + notNull + u" COLLATE "_s + textCollation();
     }
     Q_UNREACHABLE();
 }
@@ -431,22 +460,49 @@ const QList<Table>& tables()
     return list;
 }
 
+namespace {
+
+QString createTable(const Table& table)
+{
+    QStringList columns;
+    for (const Column& column : table.columns)
+        columns << quoted(column.name) + u' ' + declaration(column);
+    return u"CREATE TABLE %1 (%2)"_s.arg(quoted(table.name), columns.join(u", "_s));
+}
+
+QString createIndex(const Index& index)
+{
+    QStringList columns;
+    for (const QString& column : index.columns)
+        columns << quoted(column);
+    const QString name = u"ix_"_s + index.table + u'_' + index.columns.join(u'_');
+    return u"CREATE INDEX %1 ON %2 (%3)"_s.arg(quoted(name), quoted(index.table), columns.join(u", "_s));
+}
+
+}  // namespace
+
 QStringList createStatements()
 {
     QStringList statements;
-    for (const Table& table : tables()) {
-        QStringList columns;
-        for (const Column& column : table.columns)
-            columns << quoted(column.name) + u' ' + declaration(column);
-        statements << u"CREATE TABLE %1 (%2)"_s.arg(quoted(table.name), columns.join(u", "_s));
-    }
-    for (const Index& index : indexes()) {
-        QStringList columns;
-        for (const QString& column : index.columns)
-            columns << quoted(column);
-        const QString name = u"ix_"_s + index.table + u'_' + index.columns.join(u'_');
-        statements << u"CREATE INDEX %1 ON %2 (%3)"_s.arg(quoted(name), quoted(index.table), columns.join(u", "_s));
-    }
+    for (const Table& table : tables())
+        statements << createTable(table);
+    for (const Index& index : indexes())
+        statements << createIndex(index);
+    return statements;
+}
+
+const QStringList& addedTables()
+{
+    static const QStringList list{u"CaixaExclusao"_s};
+    return list;
+}
+
+QStringList createStatements(const QString& table)
+{
+    QStringList statements{createTable(tableNamed(table))};
+    for (const Index& index : indexes())
+        if (index.table == table)
+            statements << createIndex(index);
     return statements;
 }
 
@@ -526,6 +582,18 @@ QStringList startingRowStatements(const QDate& today)
                   "VALUES (1, 'CONSUMIDOR', %1, 1)"_s.arg(dateAtMidnight(today));
 
     return statements;
+}
+
+bool isShopDatabase(db::Connection& connection)
+{
+    const qint64 id = connection.scalar(u"PRAGMA application_id"_s).toInt();
+    if (id != 0)
+        return id == ApplicationId;
+    // Files made before the mark: the company table and the movement tables.
+    for (const char* table : {"Ostrel", "Produtos", "Pedido", "Caixa"})
+        if (!connection.hasTable(QString::fromLatin1(table)))
+            return false;
+    return true;
 }
 
 }  // namespace data::schema

@@ -142,22 +142,17 @@ TFProdutos::TFProdutos(QWidget* parent)
     auto* fields = new QGridLayout;
     fields->setContentsMargins(8, 0, 8, 0);
     fields->setHorizontalSpacing(8);
-    fields->addWidget(buddyLabel(QStringLiteral("Reg"), DbEditReg), 0, 0);
-    fields->addWidget(DbEditReg, 0, 1, Qt::AlignLeft);
-    fields->addWidget(buddyLabel(QStringLiteral("Cod"), DbEditCod), 0, 2);
-    fields->addWidget(DbEditCod, 0, 3, Qt::AlignLeft);
-    fields->addWidget(buddyLabel(QStringLiteral("Nome"), DbEditNome), 1, 0);
-    fields->addWidget(DbEditNome, 1, 1, 1, 3);
-    fields->addWidget(buddyLabel(QStringLiteral("Unid"), DbEditUnid), 1, 4);
-    fields->addWidget(DbEditUnid, 1, 5, Qt::AlignLeft);
+    widgets::addBeside(fields, 0, 0, QStringLiteral("Reg"), DbEditReg, 1, Qt::AlignLeft);
+    widgets::addBeside(fields, 0, 2, QStringLiteral("Cod"), DbEditCod, 1, Qt::AlignLeft);
+    widgets::addBeside(fields, 1, 0, QStringLiteral("Nome"), DbEditNome, 3);
+    widgets::addBeside(fields, 1, 4, QStringLiteral("Unid"), DbEditUnid, 1, Qt::AlignLeft);
     fields->addWidget(LabelTipo, 2, 0);
     fields->addWidget(DbLookupTipo, 2, 1, 1, 3);
     fields->addWidget(LabelFabricante, 3, 0);
     fields->addWidget(DbLookupFabricante, 3, 1, 1, 3);
     fields->addWidget(LabelFornecedor, 4, 0);
     fields->addWidget(DbLookupFornecedor, 4, 1, 1, 3);
-    fields->addWidget(buddyLabel(QStringLiteral("Qtd Estoque Minímo"), DbCalcEstoqMin), 5, 0);
-    fields->addWidget(DbCalcEstoqMin, 5, 1, Qt::AlignLeft);
+    widgets::addBeside(fields, 5, 0, QStringLiteral("Qtd Estoque Minímo"), DbCalcEstoqMin, 1, Qt::AlignLeft);
     fields->setColumnStretch(3, 1);
 
     auto* footer = new QHBoxLayout;

@@ -3,6 +3,7 @@
 #include "data/Dados.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/Dataset.h"
+#include "platform/report/Printing.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/ScreenRegistry.h"
@@ -12,11 +13,14 @@
 #include "platform/widgets/DbGrid.h"
 #include "sales/PedidoLayout.h"
 #include "sales/PedidoOrder.h"
+#include "sales/QuoteReport.h"
+#include "sales/QuoteText.h"
 
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -294,6 +298,70 @@ void TFPedido::removeQuote()
         return;
     order_->removeCurrentOrder();
     showLineCount();
+}
+
+// ------------------------------------------------------------ the quote
+
+// A line being typed is saved first, and the order's header with it, so
+// that the quote shows what the operator sees; false when the line was
+// refused and stays being typed.
+bool TFPedido::settleForPrinting()
+{
+    if (TbPedidoItens->isEditing()) {
+        saveLine();
+        if (TbPedidoItens->isEditing())
+            return false;
+    }
+    if (TbPedido->isEditing())
+        TbPedido->post();
+    return true;
+}
+
+void TFPedido::buildQuoteText(bool forPrinting)
+{
+    const QuoteText::Values values = QuoteText::read(*TbPedido, *TbPedidoItens, *Tab->TbOstrel,
+                                                     DBLookupFormaPagto->currentText(), PedidoOrder::nowToTheSecond());
+    MemoVisualizar->setPlainText(
+        QuoteText::build(values, forPrinting ? QuoteText::Kind::Print : QuoteText::Kind::Preview).join(u'\n'));
+    MemoVisualizar->moveCursor(QTextCursor::Start);
+}
+
+void TFPedido::printQuote()
+{
+    if (!ui::messages().question(QStringLiteral("Deseja Imprimir Este Pedido?")))
+        return;
+    if (!settleForPrinting())
+        return;
+    buildQuoteText(true);
+    printPreviewBox();
+}
+
+void TFPedido::previewQuote()
+{
+    if (!settleForPrinting())
+        return;
+    buildQuoteText(false);
+    PageControl1->setCurrentIndex(TabVisualizar);
+}
+
+// Whatever the box holds now, line by line, in the box's own font.
+void TFPedido::printPreviewBox()
+{
+    const std::unique_ptr<report::TextJob> job = report::printing().startTextJob(QStringLiteral("PEDIDO"), MemoVisualizar->font());
+    for (const QString& line : MemoVisualizar->toPlainText().split(u'\n'))
+        job->printLine(line);
+    job->end();
+}
+
+void TFPedido::showQuoteReport()
+{
+    if (!settleForPrinting())
+        return;
+    // With no open order at all, the report still comes: the company's
+    // header over empty fields.
+    const qint64 cod = TbPedido->isActive() && !TbPedido->isEmpty() ? TbPedido->field(QStringLiteral("Cod")).asInteger() : 0;
+    QuoteReport quote(*Tab->ADOConnection1, *Tab->TbOstrel, cod);
+    report::printing().preview(quote.layOut());
 }
 
 // ------------------------------------------------------- products tab

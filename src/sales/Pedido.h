@@ -86,6 +86,11 @@ public:
     void orderForCustomer();  // "Pedido"
     void concludeOrder();     // "Concluir Pedido"
     void removeQuote();       // "Remover Orçamento"
+    // The quote (QuoteText, QuoteReport).
+    void printQuote();        // ButPrint: asks, builds the text into F6, prints it
+    void previewQuote();      // "Visualizar" (toolbar): builds the text, shows F6
+    void printPreviewBox();   // "Imprimir" of F6: prints what the box holds
+    void showQuoteReport();   // "Visualizar" of F2 and F3: the banded quote
 
     // The duplicate-product check: true (and the message shown, the line
     // being entered discarded, the existing line current) when the current
@@ -226,6 +231,8 @@ private:
     void showItemTotal();
     void tabChanged(int index);
     void enableLineEntry();
+    bool settleForPrinting();
+    void buildQuoteText(bool forPrinting);
 
     PedidoOrder* order_; // the rules, owning the datasets
     int currentTab_ = 0;

@@ -17,14 +17,13 @@ const QString AllProducts = QStringLiteral("Reg > 0");
 
 QString s(const char* text) { return QString::fromUtf8(text); }
 
-// The current date and time as an order stores it, to the second.
-QDateTime nowToTheSecond()
+} // namespace
+
+QDateTime PedidoOrder::nowToTheSecond()
 {
     const QDateTime now = QDateTime::currentDateTime();
     return QDateTime(now.date(), QTime(now.time().hour(), now.time().minute(), now.time().second()));
 }
-
-} // namespace
 
 PedidoOrder::PedidoOrder(db::Connection* connection, QObject* parent)
     : QObject(parent), connection_(connection)
@@ -256,7 +255,9 @@ void PedidoOrder::reloadProducts()
 
 void PedidoOrder::refreshProducts(const QList<db::Value>& products)
 {
-    if (QryProdutos->isActive())
+    if (products.isEmpty())
+        reloadProducts();
+    else if (QryProdutos->isActive())
         QryProdutos->refreshRows(products);
 }
 

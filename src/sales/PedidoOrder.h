@@ -3,6 +3,7 @@
 #include "platform/db/Money.h"
 #include "platform/db/Value.h"
 
+#include <QDateTime>
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -39,6 +40,9 @@ class PedidoOrder : public QObject
 public:
     explicit PedidoOrder(db::Connection* connection, QObject* parent = nullptr);
 
+    // The current date and time as an order stores it, to the second.
+    static QDateTime nowToTheSecond();
+
     // The datasets, in the order the screen opens them.
     QList<db::Dataset*> datasets() const;
     void closeAll();
@@ -63,7 +67,8 @@ public:
     // The product lists read again, whole.
     void reloadProducts();
     // Products saved elsewhere (their Reg): the screen's list reads those
-    // rows again (the shared table is read again by the data module).
+    // rows again (the shared table is read again by the data module); none
+    // named, both lists are read again whole.
     void refreshProducts(const QList<db::Value>& products);
 
     // Whether the current order already has a line of the product with

@@ -200,7 +200,6 @@ QWidget* TFPedido::buildOrdersTab()
 
     ButVisualizarRel = new QPushButton(QStringLiteral("Visualizar"), page);
     ButVisualizarRel->setObjectName(QStringLiteral("ButVisualizarRel"));
-    ButVisualizarRel->setEnabled(false); // the banded quote comes with the printout
 
     LabelCliente = widgets::screenLink(QStringLiteral("LabelCliente"), QStringLiteral("Cliente +"), DBLookupCliente, this,
                                        QStringLiteral("TFClientes"));
@@ -263,10 +262,11 @@ QWidget* TFPedido::buildOrdersTab()
     connect(ButDelete, &QToolButton::clicked, this, ui::guard([this] { removeLine(); }));
     connect(ButCancelar, &QToolButton::clicked, this, ui::guard([this] { cancelLine(); }));
     connect(ButSalvar, &QToolButton::clicked, this, ui::guard([this] { saveLine(); }));
-    connect(ButVisualizar, &QToolButton::clicked, this, [this] { PageControl1->setCurrentIndex(TabVisualizar); });
+    connect(ButVisualizar, &QToolButton::clicked, this, ui::guard([this] { previewQuote(); }));
+    connect(ButPrint, &QToolButton::clicked, this, ui::guard([this] { printQuote(); }));
+    connect(ButVisualizarRel, &QPushButton::clicked, this, ui::guard([this] { showQuoteReport(); }));
     connect(ButSair, &QToolButton::clicked, this, [this] { closeScreen(); });
     connect(ButConcluir, &QToolButton::clicked, this, ui::guard([this] { concludeOrder(); }));
-    ButPrint->setEnabled(false); // the quote's printout comes later
 
     widgets::onLeave(EditCodigo, [this] { codeLeft(); });
     widgets::onLeave(DBLookupProduto, [this] {
@@ -286,10 +286,9 @@ QWidget* TFPedido::buildOrdersTab()
     for (QWidget* amount : {static_cast<QWidget*>(DBCalcDesconto), static_cast<QWidget*>(DBCalcFrete)})
         widgets::onLeave(amount, [this] { ButtonSum->click(); });
 
-    // Enabling follows the line being entered; printing stays off until it
-    // exists.
+    // Enabling follows the line being entered.
     followState(dsPedidoItens, ButNovo, ButCancelar, ButSalvar,
-                {ButPedido, ButDelete, ButConcluir, DbNavigatorItens, DBGridItens});
+                {ButPedido, ButDelete, ButPrint, ButConcluir, DbNavigatorItens, DBGridItens});
     return page;
 }
 

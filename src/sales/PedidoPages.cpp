@@ -112,7 +112,7 @@ QWidget* TFPedido::buildProductsTab()
     ButIncluir = button("ButIncluir", QStringLiteral("INCLUIR NO PEDIDO >>>"));
     ButVisualizarRel2 = button("ButVisualizarRel2", QStringLiteral("Visualizar"));
     ButVisualizarRel2->setFocusPolicy(Qt::NoFocus);
-    ButVisualizarRel2->setEnabled(false);
+    connect(ButVisualizarRel2, &QPushButton::clicked, this, ui::guard([this] { showQuoteReport(); }));
 
     DBGridItens2 = linesGrid("DBGridItens2");
     DBGridItens2->setParent(page);
@@ -331,10 +331,17 @@ QWidget* TFPedido::buildPreviewTab()
     MemoVisualizar->setObjectName(QStringLiteral("MemoVisualizar"));
     MemoVisualizar->setAccessibleName(QString::fromUtf8("Visualização do orçamento"));
     MemoVisualizar->setReadOnly(true);
-    MemoVisualizar->setFont(fixedPitch(10, false));
+    // The quote's 80 columns, unwrapped, in the font it is printed in.
+    MemoVisualizar->setFont(fixedPitch(8, false));
+    MemoVisualizar->setLineWrapMode(QPlainTextEdit::NoWrap);
+    MemoVisualizar->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    QPalette palette = MemoVisualizar->palette();
+    palette.setColor(QPalette::Base, QColor(0xf4, 0xf8, 0xff));
+    MemoVisualizar->setPalette(palette);
+    MemoVisualizar->setPlainText(QStringLiteral("Lista do Pedido"));
     ButImprimir = new QPushButton(QStringLiteral("Imprimir"), page);
     ButImprimir->setObjectName(QStringLiteral("ButImprimir"));
-    ButImprimir->setEnabled(false); // printing comes with the printout
+    connect(ButImprimir, &QPushButton::clicked, this, ui::guard([this] { printPreviewBox(); }));
     auto* layout = new QVBoxLayout(page);
     layout->addWidget(MemoVisualizar, 1);
     auto* buttons = new QHBoxLayout;

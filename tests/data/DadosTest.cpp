@@ -5,6 +5,8 @@
 
 #include <QFile>
 
+#include <QDir>
+
 #include <gtest/gtest.h>
 
 using db::Dataset;
@@ -77,6 +79,33 @@ TEST_F(DataModule, ClosingTheConnectionClosesEverySharedTableUntilAScreenOpensIt
         EXPECT_EQ(table->isActive(), table == t.TbOstrel) << table->objectName().toStdString();
 }
 
+// A file made before the removal log existed keeps opening: the log is
+// added, empty, with its index, and the rows already there stay as they
+// were.
+TEST_F(DataModule, AFileWithoutTheRemovalLogGetsItWhenOpened)
+{
+    {
+        db::Connection old;
+        old.open(settings.databasePath(), settings.password);
+        old.exec(QStringLiteral("DROP TABLE CaixaExclusao"));
+        old.exec(QStringLiteral("INSERT INTO Caixa (Cod, Data, Historico, CdTipo, Credito, Ok) "
+                                "VALUES (7, '2026-12-01 00:00:00', 'Venda', 2, 500000, 0)"));
+    }
+    TTab& t = module();
+    EXPECT_TRUE(messages.shown().isEmpty()) << messages.texts().join(u'|').toStdString();
+    db::Connection& c = *t.ADOConnection1;
+    EXPECT_TRUE(c.hasTable(QStringLiteral("CaixaExclusao")));
+    EXPECT_EQ(c.scalar(QStringLiteral("SELECT count(*) FROM CaixaExclusao")).toInt(), 0);
+    EXPECT_EQ(c.scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name = 'ix_CaixaExclusao_DataExclusao'")).toInt(), 1);
+    EXPECT_EQ(c.scalar(QStringLiteral("SELECT Historico || '|' || Credito FROM Caixa WHERE Cod = 7")).toText(),
+              QStringLiteral("Venda|500000"));
+
+    // Opened again, the table is there once and the file opens as before.
+    t.connectDatabase();
+    EXPECT_TRUE(messages.shown().isEmpty());
+    EXPECT_EQ(t.ADOConnection1->scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name = 'CaixaExclusao'")).toInt(), 1);
+}
+
 TEST_F(DataModule, AnUnopenableDatabaseIsReportedAndStartUpGoesOn)
 {
     struct Case
@@ -87,7 +116,19 @@ TEST_F(DataModule, AnUnopenableDatabaseIsReportedAndStartUpGoesOn)
     };
     const Case cases[] = {
         {"wrong password", [](db::DatabaseSettings& s) { s.password = QStringLiteral("outra"); }, "Senha incorreta"},
-        {"missing file", [](db::DatabaseSettings& s) { s.folder += QStringLiteral("/nenhuma"); }, "não foi encontrado"},
+        {"missing file", [](db::DatabaseSettings& s) {
+             QDir(s.folder).mkpath(QStringLiteral("vazia"));
+             s.folder += QStringLiteral("/vazia");
+         }, "arquivo do banco de dados não foi encontrado"},
+        {"another program's file with the same password",
+         [](db::DatabaseSettings& s) {
+             QDir(s.folder).mkpath(QStringLiteral("outro"));
+             s.folder += QStringLiteral("/outro");
+             db::Connection::create(s.databasePath(), s.password,
+                                    [](db::Connection& c) { c.exec(QStringLiteral("CREATE TABLE Notas (Cod INTEGER)")); });
+         },
+         "não é um banco de dados deste programa"},
+        {"missing folder", [](db::DatabaseSettings& s) { s.folder += QStringLiteral("/nenhuma"); }, "pasta do banco de dados não foi encontrada"},
         {"no password", [](db::DatabaseSettings& s) { s.password.clear(); }, "senha do banco de dados não está configurada"},
     };
     for (const Case& c : cases) {

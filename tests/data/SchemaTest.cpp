@@ -1,4 +1,5 @@
 #include "data/Schema.h"
+#include "platform/db/TextSql.h"
 
 #include <QRegularExpression>
 #include <QVariant>
@@ -21,6 +22,7 @@ protected:
     void SetUp() override
     {
         ASSERT_EQ(sqlite3_open(":memory:", &db), SQLITE_OK);
+        ASSERT_EQ(db::registerTextFunctions(db), SQLITE_OK);
         for (const QString& sql : createStatements())
             ASSERT_TRUE(exec(sql)) << sql.toStdString();
         for (const QString& sql : startingRowStatements(today))
@@ -189,7 +191,7 @@ TEST_F(SchemaTest, EveryColumnIsStoredInOrderWithTheDeclaredTypeOfItsKind)
         u"Produtos"_s, u"ProdutosTipo"_s, u"ProdutosFabric"_s, u"Clientes"_s, u"Cidade"_s, u"Estado"_s,
         u"Bairro"_s, u"Vendedor"_s, u"Cedente"_s, u"FormaPagto"_s, u"ContaTipo"_s, u"Conta1"_s,
         u"Conta2"_s, u"Conta3"_s, u"ContatosAtiv"_s, u"Contatos"_s, u"Tarefas"_s, u"Caixa"_s,
-        u"CaixaFech"_s, u"Config"_s, u"Ostrel"_s, u"Pedido"_s, u"PedidoItens"_s, u"PedidoSituacao"_s,
+        u"CaixaFech"_s, u"CaixaExclusao"_s, u"Config"_s, u"Ostrel"_s, u"Pedido"_s, u"PedidoItens"_s, u"PedidoSituacao"_s,
         u"Compras"_s, u"ComprasItens"_s, u"Pagtos"_s, u"Mercadorias"_s};
     EXPECT_EQ(str(names.join(u' ')), str(expected.join(u' ')));
     EXPECT_EQ(value(u"SELECT count(*) FROM sqlite_master WHERE type = 'table' "
@@ -206,6 +208,7 @@ TEST_F(SchemaTest, IndexesServeTheListOrders)
         u"ix_Conta2_CDConta1_Nome CDConta1 Nome"_s, u"ix_Conta3_CdConta2_Nome CdConta2 Nome"_s,
         u"ix_ContatosAtiv_Nome Nome"_s, u"ix_Contatos_Nome Nome"_s, u"ix_Tarefas_Data Data"_s,
         u"ix_Caixa_Data_Cod Data Cod"_s, u"ix_Caixa_Ok_CdTipo Ok CdTipo"_s, u"ix_CaixaFech_Ativo Ativo"_s,
+        u"ix_CaixaExclusao_DataExclusao DataExclusao"_s,
         u"ix_Pedido_Concluido_Pago Concluido Pago"_s, u"ix_Pedido_Data Data"_s,
         u"ix_Pedido_CdCliente CdCliente"_s, u"ix_PedidoItens_CdPedido CdPedido"_s,
         u"ix_PedidoItens_Data Data"_s, u"ix_PedidoItens_CdItem CdItem"_s, u"ix_Compras_Data Data"_s,
@@ -224,14 +227,14 @@ TEST_F(SchemaTest, IndexesServeTheListOrders)
             entry += u' ' + key[2].toString();
             const auto column = info(index[1].toString(), key[2].toString());
             const bool isText = column && column->type.startsWith(u"VARCHAR"_s);
-            EXPECT_EQ(str(key[4].toString()), isText ? "NOCASE" : "BINARY") << str(entry);
+            EXPECT_EQ(str(key[4].toString()), isText ? "PTBR" : "BINARY") << str(entry);
         }
         found << entry;
     }
     EXPECT_EQ(found, expected);
 
     // No index on Estado: it is read in stored order and its names carry
-    // accents, which the two NOCASE collations order differently.
+    // accents, which in files declared NOCASE other tools order differently.
     EXPECT_EQ(value(u"SELECT count(*) FROM sqlite_master WHERE type = 'index' AND tbl_name = 'Estado'"_s).toInt(), 0);
 
     // The lists walk the index instead of sorting.

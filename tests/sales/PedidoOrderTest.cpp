@@ -2,14 +2,10 @@
 // totals, the duplicate check, the product by its code, the conclusion and
 // the quote removal. The screen's own tests (PedidoTest.cpp,
 // PedidoConcluirTest.cpp) drive the same rules through keys and clicks.
-#include "data/Dados.h"
-#include "data/NewDatabase.h"
 #include "platform/db/Dataset.h"
-#include "platform/ui/Messages.h"
 #include "sales/PedidoOrder.h"
-#include "support/Printers.h"
 #include "support/SeedRows.h"
-#include "support/TempDir.h"
+#include "support/ShopFixture.h"
 
 #include <QDate>
 
@@ -28,15 +24,11 @@ namespace {
 // A shop with products 10 Café (code 1001, 3,3333, minimum 3,00, last
 // bought at 2,00), 11 Açúcar (1002, 12,50) and 12 Leite (1003, 4,00; its
 // code is also product 13's, a later one); the order's datasets open.
-class OrderRules : public ::testing::Test
+class OrderRules : public ShopTest
 {
 protected:
     OrderRules()
     {
-        settings.folder = dir.path();
-        settings.password = u"senha da loja"_s;
-        data::createDatabase(settings.databasePath(), settings.password);
-        tab = std::make_unique<TTab>(settings);
         exec(seed::nestle + seed::salesperson
              + u"INSERT INTO Produtos (Reg, Cod, Nome, VrVenda, VrMinimo, VrUltCp, CdFabricante, Ativo) VALUES "
                "(10, 1001, 'Café', 33333, 30000, 20000, 1, 1), (11, 1002, 'Açúcar', 125000, 100000, 90000, NULL, 1), "
@@ -46,18 +38,8 @@ protected:
             dataset->open();
         order->followOrder();
     }
-    ~OrderRules() override
-    {
-        order.reset();
-        tab.reset();
-    }
+    ~OrderRules() override { order.reset(); }
 
-    void exec(const QString& sql) { tab->ADOConnection1->exec(sql); }
-    QString sql(const QString& query)
-    {
-        const Value v = tab->ADOConnection1->scalar(query);
-        return v.isNull() ? u"NULL"_s : v.isText() ? v.toText() : QString::number(v.toInt());
-    }
     qint64 currentOrder() const { return order->TbPedido->field(u"Cod"_s).asInteger(); }
     // Each line of the order: product|Qtd|VrUnitario|VrTotal|VrTotalMin|VrLuc, in ten-thousandths.
     QString lines(qint64 cod)
@@ -100,11 +82,6 @@ protected:
         return {first, second};
     }
 
-    TempDir dir;
-    db::DatabaseSettings settings;
-    ui::ScriptedMessages messages;
-    ui::ScopedMessageService scopedMessages{messages};
-    std::unique_ptr<TTab> tab;
     std::unique_ptr<PedidoOrder> order;
 };
 

@@ -3,17 +3,20 @@
 #include "data/Dados.h"
 #include "data/NewDatabase.h"
 #include "platform/db/Dataset.h"
+#include "platform/report/Printing.h"
 #include "platform/ui/Desktop.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/ScreenRegistry.h"
 #include "platform/widgets/DbGrid.h"
+#include "agenda/AgendaScreens.h"
+#include "cashbook/CashbookScreens.h"
 #include "payables/PayablesScreens.h"
+#include "purchasing/PurchasingScreens.h"
 #include "registers/RegisterScreens.h"
 #include "sales/SalesScreens.h"
 #include "shell/Menu.h"
-#include "support/Printers.h"
-#include "support/TempDir.h"
+#include "support/ShopFixture.h"
 
 #include <QAction>
 #include <QApplication>
@@ -27,27 +30,27 @@
 #include <memory>
 
 // The whole program for every screen test: a new shop database with its
-// data module, the program's screens registered as at start and the main
-// window shown; messages and the desktop are scripted. Screens are opened
-// through the main window's menu (openFromMenu<TFContas>("mnContas")),
-// driven with the input helpers below, and the rows checked with sql() and
-// dump(). Shared rows to start from are in support/SeedRows.h.
+// data module (ShopTest), the program's screens registered as at start and
+// the main window shown; messages, the desktop and printing are scripted.
+// Screens are opened through the main window's menu
+// (openFromMenu<TFContas>("mnContas")), driven with the input helpers
+// below, and the rows checked with sql() and dump(). Shared rows to start
+// from are in support/SeedRows.h.
 //
 // A new subsystem's screens are registered in the constructor, as the
 // program registers them.
-class ProgramTest : public ::testing::Test
+class ProgramTest : public ShopTest
 {
 protected:
     ProgramTest()
     {
-        settings.folder = dir.path();
-        settings.password = QStringLiteral("senha da loja");
-        data::createDatabase(settings.databasePath(), settings.password);
-        tab = std::make_unique<TTab>(settings);
         ui::screens().reset();
         addRegisterScreens();
         addSalesScreens();
+        addPurchasingScreens();
+        addCashbookScreens();
         addPayablesScreens();
+        addAgendaScreens();
     }
 
     void SetUp() override
@@ -145,34 +148,6 @@ protected:
         QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->model()->index(row, 2)).center());
     }
 
-    QString sql(const QString& query, const QList<db::Value>& params = {})
-    {
-        const db::Value v = tab->ADOConnection1->scalar(query, params);
-        return v.isNull() ? QStringLiteral("NULL") : v.isText() ? v.toText() : QString::number(v.toInt());
-    }
-    void exec(const QString& statement) { tab->ADOConnection1->exec(statement); }
-    // Every row of a table, columns joined by '|', in key order.
-    QStringList dump(const QString& table)
-    {
-        db::Statement st = tab->ADOConnection1->prepare(QStringLiteral("SELECT * FROM %1 ORDER BY 1").arg(table), false);
-        QStringList rows;
-        while (st.step()) {
-            QStringList values;
-            for (int c = 0; c < st.columnCount(); ++c)
-                values << (st.isNull(c) ? QStringLiteral("NULL") : st.textAt(c));
-            rows << values.join(u'|');
-        }
-        return rows;
-    }
-
-    // Every row of each table.
-    QList<QStringList> dump(const QStringList& tables)
-    {
-        QList<QStringList> all;
-        for (const QString& t : tables)
-            all << dump(t);
-        return all;
-    }
     // The operator answered the one question and an error box followed,
     // its text containing cause.
     void expectErrorAfterQuestion(const QString& cause)
@@ -182,12 +157,9 @@ protected:
         EXPECT_TRUE(messages.shown()[1].text.contains(cause)) << messages.shown()[1].text.toStdString();
     }
 
-    TempDir dir;
-    db::DatabaseSettings settings;
-    ui::ScriptedMessages messages;
-    ui::ScopedMessageService scopedMessages{messages};
     ui::RecordingDesktop desktop;
     ui::ScopedDesktopService scopedDesktop{desktop};
-    std::unique_ptr<TTab> tab;
+    report::RecordingPrinting printer;
+    report::ScopedPrintService scopedPrinting{printer};
     std::unique_ptr<TFMenu> menu;
 };

@@ -10,6 +10,7 @@
 #include <QFocusEvent>
 #include <QGridLayout>
 #include <QLabel>
+#include <QPalette>
 #include <QWidget>
 
 namespace widgets {
@@ -82,6 +83,13 @@ QLabel* buddyLabel(const QString& text, QWidget* control)
     return label;
 }
 
+void addBeside(QGridLayout* grid, int row, int column, const QString& text, QWidget* control, int columnSpan,
+               Qt::Alignment alignment)
+{
+    grid->addWidget(buddyLabel(text, control), row, column);
+    grid->addWidget(control, row, column + 1, 1, columnSpan, alignment);
+}
+
 void addLabelled(QGridLayout* grid, int row, int column, const QString& text, QWidget* control)
 {
     grid->addWidget(buddyLabel(text, control), row, column);
@@ -96,6 +104,25 @@ void setTabOrder(std::initializer_list<QWidget*> controls)
             QWidget::setTabOrder(previous, control);
         previous = control;
     }
+}
+
+} // namespace widgets
+
+namespace widgets {
+
+void setBaseColour(QWidget* control, const QColor& colour)
+{
+    QPalette palette = control->palette();
+    palette.setColor(QPalette::Base, colour);
+    control->setPalette(palette);
+}
+
+void setTextColour(QWidget* control, const QColor& colour)
+{
+    QPalette palette = control->palette();
+    palette.setColor(QPalette::WindowText, colour);
+    palette.setColor(QPalette::Text, colour);
+    control->setPalette(palette);
 }
 
 } // namespace widgets

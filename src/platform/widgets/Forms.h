@@ -1,7 +1,11 @@
 #pragma once
 
+#include <Qt>
+
 #include <functional>
 #include <initializer_list>
+
+class QColor;
 
 class QGridLayout;
 class QLabel;
@@ -37,6 +41,11 @@ QLabel* buddyLabel(const QString& text, QWidget* control);
 // the control below it.
 void addLabelled(QGridLayout* grid, int row, int column, const QString& text, QWidget* control);
 
+// A control in a grid with its label before it: the label at (row,
+// column), the control at column + 1 over columnSpan columns.
+void addBeside(QGridLayout* grid, int row, int column, const QString& text, QWidget* control, int columnSpan = 1,
+               Qt::Alignment alignment = {});
+
 // The Tab key goes through the controls in the order given.
 void setTabOrder(std::initializer_list<QWidget*> controls);
 
@@ -46,5 +55,14 @@ void setTabOrder(std::initializer_list<QWidget*> controls);
 void onLeave(QWidget* control, std::function<void()> handler);
 // Runs handler when control gets the focus, whatever the reason.
 void onEnter(QWidget* control, std::function<void()> handler);
+
+} // namespace widgets
+
+namespace widgets {
+
+// The colour a control's text is typed on (search boxes, read-only amounts).
+void setBaseColour(QWidget* control, const QColor& colour);
+// The colour of a control's text, shown or typed.
+void setTextColour(QWidget* control, const QColor& colour);
 
 } // namespace widgets
