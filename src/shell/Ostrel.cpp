@@ -258,6 +258,16 @@ bool offerNewDatabase(db::DatabaseSettings& settings)
     return true;
 }
 
+void addProgramScreens()
+{
+    addRegisterScreens();
+    addSalesScreens();
+    addPurchasingScreens();
+    addCashbookScreens();
+    addPayablesScreens();
+    addAgendaScreens();
+}
+
 int runOstrel(int argc, char** argv)
 {
     QTextStream out(stdout);
@@ -267,6 +277,9 @@ int runOstrel(int argc, char** argv)
 
 int runOstrel(int argc, char** argv, QTextStream& out, QTextStream& err)
 {
+    // Names the user's data folder of an installed program (see
+    // DatabaseSettings), the same for every option.
+    QCoreApplication::setApplicationName(QStringLiteral("Ostrel"));
     QStringList arguments;
     for (int i = 1; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
@@ -308,7 +321,6 @@ int runOstrel(int argc, char** argv, QTextStream& out, QTextStream& err)
     }
 
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Ostrel"));
     // Messages and questions in the program's message boxes.
     ui::DialogMessages dialogs;
     ui::ScopedMessageService dialogService(dialogs);
@@ -323,14 +335,7 @@ int runOstrel(int argc, char** argv, QTextStream& out, QTextStream& err)
     TTab tab(settings);
     report::systemPrinting().setTextPrinter(report::TextPrinterSettings::load(settings.iniPath));
 
-    // The screens are registered here, before the main window builds its
-    // menus from them.
-    addRegisterScreens();
-    addSalesScreens();
-    addPurchasingScreens();
-    addCashbookScreens();
-    addPayablesScreens();
-    addAgendaScreens();
+    addProgramScreens();
     TFMenu menu(settings.iniPath);
     menu.showMaximized();
     return app.exec();

@@ -9,13 +9,8 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/ScreenRegistry.h"
 #include "platform/widgets/DbGrid.h"
-#include "agenda/AgendaScreens.h"
-#include "cashbook/CashbookScreens.h"
-#include "payables/PayablesScreens.h"
-#include "purchasing/PurchasingScreens.h"
-#include "registers/RegisterScreens.h"
-#include "sales/SalesScreens.h"
 #include "shell/Menu.h"
+#include "shell/Ostrel.h"
 #include "support/ShopFixture.h"
 
 #include <QAction>
@@ -37,20 +32,15 @@
 // below, and the rows checked with sql() and dump(). Shared rows to start
 // from are in support/SeedRows.h.
 //
-// A new subsystem's screens are registered in the constructor, as the
-// program registers them.
+// The screens are registered as the program registers them
+// (addProgramScreens()).
 class ProgramTest : public ShopTest
 {
 protected:
     ProgramTest()
     {
         ui::screens().reset();
-        addRegisterScreens();
-        addSalesScreens();
-        addPurchasingScreens();
-        addCashbookScreens();
-        addPayablesScreens();
-        addAgendaScreens();
+        addProgramScreens();
     }
 
     void SetUp() override
