@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <QTime>
 
 #include <memory>
@@ -835,21 +836,25 @@ void createDemoShop(db::DatabaseSettings& settings, const DemoSize& size)
     QDir().mkpath(settings.folder);
     if (settings.password.isEmpty())
         settings.storeNewPassword();
-    data::createDatabase(path, settings.password);
-    try {
-        TTab tab(settings);
+    // The shop is made in a folder of its own beside the file and moved into
+    // place once whole: a failure, or the program killed halfway, leaves no
+    // database file behind, and the command can simply be run again.
+    QTemporaryDir making(QDir(settings.folder).filePath(u".demo-XXXXXX"_s));
+    if (!making.isValid())
+        throw db::Error(u"Não foi possível criar a pasta de trabalho em: %1"_s.arg(QDir::toNativeSeparators(settings.folder)));
+    db::DatabaseSettings work = settings;
+    work.folder = making.path();
+    data::createDatabase(work.databasePath(), work.password);
+    {
+        TTab tab(work);
         if (!tab.ADOConnection1->isOpen())
-            throw db::Error(u"O banco de dados novo não abriu: %1"_s.arg(QDir::toNativeSeparators(path)));
+            throw db::Error(u"O banco de dados novo não abriu: %1"_s.arg(QDir::toNativeSeparators(work.databasePath())));
         db::Transaction shop(*tab.ADOConnection1);
         ShopWriter(tab, size).write();
         shop.commit();
-    } catch (...) {
-        // Nothing half-made stays behind: the file was new.
-        QFile::remove(path);
-        for (const char* suffix : {"-wal", "-shm", "-journal"})
-            QFile::remove(path + QString::fromLatin1(suffix));
-        throw;
     }
+    if (QFileInfo::exists(path) || !QFile::rename(work.databasePath(), path))
+        throw db::Error(u"O arquivo do banco de dados já existe e não foi alterado: %1"_s.arg(QDir::toNativeSeparators(path)));
 }
 
 } // namespace demo

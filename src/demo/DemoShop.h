@@ -30,8 +30,9 @@ struct DemoSize
 // Every row is written through the rules the screens use (the order,
 // receipt, purchase, cash and payables rules classes and the data module's
 // tables), so totals, stock, profits and balances agree with the
-// consultations. The whole shop is one transaction; a failure removes the
-// new file. Refuses, changing nothing, when the file exists (db::Error).
+// consultations. The whole shop is one transaction, made beside the file
+// and moved into place when whole: a failure (or a kill) leaves no file.
+// Refuses, changing nothing, when the file exists (db::Error).
 void createDemoShop(db::DatabaseSettings& settings, const DemoSize& size = {});
 
 } // namespace demo

@@ -141,6 +141,9 @@ TEST_F(DemoShopTest, TheCommandMakesANewShopAndNeverWritesOverAFile)
     QTextStream out(&outText), err(&errText);
     ASSERT_EQ(runOstrel(3, argv, out, err), 0) << errText.toStdString();
     EXPECT_TRUE(QFile::exists(settings.databasePath()));
+    // Nothing of the making is left beside it.
+    EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).filter(u".demo-"_s),
+              QStringList());
 
     QFile file(settings.databasePath());
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
