@@ -1,5 +1,7 @@
 #include "shell/Ostrel.h"
 
+#include "backup/Backup.h"
+#include "backup/ClosingBackup.h"
 #include "data/Dados.h"
 #include "data/NewDatabase.h"
 #include "platform/ui/ImageLists.h"
@@ -95,6 +97,11 @@ int runOstrel(int argc, char** argv)
     addRegisterScreens();
     addSalesScreens();
     TFMenu menu(settings.iniPath);
+    menu.backupDialog = &TFBackup::make;
     menu.showMaximized();
-    return app.exec();
+    const int result = app.exec();
+    // The main window has closed its screens: the database is closed here,
+    // with the closing backup when the settings ask for it.
+    closeWithBackup(tab, settings.iniPath);
+    return result;
 }
