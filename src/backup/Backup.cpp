@@ -210,7 +210,9 @@ void TFBackup::opening()
     reconnect_ = connection->isOpen();
     if (!reconnect_)
         return;
+    // Read afresh: the shared table shows the record as it was opened.
     db::Dataset* company = Tab->TbOstrel;
+    company->close();
     company->open();
     if (!company->isEmpty()) {
         EdOrigem->setText(company->field(QStringLiteral("BackupOrig")).asString());
