@@ -48,12 +48,12 @@ QPushButton* locateButton(QWidget* parent, const char* name, const QString& what
 
 // A box with its label above it and, where it has one, its "Localizar"
 // button beside it.
-void addPathRow(QGridLayout* grid, int row, const QString& label, QLineEdit* box, QPushButton* locate = nullptr)
+struct PathRow
 {
-    widgets::addLabelled(grid, row, 0, label, box);
-    if (locate)
-        grid->addWidget(locate, row + 1, 1);
-}
+    QString label;
+    QLineEdit* box;
+    QPushButton* locate = nullptr;
+};
 
 QLabel* note(QWidget* parent, const char* name, const QString& text, const QString& colour = {})
 {
@@ -93,6 +93,31 @@ public:
         return button;
     }
 };
+
+// A tab: its boxes one under the other, the note below them and the
+// toolbar at the bottom; the Tab key goes through the boxes and their
+// buttons in that order.
+void layOut(QWidget* page, const QList<PathRow>& rows, QLabel* note, QToolBar* bar)
+{
+    auto* grid = new QGridLayout;
+    QList<QWidget*> order;
+    for (int i = 0; i < rows.size(); ++i) {
+        widgets::addLabelled(grid, 2 * i, 0, rows[i].label, rows[i].box);
+        order << rows[i].box;
+        if (rows[i].locate) {
+            grid->addWidget(rows[i].locate, 2 * i + 1, 1);
+            order << rows[i].locate;
+        }
+    }
+    grid->addWidget(note, 2 * int(rows.size()), 0, 1, 2);
+    for (int i = 1; i < order.size(); ++i)
+        QWidget::setTabOrder(order[i - 1], order[i]);
+
+    auto* layout = new QVBoxLayout(page);
+    layout->addLayout(grid);
+    layout->addStretch();
+    layout->addWidget(bar);
+}
 
 constexpr int ImageBackup = 78;
 constexpr int ImageRestore = 74;
@@ -152,22 +177,14 @@ QWidget* TFBackup::buildBackupTab()
     EdNomeBackup = pathBox(page, "EdNomeBackup", false);
     LbAviso = note(page, "LbAviso", QStringLiteral("Tenha sempre uma cópia do backup em lugar seguro."));
 
-    auto* grid = new QGridLayout;
-    addPathRow(grid, 0, QStringLiteral("Origem"), EdOrigem, ButLocOrigem);
-    addPathRow(grid, 2, QStringLiteral("Destino"), EdDestino, ButLocDestino);
-    addPathRow(grid, 4, QStringLiteral("Nome do Backup"), EdNomeBackup);
-    grid->addWidget(LbAviso, 6, 0, 1, 2);
-
     auto* bar = new CaptionedToolBar(page, "ToolBarBackup");
     ButCriarBackup = bar->add("ButCriarBackup", QStringLiteral("Criar Backup"), ImageBackup);
     ButAbrirPasta = bar->add("ButAbrirPasta", QStringLiteral("  Abrir Pasta Backup  "), ImageFolder);
     ButSair = bar->add("ButSair", QStringLiteral("Sair"), ImageExit);
-
-    auto* layout = new QVBoxLayout(page);
-    layout->addLayout(grid);
-    layout->addStretch();
-    layout->addWidget(bar);
-    widgets::setTabOrder({EdOrigem, ButLocOrigem, EdDestino, ButLocDestino, EdNomeBackup});
+    layOut(page,
+           {{QStringLiteral("Origem"), EdOrigem, ButLocOrigem}, {QStringLiteral("Destino"), EdDestino, ButLocDestino},
+            {QStringLiteral("Nome do Backup"), EdNomeBackup}},
+           LbAviso, bar);
     return page;
 }
 
@@ -184,22 +201,15 @@ QWidget* TFBackup::buildRestoreTab()
     LbAvisoRest = note(page, "LbAvisoRest", QStringLiteral("Ao restaurar o backup os dados serão atualizados para a data do arquivo."),
                        QStringLiteral("purple"));
 
-    auto* grid = new QGridLayout;
-    addPathRow(grid, 0, QStringLiteral("Origem (Backup)"), EdOrigemRest, ButLocOrigemRest);
-    addPathRow(grid, 2, QStringLiteral("Destino (Pasta do Sistema)"), EdDestinoRest, ButLocDestinoRest);
-    addPathRow(grid, 4, QStringLiteral("Arquivo Atualizado"), EdArquivo);
-    grid->addWidget(LbAvisoRest, 6, 0, 1, 2);
-
     auto* bar = new CaptionedToolBar(page, "ToolBarRestaurar");
     ButRestaurar = bar->add("ButRestaurar", QStringLiteral("Restaurar"), ImageRestore);
     ButAbrirPastaRest = bar->add("ButAbrirPastaRest", QStringLiteral("  Abrir Pasta Backup  "), ImageFolder);
     ButSairRest = bar->add("ButSairRest", QStringLiteral("Sair"), ImageExit);
-
-    auto* layout = new QVBoxLayout(page);
-    layout->addLayout(grid);
-    layout->addStretch();
-    layout->addWidget(bar);
-    widgets::setTabOrder({EdOrigemRest, ButLocOrigemRest, EdDestinoRest, ButLocDestinoRest});
+    layOut(page,
+           {{QStringLiteral("Origem (Backup)"), EdOrigemRest, ButLocOrigemRest},
+            {QStringLiteral("Destino (Pasta do Sistema)"), EdDestinoRest, ButLocDestinoRest},
+            {QStringLiteral("Arquivo Atualizado"), EdArquivo}},
+           LbAvisoRest, bar);
     return page;
 }
 
