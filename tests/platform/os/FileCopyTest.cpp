@@ -4,8 +4,11 @@
 #include "support/SmallDisk.h"
 #include "support/TempDir.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QProcess>
 #include <QRandomGenerator>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -206,6 +209,47 @@ TEST_F(FileCopy, AWriteRefusedHalfWayIsTold)
                       {u"Ostrel_2027-03-05.bkp"_s}, u"o arquivo é grande demais para o disco de destino"_s);
     }
     EXPECT_EQ(bytesOf(targetFile()), QByteArray("backup anterior"));
+}
+
+// A program killed (kill -9) while its copy is complete under the
+// temporary name but not yet renamed: the earlier file is whole, and what is
+// left is the hidden temporary file only. The copy runs in a child process,
+// this test program started again on the test below.
+TEST_F(FileCopy, AProgramKilledDuringTheCopyLeavesTheEarlierFileWhole)
+{
+    writeBytes(targetFile(), "backup anterior");
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(u"OSTREL_COPY_CHILD"_s, source + u'\n' + targetFile());
+    child.setProcessEnvironment(environment);
+    child.start(QCoreApplication::applicationFilePath(), {u"--gtest_filter=FileCopyChild.*"_s});
+    ASSERT_TRUE(child.waitForStarted());
+    QByteArray said;
+    while (!said.contains("conferindo") && child.waitForReadyRead(20000))
+        said += child.readAllStandardOutput();
+    ASSERT_TRUE(said.contains("conferindo")) << said.constData();
+    child.kill(); // SIGKILL
+    ASSERT_TRUE(child.waitForFinished());
+    EXPECT_EQ(child.exitStatus(), QProcess::CrashExit);
+
+    EXPECT_EQ(bytesOf(targetFile()), QByteArray("backup anterior"));
+    const QStringList left = filesIn(target.path());
+    ASSERT_EQ(left.size(), 2) << left.join(u", "_s).toStdString();
+    EXPECT_TRUE(left[0].startsWith(u".Ostrel_2027-03-05.bkp."_s) && left[0].endsWith(u".tmp"_s)) << left[0].toStdString();
+    EXPECT_EQ(unixMode(target.file(left[0])), 0600u);
+}
+
+// The child of the test above; does nothing in a normal run.
+TEST(FileCopyChild, CopiesAndWaitsToBeKilledBeforeTheRename)
+{
+    const QStringList paths = qEnvironmentVariable("OSTREL_COPY_CHILD").split(u'\n');
+    if (paths.size() != 2)
+        GTEST_SKIP() << "started by AProgramKilledDuringTheCopyLeavesTheEarlierFileWhole only";
+    os::copyFile(paths[0], paths[1], Overwrite::Yes, [](const QString&) {
+        std::printf("conferindo\n");
+        std::fflush(stdout);
+        QThread::sleep(30);
+    });
 }
 
 } // namespace
