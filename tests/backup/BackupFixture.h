@@ -55,6 +55,13 @@ protected:
     {
         db::Connection c;
         c.open(path, password);
+        const QStringList rows = everyRow(c);
+        c.close();
+        return rows;
+    }
+    // The same, on an open connection (the program's own).
+    static QStringList everyRow(db::Connection& c)
+    {
         QStringList rows;
         QStringList tables;
         {
@@ -71,7 +78,6 @@ protected:
                 rows << values.join(u'|');
             }
         }
-        c.close();
         return rows;
     }
 

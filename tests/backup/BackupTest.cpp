@@ -173,7 +173,7 @@ TEST_F(Backup, LocalizarAsksWithItsCaptionFilterAndStartAndACancelKeepsTheBox)
 TEST_F(Backup, CriarBackupMakesAnEncryptedOwnerOnlyCopyThatOpensWithEveryRow)
 {
     const OpenUmask everyoneMayRead;
-    const QStringList rows = everyRow(settings.databasePath(), settings.password);
+    const QStringList rows = everyRow(*tab->ADOConnection1);
     ASSERT_FALSE(rows.isEmpty());
     run([&](TFBackup& d) { press(d.ButCriarBackup); });
     EXPECT_EQ(messages.texts(), QStringList{Success});
