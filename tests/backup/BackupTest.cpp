@@ -292,6 +292,7 @@ TEST_F(Backup, AFailedCopyIsToldAndTheEarlierBackupStaysWhole)
         ASSERT_EQ(messages.shown().size(), c.asked ? 2 : 1);
         EXPECT_EQ(messages.shown().last().kind, ui::ScriptedMessages::Message::Kind::Error);
         EXPECT_TRUE(messages.shown().last().text.contains(c.says)) << messages.shown().last().text.toStdString();
+        EXPECT_FALSE(messages.shown().last().text.contains(u".tmp"_s)) << messages.shown().last().text.toStdString();
         EXPECT_EQ(backupFolder(), QStringList{backup::backupNameOf(QDate::currentDate())});
         EXPECT_EQ(bytesOf(today()), earlier);
     }

@@ -210,13 +210,18 @@ void copyFile(const QString& source, const QString& target, Overwrite overwrite,
         failWriting(errno);
 
     if (check) {
+        // The check's words name the file by its temporary name, which the
+        // operator never sees: they get the target's.
+        const auto refused = [&](QString reason) {
+            reason.replace(QDir::toNativeSeparators(copy.path()), QDir::toNativeSeparators(target));
+            fail(Kind::CheckFailed, QStringLiteral("a cópia não passou na conferência e foi apagada (%1)").arg(reason), target);
+        };
         try {
             check(copy.path());
         } catch (const db::Error& e) {
-            fail(Kind::CheckFailed, QStringLiteral("a cópia não passou na conferência e foi apagada (%1)").arg(e.message()), target);
+            refused(e.message());
         } catch (const std::exception& e) {
-            fail(Kind::CheckFailed, QStringLiteral("a cópia não passou na conferência e foi apagada (%1)")
-                                        .arg(QString::fromUtf8(e.what())), target);
+            refused(QString::fromUtf8(e.what()));
         }
     }
 
