@@ -97,7 +97,7 @@ int runOstrel(int argc, char** argv)
     addRegisterScreens();
     addSalesScreens();
     TFMenu menu(settings.iniPath);
-    menu.backupDialog = &TFBackup::make;
+    menu.setBackupDialog(&TFBackup::make);
     menu.showMaximized();
     const int result = app.exec();
     // The main window has closed its screens: the database is closed here,

@@ -20,7 +20,7 @@ protected:
     void SetUp() override
     {
         RegisterTest::SetUp();
-        menu->backupDialog = &TFBackup::make;
+        menu->setBackupDialog(&TFBackup::make);
         setCompanyPaths(settings.databasePath(), backups.path());
     }
 
