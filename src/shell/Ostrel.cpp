@@ -5,6 +5,7 @@
 #include "data/Dados.h"
 #include "data/NewDatabase.h"
 #include "platform/ui/ImageLists.h"
+#include "payables/PayablesScreens.h"
 #include "platform/ui/Messages.h"
 #include "registers/RegisterScreens.h"
 #include "sales/SalesScreens.h"
@@ -96,6 +97,7 @@ int runOstrel(int argc, char** argv)
     // menus from them.
     addRegisterScreens();
     addSalesScreens();
+    addPayablesScreens();
     TFMenu menu(settings.iniPath);
     menu.setBackupDialog(&TFBackup::make);
     menu.showMaximized();
