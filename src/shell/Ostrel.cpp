@@ -2,6 +2,7 @@
 
 #include "backup/Backup.h"
 #include "backup/ClosingBackup.h"
+#include "cashbook/CashbookScreens.h"
 #include "data/Dados.h"
 #include "data/NewDatabase.h"
 #include "platform/ui/ImageLists.h"
@@ -97,6 +98,7 @@ int runOstrel(int argc, char** argv)
     // menus from them.
     addRegisterScreens();
     addSalesScreens();
+    addCashbookScreens();
     addPayablesScreens();
     TFMenu menu(settings.iniPath);
     menu.setBackupDialog(&TFBackup::make);
