@@ -79,6 +79,9 @@ TEST_F(Backup, ShowsTheCompanyPathsAndTheNameOfTheDayWithTheConnectionClosed)
             other.close();
         });
         EXPECT_TRUE(tab->ADOConnection1->isOpen());
+        // Open again, the program holds the file again: another one is kept out.
+        db::Connection second;
+        EXPECT_THROW(second.open(settings.databasePath(), settings.password), db::DatabaseError);
         EXPECT_TRUE(tab->TbOstrel->isActive());
         EXPECT_FALSE(tab->TbBairro->isActive()); // shared tables wait for a screen to open them
         exec(u"INSERT INTO Bairro (Nome) VALUES ('Depois do backup')"_s);
