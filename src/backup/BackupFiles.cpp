@@ -1,9 +1,11 @@
 #include "backup/BackupFiles.h"
 
 #include "platform/db/FileCheck.h"
+#include "platform/db/FileLock.h"
 #include "platform/db/Settings.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -37,6 +39,18 @@ QString nameRefusal(const QString& name)
 
 void copyDatabase(const QString& source, const QString& target, const QString& password, os::Overwrite overwrite)
 {
+    // The source's lock, held while it is copied, keeps every other program
+    // from opening the file (and writing to it) half-way through the copy.
+    // A file on a medium that cannot take the lock cannot be written either.
+    // (A missing source is told by the copy.)
+    db::FileLock lock;
+    try {
+        if (QFileInfo(source).isFile())
+            lock.acquire(source);
+    } catch (const db::DatabaseError& e) {
+        if (e.kind() != db::DatabaseError::Kind::ReadOnly)
+            throw db::DatabaseError(e.kind(), QStringLiteral("A cópia não foi feita.\n\n") + e.message(), e.code());
+    }
     db::requireWholeFile(source);
     os::copyFile(source, target, overwrite, [&](const QString& copy) { db::checkDatabaseFile(copy, password); });
 }

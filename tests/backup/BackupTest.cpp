@@ -264,6 +264,11 @@ TEST_F(Backup, AFailedCopyIsToldAndTheEarlierBackupStaysWhole)
     const QString inUse = dir.file(u"em uso.mdb"_s);
     ASSERT_TRUE(QFile::copy(settings.databasePath(), inUse));
     writeBytes(inUse + u"-wal"_s, "alterações ainda no log");
+    // Another program has this one open (its lock is held).
+    const QString held = dir.file(u"aberto.mdb"_s);
+    ASSERT_TRUE(QFile::copy(settings.databasePath(), held));
+    db::Connection holder;
+    holder.open(held, settings.password);
     const QString foreign = dir.file(u"outro.mdb"_s);
     writeBytes(foreign, QByteArray(64 * 1024, 'x'));
 
@@ -276,7 +281,9 @@ TEST_F(Backup, AFailedCopyIsToldAndTheEarlierBackupStaysWhole)
     } cases[] = {
         {"folder vanished", settings.databasePath(), vanished, u"a pasta de destino não existe"_s, false},
         {"origin missing", dir.file(u"sumiu.mdb"_s), backups.path(), u"o arquivo de origem não foi encontrado"_s, true},
-        {"origin still in use", inUse, backups.path(), u"aberto em outro programa"_s, true},
+        {"origin's folder missing", dir.file(u"sumiu/bd_Ostrel.mdb"_s), backups.path(), u"o arquivo de origem não foi encontrado"_s, true},
+        {"origin not closed completely", inUse, backups.path(), u"aberto em outro programa, ou não foi fechado por completo"_s, true},
+        {"origin open in another program", held, backups.path(), u"A cópia não foi feita.\n\nO banco de dados já está aberto em outro programa"_s, true},
         {"origin not a database of the program", foreign, backups.path(), u"não passou na conferência e foi apagada"_s, true},
     };
     for (const auto& c : cases) {
