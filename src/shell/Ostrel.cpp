@@ -268,6 +268,9 @@ int runOstrel(int argc, char** argv)
 
 int runOstrel(int argc, char** argv, QTextStream& out, QTextStream& err)
 {
+    // Names the user's data folder of an installed program (see
+    // DatabaseSettings), the same for every option.
+    QCoreApplication::setApplicationName(QStringLiteral("Ostrel"));
     QStringList arguments;
     for (int i = 1; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
@@ -309,7 +312,6 @@ int runOstrel(int argc, char** argv, QTextStream& out, QTextStream& err)
     }
 
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Ostrel"));
     loadTranslations(app);
     // The program's own icon on the main window and every screen's title bar.
     QApplication::setWindowIcon(ui::toolbarIcon(92));
