@@ -3,7 +3,6 @@
 #include "backup/BackupFiles.h"
 #include "data/Dados.h"
 #include "platform/ui/Desktop.h"
-#include "platform/ui/FileDialogs.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/ImageLists.h"
 #include "platform/ui/Messages.h"
@@ -264,21 +263,21 @@ void TFBackup::done(int result)
 
 void TFBackup::locateOrigem()
 {
-    const QString file = ui::fileDialogs().openFile(this, QStringLiteral("Localizar"), EdOrigem->text(), QStringLiteral("Alpha (*.mdb)"));
+    const QString file = ui::desktop().openFileName(QStringLiteral("Localizar"), EdOrigem->text(), QStringLiteral("Alpha (*.mdb)"));
     if (!file.isEmpty())
         EdOrigem->setText(QDir::toNativeSeparators(file));
 }
 
 void TFBackup::locateDestino()
 {
-    const QString folder = ui::fileDialogs().chooseFolder(this, FolderCaption, EdDestino->text());
+    const QString folder = ui::desktop().folderName(FolderCaption, EdDestino->text());
     if (!folder.isEmpty())
         EdDestino->setText(QDir::toNativeSeparators(folder));
 }
 
 void TFBackup::locateOrigemRest()
 {
-    const QString file = ui::fileDialogs().openFile(this, QStringLiteral("Localizar"), EdDestino->text(), QStringLiteral("Alpha (*.bkp)"));
+    const QString file = ui::desktop().openFileName(QStringLiteral("Localizar"), EdDestino->text(), QStringLiteral("Alpha (*.bkp)"));
     if (!file.isEmpty())
         EdOrigemRest->setText(QDir::toNativeSeparators(file));
     // The system's folder: where the program keeps its database.
@@ -288,7 +287,7 @@ void TFBackup::locateOrigemRest()
 
 void TFBackup::locateDestinoRest()
 {
-    const QString folder = ui::fileDialogs().chooseFolder(this, FolderCaption, EdDestinoRest->text());
+    const QString folder = ui::desktop().folderName(FolderCaption, EdDestinoRest->text());
     if (!folder.isEmpty())
         EdDestinoRest->setText(QDir::toNativeSeparators(folder));
 }

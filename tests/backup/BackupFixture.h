@@ -5,7 +5,6 @@
 #include "backup/Backup.h"
 #include "backup/BackupFiles.h"
 #include "platform/db/FileCheck.h"
-#include "platform/ui/FileDialogs.h"
 #include "support/Files.h"
 
 #include <QDir>
@@ -81,7 +80,5 @@ protected:
         return rows;
     }
 
-    ui::ScriptedFileDialogs dialogs;
-    ui::ScopedFileDialogService scopedDialogs{dialogs};
     TempDir backups;
 };

@@ -13,7 +13,7 @@
 #include <QToolButton>
 
 using namespace Qt::StringLiterals;
-using Request = ui::ScriptedFileDialogs::Request;
+using Dialog = ui::RecordingDesktop::Dialog;
 
 namespace {
 
@@ -110,8 +110,8 @@ TEST_F(Backup, EveryWayOfClosingWritesThePathsBack)
         SCOPED_TRACE(c.name);
         const QString origin = dir.file(u"origem %1.mdb"_s.arg(++round));
         const QString destination = backups.file(u"pasta %1"_s.arg(round));
-        dialogs.answer(origin);
-        dialogs.answer(destination);
+        desktop.dialogAnswers.append(origin);
+        desktop.dialogAnswers.append(destination);
         run([&](TFBackup& d) {
             press(d.ButLocOrigem);
             press(d.ButLocDestino);
@@ -132,37 +132,37 @@ TEST_F(Backup, LocalizarAsksWithItsCaptionFilterAndStartAndACancelKeepsTheBox)
         press(d.ButLocDestino);
         EXPECT_EQ(d.EdOrigem->text(), origin);
         EXPECT_EQ(d.EdDestino->text(), backups.path());
-        ASSERT_EQ(dialogs.requests().size(), 2);
-        EXPECT_EQ(dialogs.requests()[0].kind, Request::Kind::OpenFile);
-        EXPECT_EQ(dialogs.requests()[0].filter, u"Alpha (*.mdb)"_s);
-        EXPECT_EQ(dialogs.requests()[0].start, origin);
-        EXPECT_EQ(dialogs.requests()[1].kind, Request::Kind::ChooseFolder);
-        EXPECT_EQ(dialogs.requests()[1].caption, u"Selecione a pasta de Destino"_s);
-        EXPECT_EQ(dialogs.requests()[1].start, backups.path());
+        ASSERT_EQ(desktop.dialogs.size(), 2);
+        EXPECT_EQ(desktop.dialogs[0].kind, Dialog::Kind::OpenFile);
+        EXPECT_EQ(desktop.dialogs[0].filter, u"Alpha (*.mdb)"_s);
+        EXPECT_EQ(desktop.dialogs[0].start, origin);
+        EXPECT_EQ(desktop.dialogs[1].kind, Dialog::Kind::Folder);
+        EXPECT_EQ(desktop.dialogs[1].caption, u"Selecione a pasta de Destino"_s);
+        EXPECT_EQ(desktop.dialogs[1].start, backups.path());
 
         // The backup to restore is looked for in the backup folder; an empty
         // system folder becomes the database's folder, chosen or not.
         d.PageControl1->setCurrentIndex(1);
-        dialogs.clear();
+        desktop.dialogs.clear();
         press(d.ButLocOrigemRest);
         EXPECT_EQ(d.EdOrigemRest->text(), QString());
         EXPECT_EQ(d.EdDestinoRest->text(), QDir(settings.folder).absolutePath() + u'/');
-        dialogs.answer(backups.file(u"Ostrel_2027-03-05.bkp"_s));
+        desktop.dialogAnswers.append(backups.file(u"Ostrel_2027-03-05.bkp"_s));
         press(d.ButLocOrigemRest);
         EXPECT_EQ(d.EdOrigemRest->text(), backups.file(u"Ostrel_2027-03-05.bkp"_s));
-        dialogs.answer(backups.path());
+        desktop.dialogAnswers.append(backups.path());
         press(d.ButLocDestinoRest);
         EXPECT_EQ(d.EdDestinoRest->text(), backups.path());
         press(d.ButLocDestinoRest); // cancelled
         EXPECT_EQ(d.EdDestinoRest->text(), backups.path());
-        ASSERT_EQ(dialogs.requests().size(), 4);
+        ASSERT_EQ(desktop.dialogs.size(), 4);
         for (int i : {0, 1}) {
-            EXPECT_EQ(dialogs.requests()[i].kind, Request::Kind::OpenFile);
-            EXPECT_EQ(dialogs.requests()[i].filter, u"Alpha (*.bkp)"_s);
-            EXPECT_EQ(dialogs.requests()[i].start, backups.path());
+            EXPECT_EQ(desktop.dialogs[i].kind, Dialog::Kind::OpenFile);
+            EXPECT_EQ(desktop.dialogs[i].filter, u"Alpha (*.bkp)"_s);
+            EXPECT_EQ(desktop.dialogs[i].start, backups.path());
         }
-        EXPECT_EQ(dialogs.requests()[2].caption, u"Selecione a pasta de Destino"_s);
-        EXPECT_EQ(dialogs.requests()[3].start, backups.path());
+        EXPECT_EQ(desktop.dialogs[2].caption, u"Selecione a pasta de Destino"_s);
+        EXPECT_EQ(desktop.dialogs[3].start, backups.path());
 
         // Either tab opens the backup folder in the file manager.
         press(d.ButAbrirPastaRest);
@@ -344,7 +344,7 @@ TEST_F(Backup, RestoreWritesDadosOstrelAndNeverReplacesTheDatabase)
 
     const QString restored = QDir(settings.folder).filePath(u"Dados_Ostrel.mdb"_s);
     QByteArray database;
-    dialogs.answer(today());
+    desktop.dialogAnswers.append(today());
     run([&](TFBackup& d) {
         d.PageControl1->setCurrentIndex(1);
         press(d.ButLocOrigemRest);
@@ -363,7 +363,7 @@ TEST_F(Backup, RestoreWritesDadosOstrelAndNeverReplacesTheDatabase)
     // Again: the restored file is there, so the operator is asked.
     messages.clear();
     messages.answer(false);
-    dialogs.answer(today());
+    desktop.dialogAnswers.append(today());
     run([&](TFBackup& d) {
         press(d.ButLocOrigemRest);
         press(d.ButRestaurar);
