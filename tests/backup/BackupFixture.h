@@ -1,6 +1,6 @@
 #pragma once
 
-#include "registers/RegisterFixture.h"
+#include "support/ProgramFixture.h"
 
 #include "backup/Backup.h"
 #include "backup/BackupFiles.h"
@@ -13,12 +13,12 @@
 // "Backup" button; file dialogs are scripted. The company record names the
 // program's database as the backup's origin and a folder of the test as
 // its destination.
-class BackupTest : public RegisterTest
+class BackupTest : public ProgramTest
 {
 protected:
     void SetUp() override
     {
-        RegisterTest::SetUp();
+        ProgramTest::SetUp();
         menu->setBackupDialog(&TFBackup::make);
         setCompanyPaths(settings.databasePath(), backups.path());
     }

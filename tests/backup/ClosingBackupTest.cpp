@@ -62,7 +62,7 @@ protected:
         menu.reset();
         tab.reset();
         tab = std::make_unique<TTab>(settings);
-        RegisterTest::SetUp();
+        ProgramTest::SetUp();
     }
     QStringList copies() const { return QDir(backups.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name); }
 };
