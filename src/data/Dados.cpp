@@ -140,14 +140,17 @@ void TTab::setUpRules()
         creditor.field(QStringLiteral("Ativo")).setText(QStringLiteral("T"));
         creditor.field(QStringLiteral("Fornecedor")).setText(QStringLiteral("F"));
     };
-    // Low stock: flagged only when the minimum is above the stock.
-    TbProdutos->beforePost = [](db::Dataset& product) {
-        const bool low = product.field(QStringLiteral("QtdEstoqMin")).asFloat() > product.field(QStringLiteral("QtdEstoque")).asFloat();
-        product.field(QStringLiteral("EstoqMin")).setBoolean(low);
-    };
+    TbProdutos->beforePost = &TTab::markLowStock;
     TbTarefas->onNewRecord = [](db::Dataset& task) {
         task.field(QStringLiteral("Realizado")).setText(QStringLiteral("F"));
     };
+}
+
+void TTab::markLowStock(db::Dataset& product)
+{
+    // Flagged only when the minimum is above the stock; no stock counts as 0.
+    const bool low = product.field(QStringLiteral("QtdEstoqMin")).asFloat() > product.field(QStringLiteral("QtdEstoque")).asFloat();
+    product.field(QStringLiteral("EstoqMin")).setBoolean(low);
 }
 
 void TTab::connectDatabase()

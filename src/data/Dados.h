@@ -78,6 +78,11 @@ public:
     const ui::ImageList& Image24Click;
     const ui::ImageList& Image24Disab;
 
+    // The low-stock rule of a product row (EstoqMin true exactly when
+    // QtdEstoqMin is above QtdEstoque), run before every save of a product,
+    // through the shared table or a screen's own dataset.
+    static void markLowStock(db::Dataset& product);
+
     // A new creditor starts with its name: the creditor screen, the only
     // place creditors are inserted, puts its name field here while open.
     std::function<void()> focusCreditorName;

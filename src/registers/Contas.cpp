@@ -118,9 +118,17 @@ TFContas::TFContas(QWidget* parent)
         }
 
         // A new account starts with its name, active and neutral; the
-        // master link has filled in its parent by then.
+        // master link has filled in its parent by then. An account still
+        // being entered or changed on a level above is saved first, so that
+        // the new one hangs under an account that exists (a failed save
+        // refuses the new row).
         widgets::DbEdit* name = level.name;
-        level.table->beforeInsert = [name](db::Dataset&) { name->setFocus(Qt::OtherFocusReason); };
+        level.table->beforeInsert = [this, i, name](db::Dataset&) {
+            for (int upper = 0; upper < i; ++upper)
+                if (levels_[upper].table->isEditing())
+                    levels_[upper].table->post();
+            name->setFocus(Qt::OtherFocusReason);
+        };
         level.table->onNewRecord = [](db::Dataset& account) {
             account.field(QStringLiteral("Ativo")).setBoolean(true);
             account.field(QStringLiteral("CdTipo")).setInteger(1);

@@ -62,10 +62,13 @@ TFProdutos::TFProdutos(QWidget* parent)
     // At most one product, by its Reg; 0 matches none.
     QryEdita = new db::Dataset(Tab->ADOConnection1, this, QStringLiteral("QryEdita"));
     QryEdita->setSql(QStringLiteral("SELECT Reg, Cod, CdTipo, Nome, Unid, QtdEstoque, CdFornecedor, QtdEstoqMin, Ativo, "
-                                    "CdFabricante FROM Produtos WHERE Reg = :Reg"));
+                                    "CdFabricante, EstoqMin FROM Produtos WHERE Reg = :Reg"));
     QryEdita->setParam(QStringLiteral("Reg"), db::Value(0));
     QryEdita->field(QStringLiteral("Nome")).setRequired(true);
     QryEdita->field(QStringLiteral("QtdEstoqMin")).setDisplayFormat(MoneyFormat);
+    // Saved here or through the shared table, a product gets the same
+    // low-stock flag.
+    QryEdita->beforePost = &TTab::markLowStock;
     dsEdita = new db::DataSource(QryEdita, this, QStringLiteral("dsEdita"));
     dsEdita->setAutoEdit(false);
 

@@ -1,6 +1,7 @@
 #include "sales/CaixaReceb.h"
 
 #include "data/Dados.h"
+#include "data/Schema.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/Dataset.h"
@@ -34,6 +35,21 @@ const QColor Maroon(0x80, 0x00, 0x00);
 const QColor InfoBackground(0xff, 0xff, 0xe1);
 
 const QString NoSalesperson = u"Pedido sem vendedor: escolha o vendedor no pedido antes de receber."_s;
+const QString NoCustomer = u"Pedido sem cliente cadastrado: retorne o pedido e escolha o cliente antes de receber."_s;
+const QString LongCustomerName =
+    u"O nome do cliente tem mais de %1 letras, que é o que cabe no histórico do caixa: encurte-o no cadastro de "
+    "clientes antes de receber."_s;
+
+// The width of a text column of the shop's tables.
+int columnWidth(const QString& table, const QString& column)
+{
+    for (const data::schema::Table& t : data::schema::tables())
+        if (t.name == table)
+            for (const data::schema::Column& c : t.columns)
+                if (c.name == column)
+                    return c.size;
+    return 0;
+}
 
 void paint(QWidget* w, QPalette::ColorRole role, const QColor& colour)
 {
@@ -206,6 +222,21 @@ TFCaixaReceb::TFCaixaReceb(QWidget* parent)
     connect(EditValorPago, &QLineEdit::textEdited, this, [this] { showChange(); });
     connect(EditValorPago, &widgets::CalcEdit::valueChanged, this, [this] { showChange(); });
     connect(DbGridPedido, &QAbstractItemView::clicked, this, [this] { clearPayment(); });
+    // The change always belongs to the order shown: another order current,
+    // however it came (a click, the arrow keys, a receipt, a refresh),
+    // starts with nothing paid; the same order read again shows its change
+    // against its total as read.
+    connect(dsPedido, &db::DataSource::dataChanged, this, [this](db::Field* field) {
+        if (field)
+            return;
+        const db::Value order = hasOrder() ? TbPedido->field(u"Cod"_s).value() : db::Value();
+        if (order != paymentOrder_) {
+            paymentOrder_ = order;
+            clearPayment();
+        } else {
+            showChange();
+        }
+    });
 
     connect(ButAtualizar, &QToolButton::clicked, this, ui::guard([this] { refresh(); }));
     connect(ButCalculadora, &QToolButton::clicked, this, ui::guard([this] { startCalculator(); }));
@@ -265,6 +296,17 @@ void TFCaixaReceb::receive()
     // be saved: nothing is started.
     if (TbPedido->field(u"CdVendedor"_s).asInteger() == 0 || TbPedido->field(u"Nome_Vendedor"_s).asString().isEmpty()) {
         ui::messages().warning(NoSalesperson);
+        return;
+    }
+    // The customer's name is the credit's history, which is required and
+    // has a width of its own.
+    const QString customerName = TbPedido->field(u"Nome_Cliente"_s).asString();
+    if (customerName.trimmed().isEmpty()) {
+        ui::messages().warning(NoCustomer);
+        return;
+    }
+    if (const int width = columnWidth(u"Caixa"_s, u"Historico"_s); width > 0 && customerName.size() > width) {
+        ui::messages().warning(LongCustomerName.arg(width));
         return;
     }
     if (!ui::messages().question(u"Deseja Confirmar o Recebimento?"_s))

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/db/Value.h"
 #include "platform/ui/Screen.h"
 
 class QLabel;
@@ -31,8 +32,9 @@ class ScreenToolBar;
 // stamped with the order's customer and salesperson, today's date and its
 // stock written off, and the order marked paid and no longer active. If
 // any step fails nothing of it remains, in the file or on the screens, and
-// the order stays listed. An order without a salesperson is refused before
-// anything is asked or written: its credit would have no accounts.
+// the order stays listed. An order without a salesperson, or whose customer
+// is gone or has a name too long for the credit's history, is refused
+// before anything is asked or written.
 //
 // The lists are read when the screen opens and by refresh(); orders
 // concluded or returned elsewhere meanwhile show after a refresh.
@@ -78,4 +80,6 @@ private:
     void showChange();
     void clearPayment();
     bool hasOrder() const;
+
+    db::Value paymentOrder_; // the order "Valor Pago" and "Troco" belong to
 };

@@ -4,6 +4,7 @@
 #include "platform/db/DataSource.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/Formats.h"
+#include "platform/db/LikePattern.h"
 #include "platform/db/TextCompare.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/Messages.h"
@@ -232,8 +233,15 @@ TFPedido::TFPedido(QWidget* parent)
     main->setContentsMargins(0, 0, 0, 0);
     main->addWidget(PageControl1);
 
-    // Following the current order and line.
-    connect(DBEditCod, &QLineEdit::textChanged, this, [this] { ui::runGuarded([this] { followOrder(); }); });
+    // Following the current order and line. The lines follow the current
+    // order itself (another row current, or the new one numbered), whatever
+    // tab is in front: the order-number box on F2 reads its row only when
+    // it is shown.
+    connect(dsPedido, &db::DataSource::dataChanged, this, [this](db::Field* field) {
+        if (field && field->name() != QStringLiteral("Cod"))
+            return;
+        ui::runGuarded([this] { followOrder(); });
+    });
     connect(dsPedido, &db::DataSource::dataChanged, this, [this](db::Field* field) {
         if (field && field->name() != QStringLiteral("CdVendedor"))
             return;
@@ -501,8 +509,8 @@ QWidget* TFPedido::buildOrdersTab()
 
     widgets::onLeave(EditCodigo, [this] { codeLeft(); });
     widgets::onLeave(DBLookupProduto, [this] {
-        if (TbPedidoItens->isEditing())
-            isDuplicate(TbPedidoItens->field(QStringLiteral("CdItem")).value());
+        if (TbPedidoItens->isEditing() && isDuplicate(TbPedidoItens->field(QStringLiteral("CdItem")).value()))
+            chooseProductAgain();
     });
     connect(DBLookupProduto, &widgets::DbLookupComboBox::keyChosen, this, [this](const db::Value& reg) {
         ui::runGuarded([this, reg] {
@@ -672,7 +680,10 @@ QWidget* TFPedido::buildProductsTab()
     widgets::onEnter(EditLocalizar, [this] { releaseProducts(); });
     connect(EditLocalizar, &QLineEdit::textChanged, this, [this](const QString& text) {
         if (!text.isEmpty() && QryProdutos->isActive())
-            ui::runGuarded([this, text] { QryProdutos->locateAtOrAfter(QStringLiteral("Nome"), text); });
+            ui::runGuarded([this, text] {
+                QryProdutos->locateAtOrAfter(QStringLiteral("Nome"), text);
+                productUnknown_ = false;
+            });
     });
     widgets::onEnter(DBGridProdutos, [this] {
         EditCodigoProd->clear();
@@ -681,7 +692,11 @@ QWidget* TFPedido::buildProductsTab()
     });
     connect(DBGridProdutos, &QAbstractItemView::doubleClicked, this, [this] { CalcQuantidade->setFocus(Qt::OtherFocusReason); });
     connect(CalcQuantidade, &QLineEdit::textChanged, this, [this] { showItemTotal(); });
-    connect(dsProdutos, &db::DataSource::dataChanged, this, [this] { showItemTotal(); });
+    connect(dsProdutos, &db::DataSource::dataChanged, this, [this](db::Field* field) {
+        if (!field)
+            productUnknown_ = false; // another product is current: the operator chose it
+        showItemTotal();
+    });
     for (QWidget* amount : {static_cast<QWidget*>(DBCalcDesconto2), static_cast<QWidget*>(DBCalcFrete2)})
         widgets::onLeave(amount, [this] { ButtonSum->click(); });
     return page;
@@ -830,17 +845,23 @@ QWidget* TFPedido::buildPreviewTab()
 
 void TFPedido::followOrder()
 {
-    if (DBEditCod->text().isEmpty())
+    if (!TbPedido->isActive() || TbPedido->isEmpty() || !TbPedidoItens->isActive())
         return;
-    if (TbPedido->isActive() && !TbPedido->isEmpty())
-        reloadLines();
+    // An order not numbered yet has no lines to show; the same order again
+    // (its row saved or read again) keeps the lines it shows.
+    const db::Value cod = TbPedido->field(QStringLiteral("Cod")).value();
+    if (cod.isNull() || cod == linesOrder_)
+        return;
+    reloadLines();
+    showLineCount();
 }
 
 void TFPedido::reloadLines()
 {
     const db::Value cod = TbPedido->isActive() && !TbPedido->isEmpty() ? TbPedido->field(QStringLiteral("Cod")).value()
                                                                        : db::Value(0);
-    TbPedidoItens->setParam(QStringLiteral("Cod"), cod.isNull() ? db::Value(0) : cod);
+    linesOrder_ = cod.isNull() ? db::Value(0) : cod;
+    TbPedidoItens->setParam(QStringLiteral("Cod"), linesOrder_);
     TbPedidoItens->reopen();
 }
 
@@ -1025,7 +1046,16 @@ void TFPedido::codeLeft()
     }
     TbPedidoItens->field(QStringLiteral("CdItem")).setValue(reg);
     setLinePrice();
-    isDuplicate(reg);
+    if (isDuplicate(reg))
+        chooseProductAgain();
+}
+
+// After a duplicate refusal on F2 the operator goes on from the product
+// list, not from "Qtd": the existing line is current there, and a quantity
+// typed for the product refused would change that line.
+void TFPedido::chooseProductAgain()
+{
+    DBLookupProduto->setFocus(Qt::OtherFocusReason);
 }
 
 void TFPedido::saveLine()
@@ -1190,8 +1220,11 @@ void TFPedido::listProducts(bool startsWith)
 {
     const QString text = EditPesquisa->text();
     QryProdutos->close();
-    QryProdutos->setParam(QStringLiteral("Pesquisa"), db::Value(startsWith ? text + u'%' : u'%' + text + u'%'));
-    QryProdutos->setFilter(AllProducts + QStringLiteral(" AND Nome LIKE :Pesquisa"));
+    // The text as typed: '%' and '_' in it are no wildcards.
+    QryProdutos->setParam(QStringLiteral("Pesquisa"),
+                          db::Value(startsWith ? db::likeStartingWith(text) : db::likeContaining(text)));
+    QryProdutos->setFilter(AllProducts + QStringLiteral(" AND ")
+                           + db::likeCondition(QStringLiteral("Nome"), QStringLiteral("Pesquisa")));
     QryProdutos->open();
     productsNarrowed_ = true;
 }
@@ -1212,31 +1245,52 @@ void TFPedido::productCodeLeft()
     const QString code = EditCodigoProd->text().trimmed();
     if (code.isEmpty())
         return;
-    if (locateProductByCode(code).isNull())
+    // After a code that is not found the product shown is not the one
+    // asked for: nothing is added until one is chosen.
+    productUnknown_ = locateProductByCode(code).isNull();
+    if (productUnknown_) {
         ui::messages().information(QString::fromUtf8("Produto não localizado!"));
+        showItemTotal();
+    }
     CalcQuantidade->setFocus(Qt::OtherFocusReason);
     CalcQuantidade->selectAll(); // the quantity is typed over
 }
 
+// The quantity as typed, never its text rounded to the box's two
+// decimals: "Total do Item", the refusal of 0 and the line saved all take
+// the same value.
+double TFPedido::quantityTyped() const
+{
+    return CalcQuantidade->shownValue();
+}
+
 void TFPedido::showItemTotal()
 {
-    const double qtd = db::parseFloat(CalcQuantidade->text()).value_or(0);
-    const db::Money price = QryProdutos->isActive() && !QryProdutos->isEmpty()
+    const db::Money price = QryProdutos->isActive() && !QryProdutos->isEmpty() && !productUnknown_
         ? QryProdutos->field(QStringLiteral("VrVenda")).asMoney()
         : db::Money();
-    CalcTotalItem->setMoney(price.times(qtd));
+    CalcTotalItem->setMoney(price.times(quantityTyped()));
 }
 
 void TFPedido::includeProduct()
 {
     if (!QryProdutos->isActive() || QryProdutos->isEmpty())
         return;
+    if (productUnknown_) {
+        ui::messages().information(QString::fromUtf8("Produto não localizado!"));
+        EditCodigoProd->setFocus(Qt::OtherFocusReason);
+        return;
+    }
     if (TbPedidoItens->isEditing())
         TbPedidoItens->cancel();
     const db::Value reg = QryProdutos->field(QStringLiteral("Reg")).value();
-    if (isDuplicate(reg))
+    if (isDuplicate(reg)) {
+        // The operator goes on from "Código", where the next product is chosen.
+        EditCodigoProd->clear();
+        EditCodigoProd->setFocus(Qt::OtherFocusReason);
         return;
-    const double qtd = db::parseFloat(CalcQuantidade->text()).value_or(0);
+    }
+    const double qtd = quantityTyped();
     if (TbPedido->isEditing())
         TbPedido->post();
     if (qtd <= 0) {
@@ -1281,16 +1335,19 @@ void TFPedido::searchCustomers()
     QryClientes->clearParams();
     if (RadioExatamente->isChecked()) {
         // The text touching a blank inside the value.
-        QryClientes->setSqlLine(1, QStringLiteral("WHERE (%1 LIKE :Antes OR %1 LIKE :Depois)").arg(column));
-        QryClientes->setParam(QStringLiteral("Antes"), db::Value(QStringLiteral("% ") + text + u'%'));
-        QryClientes->setParam(QStringLiteral("Depois"), db::Value(u'%' + text + QStringLiteral(" %")));
+        QryClientes->setSqlLine(1, QStringLiteral("WHERE (%1 OR %2)")
+                                       .arg(db::likeCondition(column, QStringLiteral("Antes")),
+                                            db::likeCondition(column, QStringLiteral("Depois"))));
+        QryClientes->setParam(QStringLiteral("Antes"), db::Value(db::likeContaining(u' ' + text)));
+        QryClientes->setParam(QStringLiteral("Depois"), db::Value(db::likeContaining(text + u' ')));
     } else {
-        QString pattern = u'%' + text + u'%';
+        // The text as typed: '%' and '_' in it are no wildcards.
+        QString pattern = db::likeContaining(text);
         if (RadioPrimeira->isChecked())
-            pattern = text + u'%';
+            pattern = db::likeStartingWith(text);
         else if (RadioUltima->isChecked())
-            pattern = u'%' + text;
-        QryClientes->setSqlLine(1, QStringLiteral("WHERE %1 LIKE :Texto").arg(column));
+            pattern = db::likeEndingWith(text);
+        QryClientes->setSqlLine(1, QStringLiteral("WHERE ") + db::likeCondition(column, QStringLiteral("Texto")));
         QryClientes->setParam(QStringLiteral("Texto"), db::Value(pattern));
     }
     QryClientes->open();

@@ -222,6 +222,8 @@ private:
     void insertOrder(const db::Value& customer);
     void setLinePrice();
     void codeLeft();
+    void chooseProductAgain();
+    double quantityTyped() const;
     void productCodeLeft();
     void showItemTotal();
     void tabChanged(int index);
@@ -232,7 +234,10 @@ private:
     void removeCurrentOrder();
 
     int currentTab_ = 0;
+    db::Value linesOrder_; // the order whose lines TbPedidoItens holds
     bool productsNarrowed_ = false;
+    // "Código" on F3 named no product: the current one is not chosen.
+    bool productUnknown_ = false;
     bool startingLine_ = false;
     // Clicks on "Remover Orçamento" since the tab F4 was entered: the first
     // one only explains the button.

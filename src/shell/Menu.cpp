@@ -272,6 +272,7 @@ void TFMenu::buildToolBar()
         widget->setToolTip(hint);
         widget->setAccessibleName(hint);
         widget->setCursor(Qt::PointingHandCursor);
+        return action;
     };
     // A shortcut to a screen, disabled while the program has no such screen.
     const auto screenButton = [&button](const char* name, const QString& hint, int image, const char* className) {
@@ -289,7 +290,7 @@ void TFMenu::buildToolBar()
     screenButton("tbMovimentoCaixa", QStringLiteral("Movimento Caixa"), 91, "TFCaixa");
     toolBar_->addSeparator();
     screenButton("tbConsultaAtividades", QStringLiteral("Consulta Atividades"), 19, "TFConsTarefaPgto");
-    button("tbBackup", QStringLiteral("Backup"), 78, [this] { backup(); });
+    backupAction_ = button("tbBackup", QStringLiteral("Backup"), 78, [this] { backup(); }, bool(backupDialog_));
     toolBar_->addSeparator();
     button("tbSair", QStringLiteral("Sair"), 77, [this] { close(); });
 }
@@ -408,8 +409,18 @@ void TFMenu::closeAll()
     closeScreens(false);
 }
 
+void TFMenu::setBackupDialog(DialogFactory factory)
+{
+    backupDialog_ = std::move(factory);
+    if (backupAction_)
+        backupAction_->setEnabled(bool(backupDialog_));
+}
+
 void TFMenu::backup()
 {
+    // Without a backup dialog nothing is closed or asked.
+    if (!backupDialog_)
+        return;
     if (!screenWindows().isEmpty()) {
         if (!ui::messages().question(QStringLiteral("Para Executar o Backup Todas Janelas Serão Fechadas, Deseja Continuar?")))
             return;
@@ -418,9 +429,7 @@ void TFMenu::backup()
         for (const QPointer<QMdiSubWindow>& window : closeScreens(false))
             delete window.data();
     }
-    if (!backupDialog)
-        return;
-    std::unique_ptr<QDialog> dialog = backupDialog(this);
+    std::unique_ptr<QDialog> dialog = backupDialog_(this);
     if (dialog)
         showModal(*dialog);
 }

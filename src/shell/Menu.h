@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 
+class QAction;
 class QDialog;
 class QLabel;
 class QMdiArea;
@@ -47,8 +48,11 @@ public:
     // exec() unless replaced.
     std::function<void(QDialog&)> showModal;
     // Makes the backup dialog that the "Backup" button shows after closing
-    // the screens; without it the command ends once the screens are closed.
-    std::function<std::unique_ptr<QDialog>(QWidget* parent)> backupDialog;
+    // the screens. Until one is given the command is disabled, like every
+    // screen the program does not have yet: it would close the screens for
+    // nothing.
+    using DialogFactory = std::function<std::unique_ptr<QDialog>(QWidget* parent)>;
+    void setBackupDialog(DialogFactory factory);
 
     // The maker's pages, from the settings.
     QUrl homePage() const { return homePage_; }
@@ -81,5 +85,7 @@ private:
 
     QMdiArea* frame_;
     QToolBar* toolBar_ = nullptr;
+    QAction* backupAction_ = nullptr;
+    DialogFactory backupDialog_;
     QUrl homePage_, helpPage_, contactPage_;
 };

@@ -178,6 +178,62 @@ TEST_F(Contas, ALevel2AccountWithoutAnyLevel1AccountHasNoParent)
     EXPECT_EQ(sql(u"SELECT IFNULL(CDConta1, 'vazio') || '|' || CdTipo FROM Conta2 WHERE Nome = 'Solta'"_s), u"vazio|1"_s);
 }
 
+// An account still being entered or changed on a level above is saved
+// before a new account starts below it, so that the new one hangs under an
+// account that exists and is listed there; cancelling the upper level then
+// has nothing left to drop.
+TEST_F(Contas, ANewAccountBelowAnUnsavedOneSavesTheOneAboveFirst)
+{
+    const struct
+    {
+        const char* name;
+        QStringList upper; // typed on levels 1 (and 2) before the new account; "" keeps level 1 on Receitas
+        int level;         // of the new account
+        QString expected;  // the chart's rows from level 1 down to the new account
+    } cases[] = {
+        {"new level 1", {u"Impostos"_s}, 2, u"Impostos>ICMS"_s},
+        {"new levels 1 and 2", {u"Pessoal"_s, u"Salários"_s}, 3, u"Pessoal>Salários>Férias"_s},
+        {"level 1 renamed", {{}}, 2, u"Receitas Gerais>Juros"_s},
+    };
+    fillChart();
+    TFContas* c = openContas();
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.name);
+        for (int n = 1; n <= k.upper.size(); ++n) {
+            const TFContas::Level& upper = c->level(n);
+            if (k.upper[n - 1].isEmpty()) {
+                clickRow(upper.grid, u"Receitas"_s);
+                typeInto(upper.name, u" Gerais"_s); // typing edits the account
+                ASSERT_EQ(upper.table->state(), DatasetState::Edit);
+            } else {
+                QTest::mouseClick(upper.navigator->button(N::Insert), Qt::LeftButton);
+                type(upper.name, k.upper[n - 1]);
+            }
+        }
+        const TFContas::Level& level = c->level(k.level);
+        QTest::mouseClick(level.navigator->button(N::Insert), Qt::LeftButton);
+        ASSERT_EQ(level.table->state(), DatasetState::Insert);
+        for (int n = 1; n < k.level; ++n)
+            EXPECT_EQ(c->level(n).table->state(), DatasetState::Browse) << n;
+        const QString name = k.expected.section(u'>', -1);
+        type(level.name, name);
+        QTest::mouseClick(level.navigator->button(N::Post), Qt::LeftButton);
+        for (int n = 1; n < k.level; ++n)
+            QTest::mouseClick(c->level(n).navigator->button(N::Cancel), Qt::LeftButton);
+        EXPECT_TRUE(messages.shown().isEmpty()) << messages.texts().join(u'|').toStdString();
+
+        const QString chain = k.level == 2
+            ? sql(u"SELECT c1.Nome || '>' || c2.Nome FROM Conta2 c2 JOIN Conta1 c1 ON c1.Cod = c2.CDConta1 WHERE c2.Nome = ?1"_s, {name})
+            : sql(u"SELECT c1.Nome || '>' || c2.Nome || '>' || c3.Nome FROM Conta3 c3 JOIN Conta2 c2 ON c2.Cod = c3.CdConta2 "
+                  "JOIN Conta1 c1 ON c1.Cod = c2.CDConta1 WHERE c3.Nome = ?1"_s, {name});
+        EXPECT_EQ(chain, k.expected);
+        // The lists show it under its parents.
+        for (int n = 1; n < k.level; ++n)
+            clickRow(c->level(n).grid, k.expected.section(u'>', n - 1, n - 1));
+        EXPECT_TRUE(names(c->level(k.level).grid).split(u',').contains(name)) << names(c->level(k.level).grid).toStdString();
+    }
+}
+
 // Ctrl+Delete on any of the lists asks "Delete record?"; OK deletes the
 // account at once, leaving its children in place; Cancel keeps it.
 TEST_F(Contas, CtrlDeleteOnEachListDeletesOnlyWithOk)

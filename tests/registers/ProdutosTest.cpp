@@ -280,6 +280,46 @@ TEST_F(Produtos, DoubleClickEditsTheProductAndSavingUpdatesTheList)
     EXPECT_EQ(sql(u"SELECT Unid FROM Produtos WHERE Reg = 5"_s), u"KG"_s);
 }
 
+// A product saved here gets the low-stock flag of the shared products
+// table: on exactly when the minimum is above the stock (no stock is 0).
+TEST_F(Produtos, SavingAppliesTheLowStockRule)
+{
+    exec(u"UPDATE Produtos SET QtdEstoque = 5, EstoqMin = 1 WHERE Reg = 1"_s); // Melancia, minimum 2,50
+    const struct
+    {
+        const char* name;
+        bool isNew;      // "Novo"; otherwise Melancia is edited
+        QString minimum; // typed into "Qtd Estoque Minímo"; empty leaves the starting 1
+        QString flag;   // EstoqMin saved
+    } cases[] = {
+        {"new, minimum 1, no stock", true, {}, u"1"_s},
+        {"new, minimum 0", true, u"0"_s, u"0"_s},
+        {"existing, minimum below the stock", false, u"2"_s, u"0"_s},
+        {"existing, minimum above the stock", false, u"8"_s, u"1"_s},
+        {"existing, minimum equal to the stock", false, u"5"_s, u"0"_s},
+    };
+    TFProdutos* p = openProdutos();
+    int added = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QString name = u"Melancia"_s;
+        if (c.isNew) {
+            click(p, "ButNovo");
+            name = u"Novo %1"_s.arg(++added);
+            type(p->DbEditCod, QString::number(90 + added));
+            typeInto(p->DbEditNome, name);
+        } else {
+            doubleClickRow(p, listNames(p).indexOf(name));
+            ASSERT_EQ(p->DbEditNome->text(), name);
+        }
+        if (!c.minimum.isEmpty())
+            retype(p->DbCalcEstoqMin, c.minimum);
+        click(p, "ButSalvar");
+        EXPECT_TRUE(messages.shown().isEmpty()) << messages.texts().join(u'|').toStdString();
+        EXPECT_EQ(sql(u"SELECT EstoqMin FROM Produtos WHERE Nome = ?1"_s, {name}), c.flag);
+    }
+}
+
 // The data layer refuses an empty name and a code that is not a number;
 // the product stays in insert and nothing is written.
 TEST_F(Produtos, RefusedSavesLeaveTheProductInInsert)

@@ -78,6 +78,39 @@ TEST_F(SimpleRegisters, NewNeighbourhoodTypedAndSavedLandsInTheTable)
     EXPECT_EQ(sortedNames(list(bairro)), u"Centro,Vila Nova"_s);
 }
 
+// "Novo" shows the empty new row where the table will have it, at the end
+// of the list, whichever row was current; saved, the row is in the file.
+TEST_F(SimpleRegisters, NewRowShowsAtTheEndOfTheList)
+{
+    exec(u"INSERT INTO Bairro (Nome) VALUES ('Centro'), ('Jardim'), ('Vila Nova')"_s);
+    ui::Screen* bairro = choose("mnBairro");
+    widgets::DbGrid* grid = list(bairro);
+    const struct
+    {
+        const char* from;
+        int row;
+        QString name;
+    } cases[] = {{"first row", 0, u"Aldeia"_s}, {"last row", 2, u"Boa Vista"_s}, {"middle row", 1, u"Zona Sul"_s}};
+    int rows = 3;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.from);
+        clickRow(grid, c.row);
+        const QStringList before = listed(grid);
+        click(bairro, "ButNovo");
+        ASSERT_EQ(grid->model()->rowCount(), rows + 1);
+        EXPECT_EQ(grid->currentIndex().row(), rows);
+        EXPECT_EQ(listed(grid).mid(0, rows), before);
+        EXPECT_EQ(cell(grid, rows, 0), QString());
+        type(nameField(bairro), c.name);
+        click(bairro, "ButSalvar");
+        EXPECT_TRUE(messages.shown().isEmpty()) << messages.texts().join(u'|').toStdString();
+        EXPECT_EQ(sql(u"SELECT COUNT(*) FROM Bairro WHERE Nome = ?1"_s, {c.name}), u"1"_s);
+        EXPECT_EQ(tab->TbBairro->field(u"Nome"_s).asString(), c.name);
+        EXPECT_EQ(cell(grid, grid->currentIndex().row(), 0), c.name);
+        ++rows;
+    }
+}
+
 // The duplicate-name check, the same on the three screens that have it:
 // a new row named like an existing one (in other letter case) is refused
 // with the screen's message and stays open; "Cancelar" then discards it.

@@ -211,25 +211,87 @@ TEST_F(CaixaReceb, AReceiptThatFailsLeavesEverythingAsBefore)
     EXPECT_EQ(listed(r->DbGridPedido), QStringList{u"00043"_s});
 }
 
-// An order without a salesperson is refused before anything is asked or
-// written; it stays listed.
-TEST_F(CaixaReceb, AnOrderWithoutSalespersonIsRefused)
+// A receipt that could never succeed is refused before anything is asked
+// or written, saying what to do: an order without a salesperson, one whose
+// customer is gone, one whose customer's name does not fit the credit's
+// history. The order stays listed.
+TEST_F(CaixaReceb, AReceiptThatCouldNeverSucceedIsRefusedBeforeAsking)
+{
+    const QString longName = u"Mercearia e Distribuidora de Alimentos São José Ltda"_s; // 52 letters
+    const struct
+    {
+        const char* name;
+        QString change; // made in the file (after the case before) when the screen opens
+        int order;
+        QString message;
+    } cases[] = {
+        {"no salesperson", {}, 43, NoSalesperson},
+        {"customer deleted", u"DELETE FROM Clientes WHERE Cod = 5"_s, 42,
+         u"Pedido sem cliente cadastrado: retorne o pedido e escolha o cliente antes de receber."_s},
+        {"name too long", u"INSERT INTO Clientes (Cod, Nome, Ativo) VALUES (5, '%1', 1)"_s.arg(longName), 42,
+         u"O nome do cliente tem mais de 50 letras, que é o que cabe no histórico do caixa: encurte-o no cadastro de "
+         "clientes antes de receber."_s},
+    };
+    ASSERT_EQ(longName.size(), 52);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!c.change.isEmpty()) {
+            exec(c.change);
+            tab->TbClientes->close(); // read again by the screen
+        }
+        TFCaixaReceb* r = openReceb();
+        ASSERT_NE(r, nullptr);
+        clickRow(r->DbGridPedido, c.order == 42 ? 0 : 1);
+        ASSERT_EQ(r->TbPedido->field(u"Cod"_s).asInteger(), c.order);
+        const QStringList tables{u"Caixa"_s, u"Produtos"_s, u"PedidoItens"_s, u"Pedido"_s};
+        QList<QStringList> before;
+        for (const QString& t : tables)
+            before << dump(t);
+        messages.clear();
+        messages.answer(true);
+        click(r, "ButSalvar");
+        ASSERT_EQ(messages.shown().size(), 1);
+        EXPECT_EQ(messages.shown()[0].kind, ui::ScriptedMessages::Message::Kind::Warning);
+        EXPECT_EQ(messages.shown()[0].text, c.message);
+        for (int i = 0; i < tables.size(); ++i)
+            EXPECT_EQ(dump(tables[i]), before[i]) << tables[i].toStdString();
+        EXPECT_EQ(listed(r->DbGridPedido), (QStringList{u"00042"_s, u"00043"_s}));
+        r->closeScreen();
+        flushDeletions();
+    }
+}
+
+// "Troco" belongs to the order shown: moving to another order with the
+// arrow keys starts it with nothing paid, and so does the order that
+// comes up after a receipt.
+TEST_F(CaixaReceb, ChangeBelongsToTheOrderShown)
 {
     TFCaixaReceb* r = openReceb();
-    clickRow(r->DbGridPedido, 1);
+    ASSERT_NE(r, nullptr);
+    pay(r, u"100,00"_s);
+    QTest::keyClick(r->EditValorPago, Qt::Key_Return);
+    ASSERT_EQ(r->EditTroco->text(), u"12,50"_s);
+    r->DbGridPedido->setFocus(Qt::MouseFocusReason);
+    QTest::keyClick(r->DbGridPedido, Qt::Key_Down);
     ASSERT_EQ(r->TbPedido->field(u"Cod"_s).asInteger(), 43);
-    const QStringList tables{u"Caixa"_s, u"Produtos"_s, u"PedidoItens"_s, u"Pedido"_s};
-    QList<QStringList> before;
-    for (const QString& t : tables)
-        before << dump(t);
+    EXPECT_EQ(r->EditValorPago->text(), u"0,00"_s);
+    EXPECT_EQ(r->EditTroco->text(), u"0,00"_s);
+
+    pay(r, u"25,00"_s);
+    QTest::keyClick(r->EditValorPago, Qt::Key_Return);
+    EXPECT_EQ(r->EditTroco->text(), u"5,00"_s);
+    QTest::keyClick(r->DbGridPedido, Qt::Key_Up);
+    ASSERT_EQ(r->TbPedido->field(u"Cod"_s).asInteger(), 42);
+    EXPECT_EQ(r->EditTroco->text(), u"0,00"_s);
+    pay(r, u"90,00"_s);
+    QTest::keyClick(r->EditValorPago, Qt::Key_Return);
+    EXPECT_EQ(r->EditTroco->text(), u"2,50"_s);
     messages.answer(true);
     click(r, "ButSalvar");
-    ASSERT_EQ(messages.shown().size(), 1);
-    EXPECT_EQ(messages.shown()[0].kind, ui::ScriptedMessages::Message::Kind::Warning);
-    EXPECT_EQ(messages.shown()[0].text, NoSalesperson);
-    for (int i = 0; i < tables.size(); ++i)
-        EXPECT_EQ(dump(tables[i]), before[i]) << tables[i].toStdString();
-    EXPECT_EQ(listed(r->DbGridPedido), (QStringList{u"00042"_s, u"00043"_s}));
+    ASSERT_EQ(r->TbPedido->field(u"Cod"_s).asInteger(), 43);
+    EXPECT_EQ(r->EditValorPago->text(), u"0,00"_s);
+    EXPECT_EQ(r->EditTroco->text(), u"0,00"_s);
+    EXPECT_EQ(sql(u"SELECT group_concat(Credito) FROM Caixa"_s), u"875000"_s);
 }
 
 // The two questions: No changes nothing; "Retornar Pedido" answered Yes

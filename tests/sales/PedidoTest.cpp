@@ -12,6 +12,7 @@
 #include "platform/widgets/DbGrid.h"
 #include "platform/widgets/DbLookupComboBox.h"
 #include "platform/widgets/DbNavigator.h"
+#include "platform/widgets/DbText.h"
 #include "platform/widgets/LinkLabel.h"
 #include "registers/Produtos.h"
 #include "sales/Pedido.h"
@@ -23,6 +24,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+
+#include <functional>
+#include <string_view>
 
 using namespace Qt::StringLiterals;
 
@@ -341,6 +345,229 @@ TEST_F(Pedido, CustomerSearch)
               u"21|1011|0"_s);
     EXPECT_EQ(screen->PageControl1->currentIndex(), 0);
     EXPECT_EQ(screen->DBLookupCliente->currentText(), u"Ana Silva"_s);
+}
+
+// Choosing quote 51 on F4 with the arrow keys: its lines show in
+// "Produtos" and the counter, Delete there removes a line of 51 and nothing
+// of 50, and a product added on F3 then goes to 51, whose lines alone the
+// F3 grid shows. The order-number box on F2 is not shown all that time.
+TEST_F(Pedido, QuotesTabActsOnTheQuoteChosen)
+{
+    exec(u"INSERT INTO Pedido (Cod, CdCliente, Data, Concluido, Pago, Ativo, BaixaEstoque) VALUES "
+         "(50, 20, '2026-12-01 10:00:00', 0, 0, 1, 0), (51, 21, '2026-12-02 10:00:00', 0, 0, 1, 0);"
+         "INSERT INTO PedidoItens (Cod, CdPedido, CdItem, Qtd, VrUnitario, VrTotal) VALUES "
+         "(1, 50, 10, 1, 33333, 33333), (2, 50, 11, 2, 12345600, 24691200), (3, 51, 12, 3, 40000, 120000)"_s);
+    ASSERT_TRUE(openScreen());
+    EXPECT_EQ(screen->PanelItens->text(), u"002"_s);
+    key(Qt::Key_F4);
+    screen->DBGridOrcamentos->setFocus(Qt::MouseFocusReason);
+    key(Qt::Key_Down);
+    ASSERT_EQ(screen->TbPedido->field(u"Cod"_s).asInteger(), 51);
+    EXPECT_EQ(listed(screen->DBGridItensOrc, 1), QStringList{u"Leite"_s});
+    EXPECT_EQ(screen->PanelItens->text(), u"001"_s);
+
+    screen->DBGridItensOrc->setFocus(Qt::MouseFocusReason);
+    messages.answer(true);
+    key(Qt::Key_Delete);
+    EXPECT_EQ(messages.texts(), QStringList{u"Tem Certeza Que Deseja Excluir Este Registro?"_s});
+    EXPECT_EQ(sql(u"SELECT group_concat(Cod) FROM PedidoItens WHERE CdPedido = 50"_s), u"1,2"_s);
+    EXPECT_EQ(sql(u"SELECT COUNT(*) FROM PedidoItens WHERE CdPedido = 51"_s), u"0"_s);
+
+    messages.clear();
+    includeByCode(u"1001"_s, u"2"_s);
+    EXPECT_EQ(messages.texts(), QStringList{});
+    EXPECT_EQ(sql(u"SELECT group_concat(CdItem) FROM PedidoItens WHERE CdPedido = 51"_s), u"10"_s);
+    EXPECT_EQ(sql(u"SELECT group_concat(Cod) FROM PedidoItens WHERE CdPedido = 50"_s), u"1,2"_s);
+    EXPECT_EQ(listed(screen->DBGridItens2, 1), QStringList{u"Café"_s});
+    EXPECT_EQ(sql(u"SELECT VrProdutos FROM Pedido WHERE Cod = 51"_s), u"66666"_s);
+    key(Qt::Key_F2);
+    EXPECT_EQ(screen->DBEditCod->text(), u"00051"_s);
+    EXPECT_EQ(listed(screen->DBGridItens, 1), QStringList{u"Café"_s});
+}
+
+// On F3 the quantity is the one typed, not its text rounded to the box's
+// two decimals: "Total do Item", the refusal of 0 and the line saved all
+// take it (Leite at 4,00).
+TEST_F(Pedido, ProductsTabTakesTheQuantityTyped)
+{
+    const struct
+    {
+        QString typed;
+        QString saved;    // Qtd in the file
+        qint64 itemTotal; // "Total do Item" and the line's VrTotal, in ten-thousandths
+    } cases[] = {
+        {u"2,555"_s, u"2.555"_s, 102200},
+        {u"0,004"_s, u"0.004"_s, 160},
+        {u"1,5"_s, u"1.5"_s, 60000},
+    };
+    ASSERT_TRUE(openScreen());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        exec(u"DELETE FROM PedidoItens"_s);
+        key(Qt::Key_F2);
+        click(screen, "ButPedido");
+        messages.clear();
+        key(Qt::Key_F3);
+        screen->EditCodigoProd->setFocus(Qt::MouseFocusReason);
+        keys(u"1003"_s);
+        key(Qt::Key_Return);
+        ASSERT_EQ(focus(), screen->CalcQuantidade);
+        keys(c.typed);
+        EXPECT_EQ(screen->CalcTotalItem->money(), db::Money::fromRaw(c.itemTotal)); // while typing
+        key(Qt::Key_Return);
+        ASSERT_EQ(focus(), screen->ButIncluir);
+        EXPECT_EQ(screen->CalcTotalItem->money(), db::Money::fromRaw(c.itemTotal)); // once taken
+        key(Qt::Key_Return);
+        EXPECT_EQ(messages.texts(), QStringList{});
+        EXPECT_EQ(sql(u"SELECT Qtd || '|' || VrTotal FROM PedidoItens"_s), c.saved + u'|' + QString::number(c.itemTotal));
+    }
+}
+
+// A code on F3 that names no product leaves no product chosen: the
+// keyboard path on (quantity, Enter, Enter) adds nothing and says so, and
+// "Total do Item" stays 0; a product chosen afterwards is added.
+TEST_F(Pedido, UnknownCodeOnTheProductsTabAddsNothing)
+{
+    ASSERT_TRUE(openScreen());
+    click(screen, "ButPedido");
+    const QString notFound = u"Produto não localizado!"_s;
+    key(Qt::Key_F3);
+    screen->EditCodigoProd->setFocus(Qt::MouseFocusReason);
+    keys(u"9999"_s);
+    key(Qt::Key_Return);
+    EXPECT_EQ(messages.texts(), QStringList{notFound});
+    ASSERT_EQ(focus(), screen->CalcQuantidade);
+    keys(u"2"_s);
+    EXPECT_EQ(screen->CalcTotalItem->money(), db::Money());
+    key(Qt::Key_Return);
+    ASSERT_EQ(focus(), screen->ButIncluir);
+    key(Qt::Key_Return);
+    EXPECT_EQ(messages.texts(), (QStringList{notFound, notFound}));
+    EXPECT_EQ(lines(), u"0"_s);
+    EXPECT_EQ(focus(), screen->EditCodigoProd);
+
+    messages.clear();
+    includeByCode(u"1003"_s, u"2"_s);
+    EXPECT_EQ(messages.texts(), QStringList{});
+    EXPECT_EQ(sql(u"SELECT CdItem || '|' || Qtd FROM PedidoItens"_s), u"12|2.0"_s);
+}
+
+// A product refused as already in the order, on each of the three ways of
+// choosing it: the focus goes back to where a product is chosen, and the
+// operator's "7, Enter" then changes nothing of the existing line.
+TEST_F(Pedido, DuplicateRefusalLeavesTheExistingLineAlone)
+{
+    const struct
+    {
+        const char* way;
+        std::function<void()> choose; // Leite, already in the order
+    } cases[] = {
+        {"F2 Código",
+         [this] {
+             key(Qt::Key_Insert);
+             keys(u"1003"_s);
+             key(Qt::Key_Return);
+         }},
+        {"F2 Produto",
+         [this] {
+             key(Qt::Key_Insert);
+             key(Qt::Key_Return); // past "Código", left empty
+             ASSERT_EQ(focus(), screen->DBLookupProduto);
+             pickItem(screen->DBLookupProduto, u"Leite"_s);
+             key(Qt::Key_Return);
+         }},
+        {"F3 INCLUIR", [this] { includeByCode(u"1003"_s, u"1"_s); }},
+    };
+    ASSERT_TRUE(openScreen());
+    screen->DBGridPedidos->setFocus(Qt::MouseFocusReason);
+    typeLine(u"1003"_s, u"2"_s);
+    typeLine(u"1001"_s, u"1"_s);
+    ASSERT_EQ(lines(), u"2"_s);
+    const QString before = sql(u"SELECT group_concat(Cod || '|' || CdItem || '|' || Qtd || '|' || VrTotal, ';') FROM PedidoItens"_s);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.way);
+        messages.clear();
+        key(Qt::Key_F2);
+        screen->DBGridPedidos->setFocus(Qt::MouseFocusReason);
+        c.choose();
+        EXPECT_EQ(messages.texts(), QStringList{Duplicate});
+        EXPECT_FALSE(screen->TbPedidoItens->isEditing());
+        EXPECT_EQ(screen->TbPedidoItens->field(u"CdItem"_s).asInteger(), 12);
+        const bool productsTab = std::string_view(c.way).starts_with("F3");
+        EXPECT_EQ(focus(), productsTab ? static_cast<QWidget*>(screen->EditCodigoProd) : screen->DBLookupProduto);
+        if (productsTab)
+            EXPECT_EQ(screen->EditCodigoProd->text(), QString());
+        keys(u"7"_s);
+        key(Qt::Key_Return);
+        EXPECT_EQ(sql(u"SELECT group_concat(Cod || '|' || CdItem || '|' || Qtd || '|' || VrTotal, ';') FROM PedidoItens"_s), before);
+        screen->cancelLine();
+    }
+}
+
+// The searches take the text as typed: '%' and '_' are no wildcards, a
+// quote is a quote, and accents count. "Listar" and "Começa com" narrow the
+// products, "Localizar" positions them, and the customer search, each of
+// its ways, narrows the customers.
+TEST_F(Pedido, SearchesTakeTheTextAsTyped)
+{
+    exec(u"INSERT INTO Produtos (Reg, Cod, Nome, VrVenda, Ativo) VALUES (30, 3001, '100% Uva', 10000, 1), "
+         "(31, 3002, '1000 Coisas', 10000, 1), (32, 3003, 'Cabo USB', 10000, 1), (33, 3004, 'Cabo_USB', 10000, 1), "
+         "(34, 3005, 'D''Ouro Vinho', 10000, 1), (35, 3006, 'Pão de Queijo', 10000, 1), (36, 3007, 'Pao Frances', 10000, 1);"
+         "INSERT INTO Clientes (Cod, Nome, Ativo) VALUES (40, 'Loja 100% Natural', 1), (41, 'Loja 1000 Coisas', 1), "
+         "(42, 'Ana_Maria', 1), (43, 'Ana Maria', 1), (44, 'Bar d''Ajuda', 1), (45, 'João Lima', 1), (46, 'Joao Lima', 1)"_s);
+    const struct
+    {
+        const char* search; // ButListar, ButComeca, EditLocalizar, or the way of the customer search
+        QString text;
+        QStringList found; // the names listed; for Localizar, the current one
+    } cases[] = {
+        {"ButListar", u"0%"_s, {u"100% Uva"_s}},
+        {"ButListar", u"%"_s, {u"100% Uva"_s}},
+        {"ButListar", u"o_U"_s, {u"Cabo_USB"_s}},
+        {"ButListar", u"D'O"_s, {u"D'Ouro Vinho"_s}},
+        {"ButListar", u"ão"_s, {u"Pão de Queijo"_s}},
+        {"ButComeca", u"100%"_s, {u"100% Uva"_s}},
+        {"ButComeca", u"Cabo_"_s, {u"Cabo_USB"_s}},
+        {"ButComeca", u"D'"_s, {u"D'Ouro Vinho"_s}},
+        {"ButComeca", u"Pão"_s, {u"Pão de Queijo"_s}},
+        {"EditLocalizar", u"100%"_s, {u"100% Uva"_s}},
+        {"EditLocalizar", u"Cabo_"_s, {u"Cabo_USB"_s}},
+        {"EditLocalizar", u"D'"_s, {u"D'Ouro Vinho"_s}},
+        {"EditLocalizar", u"Pão d"_s, {u"Pão de Queijo"_s}},
+        {"RadioContenha", u"100%"_s, {u"Loja 100% Natural"_s}},
+        {"RadioContenha", u"%"_s, {u"Loja 100% Natural"_s}},
+        {"RadioPrimeira", u"Ana_"_s, {u"Ana_Maria"_s}},
+        {"RadioUltima", u"d'Ajuda"_s, {u"Bar d'Ajuda"_s}},
+        {"RadioExatamente", u"100%"_s, {u"Loja 100% Natural"_s}},
+        {"RadioContenha", u"João"_s, {u"João Lima"_s}},
+    };
+    ASSERT_TRUE(openScreen());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.search) + " " + c.text.toStdString());
+        const std::string_view search(c.search);
+        if (search.starts_with("Radio")) {
+            key(Qt::Key_F5);
+            child<QRadioButton>(screen, c.search)->setChecked(true);
+            screen->EditTexto->clear();
+            typeInto(screen->EditTexto, c.text);
+            QTest::mouseClick(screen->ButPesquisa, Qt::LeftButton);
+            EXPECT_EQ(listed(screen->DBGridClientes, 1), c.found);
+            continue;
+        }
+        key(Qt::Key_F2);
+        key(Qt::Key_F3);
+        if (search == "EditLocalizar") {
+            screen->EditLocalizar->clear();
+            typeInto(screen->EditLocalizar, c.text);
+            EXPECT_EQ(screen->QryProdutos->recordCount(), 10); // positioned, not narrowed
+            EXPECT_EQ(screen->DBTextNomeProd->text(), c.found.value(0));
+            continue;
+        }
+        screen->EditPesquisa->clear();
+        typeInto(screen->EditPesquisa, c.text);
+        QTest::mouseClick(child<QPushButton>(screen, c.search), Qt::LeftButton);
+        EXPECT_EQ(listed(screen->DBGridProdutos, 1), c.found);
+    }
 }
 
 // A product saved on the products screen and a customer saved on the

@@ -308,9 +308,14 @@ TEST_F(MainWindow, ItemsOfScreensTheProgramHasAreEnabledTheOthersDisabled)
     for (const Button& b : toolbarButtons) {
         if (!b.name)
             continue;
-        const bool enabled = !b.screen || registered.contains(QString::fromLatin1(b.screen));
+        // The backup command waits for its dialog, as a menu item waits for
+        // its screen.
+        const bool backup = qstrcmp(b.name, "tbBackup") == 0;
+        const bool enabled = !backup && (!b.screen || registered.contains(QString::fromLatin1(b.screen)));
         EXPECT_EQ(button(b.name)->isEnabled(), enabled) << b.name;
     }
+    menu->setBackupDialog([](QWidget* parent) { return std::make_unique<QDialog>(parent); });
+    EXPECT_TRUE(button("tbBackup")->isEnabled());
 
     // Screens registered later do not change a menu already built; the
     // next main window sees them.
@@ -537,7 +542,8 @@ TEST_F(MainWindow, BackupAsksBeforeClosingTheScreensThenShowsTheBackupDialog)
         {"no screen open", false, false, true, false, false, true},
         {"answer No", true, false, true, true, false, false},
         {"answer Yes", true, true, true, true, true, true},
-        {"answer Yes, no backup dialog yet", true, true, false, true, true, false},
+        // Disabled until the backup screen exists: the screens stay open.
+        {"answer Yes, no backup dialog yet", true, true, false, false, false, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -551,11 +557,11 @@ TEST_F(MainWindow, BackupAsksBeforeClosingTheScreensThenShowsTheBackupDialog)
             messages.answer(c.answer);
         QStringList shownWith; // the dialog and the screens still there when it showed
         if (c.hasDialog) {
-            menu->backupDialog = [](QWidget* parent) {
+            menu->setBackupDialog([](QWidget* parent) {
                 auto dialog = std::make_unique<QDialog>(parent);
                 dialog->setObjectName(QStringLiteral("FBackup"));
                 return dialog;
-            };
+            });
         }
         menu->showModal = [&](QDialog& dialog) {
             shownWith.append(dialog.objectName());

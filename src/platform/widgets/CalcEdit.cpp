@@ -47,6 +47,17 @@ db::Money CalcEdit::shownMoney() const
     return money();
 }
 
+double CalcEdit::shownValue() const
+{
+    if (changed_) {
+        if (const auto v = db::parseFloat(text().trimmed()))
+            return *v;
+        if (text().trimmed().isEmpty())
+            return 0.0;
+    }
+    return value();
+}
+
 void CalcEdit::setValue(double value)
 {
     setValueText(db::generalFloatText(value));

@@ -29,6 +29,9 @@ public:
     // The amount the edit shows now: while the operator types, the typed
     // text when it is a number (the value taken so far otherwise).
     db::Money shownMoney() const;
+    // The same for a number (Float): the quantity being typed, exactly as
+    // typed, never the text rounded by the display format.
+    double shownValue() const;
     void setValue(double value);
     void setMoney(db::Money value);
 

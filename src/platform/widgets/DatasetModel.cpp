@@ -105,7 +105,10 @@ void DatasetModel::refresh(bool fieldsMayChange)
 {
     const db::Dataset* d = dataset();
     const bool active = d && d->isActive();
-    const int insertRow = active && d->state() == db::DatasetState::Insert ? std::max(d->recNo() - 1, 0) : -1;
+    // The row being inserted shows where the dataset will have it: at the
+    // end when appended, before the current row when inserted there.
+    const int insertRow =
+        active && d->state() == db::DatasetState::Insert ? std::clamp(d->insertPosition(), 0, d->recordCount()) : -1;
     const int rows = active ? d->recordCount() + (insertRow >= 0 ? 1 : 0) : 0;
     std::vector<db::Field*> fields = fieldsMayChange ? resolveFields() : fields_;
     changing_ = true;

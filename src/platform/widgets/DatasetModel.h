@@ -26,8 +26,9 @@ struct GridColumn
 
 // The rows of a data source's dataset as a table, read on demand through
 // Dataset::atPosition, so that a grid of any size costs only the rows it
-// paints. While a row is inserted it shows one more row, at the current
-// position. Each cell shows its field's display text.
+// paints. While a row is inserted it shows one more row, where the dataset
+// places it (the end for an appended row). Each cell shows its field's
+// display text.
 class DatasetModel : public QAbstractTableModel
 {
     Q_OBJECT

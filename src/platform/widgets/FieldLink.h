@@ -20,6 +20,11 @@ namespace widgets {
 // change until it is written: when the control is left, and when the
 // dataset asks its controls to write (before a post or a move).
 //
+// A control on a page not shown (another tab of a shown screen) reads its
+// field only when it is shown, so its text may be another row's meanwhile:
+// a screen follows the dataset (its data source's dataChanged), never the
+// text of such a control.
+//
 // Typing edits: before the operator changes the control, beginEdit() puts a
 // browsing dataset into edit, if the data source's autoEdit is on. With
 // autoEdit off the control takes no changes (it is read-only) until the

@@ -173,6 +173,27 @@ TEST_F(DbGridTest, InsertedRowShowsUntilCancelled)
     EXPECT_EQ(selectedRow(), 1);
 }
 
+// An appended row shows at the end, where the dataset puts it, whichever
+// row was current; a cancel takes it away and the row current before is
+// current again.
+TEST_F(DbGridTest, AppendedRowShowsAtTheEnd)
+{
+    makeGrid();
+    for (const int from : {1, 2, 4}) {
+        SCOPED_TRACE(from);
+        itens.setRecNo(from);
+        const QStringList before{cell(0, 0), cell(1, 0), cell(2, 0), cell(3, 0)};
+        itens.append();
+        ASSERT_EQ(grid->model()->rowCount(), 5);
+        EXPECT_EQ(selectedRow(), 4);
+        EXPECT_EQ((QStringList{cell(0, 0), cell(1, 0), cell(2, 0), cell(3, 0)}), before);
+        EXPECT_EQ(cell(4, 0), QString());
+        itens.cancel();
+        EXPECT_EQ(grid->model()->rowCount(), 4);
+        EXPECT_EQ(selectedRow(), from - 1);
+    }
+}
+
 // The cell painter sees each painted cell with the dataset reading its
 // row, and may recolour it.
 TEST_F(DbGridTest, CellPainterReadsEachRow)
