@@ -2,6 +2,7 @@
 // products in the database: the order screen's own calls (the product by
 // its code, the duplicate check, the save, the totals) against the raw SQL
 // the same work needs.
+#include "BenchSupport.h"
 #include "data/Dados.h"
 #include "data/NewDatabase.h"
 #include "platform/db/Connection.h"
@@ -16,6 +17,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <vector>
+
+using bench::medianMs;
 
 namespace {
 
@@ -67,11 +70,6 @@ void rawLine(db::Connection& c, int order, int cod, double qtd)
            {db::Value(sum), db::Value(sum), db::Value(order)});
 }
 
-double medianMs(std::vector<double> times)
-{
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
-}
 
 } // namespace
 

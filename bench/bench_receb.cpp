@@ -5,6 +5,7 @@
 //
 //   bench_receb [products]     (default 100000)
 
+#include "BenchSupport.h"
 #include "data/Dados.h"
 #include "data/NewDatabase.h"
 #include "platform/db/Connection.h"
@@ -25,27 +26,15 @@
 #include <functional>
 #include <vector>
 
+using bench::check;
+using bench::medianMs;
+
 namespace {
 
 constexpr int Lines = 50;
 constexpr int Runs = 15;
 
-double medianMs(std::vector<double> times)
-{
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
-}
 
-// Answers every question "Sim" and prints anything else.
-class Yes : public ui::MessageService
-{
-public:
-    void information(const QString& t) override { std::printf("info: %s\n", qPrintable(t)); }
-    void warning(const QString& t) override { std::printf("aviso: %s\n", qPrintable(t)); }
-    void error(const QString& t) override { std::printf("erro: %s\n", qPrintable(t)); }
-    bool question(const QString&) override { return true; }
-    bool confirm(const QString&) override { return true; }
-};
 
 void fill(db::Connection& c, int products)
 {
@@ -76,13 +65,6 @@ qint64 addOrder(db::Connection& c, int products, int seed)
     return order;
 }
 
-void check(sqlite3* db, int rc)
-{
-    if (rc != SQLITE_OK && rc != SQLITE_DONE && rc != SQLITE_ROW) {
-        std::fprintf(stderr, "sqlite: %s\n", sqlite3_errmsg(db));
-        std::exit(1);
-    }
-}
 
 // The same rows written with the C API: the credit, each product's stock,
 // each line's stamps and the order's flags.
@@ -141,7 +123,7 @@ int main(int argc, char** argv)
     settings.folder = dir.path();
     settings.password = QStringLiteral("bench");
     data::createDatabase(settings.databasePath(), settings.password);
-    Yes yes;
+    bench::AnswerYes yes;
     ui::ScopedMessageService scoped(yes);
     TTab tab(settings);
     db::Connection& c = *tab.ADOConnection1;

@@ -1,5 +1,6 @@
 #include "data/Dados.h"
 
+#include "data/NewDatabase.h"
 #include "platform/ui/Messages.h"
 
 TTab* Tab = nullptr;
@@ -159,6 +160,9 @@ void TTab::connectDatabase()
     try {
         ADOConnection1->open(settings_.databasePath(), settings_.password);
         TbOstrel->open();
+        // Known now to be this program's file (it has the company table):
+        // tables added since the file was made are created.
+        data::addMissingTables(*ADOConnection1);
     } catch (const db::Error& e) {
         ui::messages().error(e.message());
     }

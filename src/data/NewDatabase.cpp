@@ -17,4 +17,19 @@ void createDatabase(const QString& path, const QString& password)
     });
 }
 
+void addMissingTables(db::Connection& connection)
+{
+    QStringList missing;
+    for (const QString& table : schema::addedTables())
+        if (!connection.hasTable(table))
+            missing << table;
+    if (missing.isEmpty())
+        return;
+    db::Transaction adding(connection);
+    for (const QString& table : missing)
+        for (const QString& sql : schema::createStatements(table))
+            connection.exec(sql);
+    adding.commit();
+}
+
 } // namespace data

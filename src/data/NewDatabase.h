@@ -2,11 +2,20 @@
 
 #include <QString>
 
+namespace db {
+class Connection;
+}
+
 namespace data {
 
 // Creates a new database file with the full schema and the rows a shop
 // starts with. Refuses, changing nothing, when the file exists; throws
 // db::DatabaseError.
 void createDatabase(const QString& path, const QString& password);
+
+// Gives an open file of this program the tables added since it was made
+// (schema::addedTables()), empty, in one transaction; a file that has them
+// all is not written. Throws db::DatabaseError.
+void addMissingTables(db::Connection& connection);
 
 } // namespace data

@@ -203,6 +203,25 @@ QList<Table> buildTables()
             col("SaldoFinal", Currency),
             col("Ativo", Boolean),
         }},
+        // The removal log: what a cash entry held when the cash screen
+        // blanked it (CdCaixa is its Caixa.Cod), and when that happened.
+        {u"CaixaExclusao"_s, {
+            col("Cod", AutoIncrement),
+            col("CdCaixa", Integer),
+            col("DataExclusao", DateTime),
+            col("Data", DateTime),
+            text("Doc", 10),
+            text("Historico", 50),
+            text("Obs", 50),
+            col("Conta1", SmallInt),
+            col("Conta2", SmallInt),
+            col("Conta3", SmallInt),
+            col("CdFormaPagto", Word),
+            col("CdTipo", Word),
+            col("Credito", Currency),
+            col("Debito", Currency),
+            col("Ok", Boolean),
+        }},
 
         // Settings and the company record, one row each.
         {u"Config"_s, {
@@ -367,6 +386,7 @@ const QList<Index>& indexes()
         {u"Caixa"_s, {u"Data"_s, u"Cod"_s}},
         {u"Caixa"_s, {u"Ok"_s, u"CdTipo"_s}},
         {u"CaixaFech"_s, {u"Ativo"_s}},
+        {u"CaixaExclusao"_s, {u"DataExclusao"_s}},
         {u"Pedido"_s, {u"Concluido"_s, u"Pago"_s}},
         {u"Pedido"_s, {u"Data"_s}},
         {u"Pedido"_s, {u"CdCliente"_s}},
@@ -431,22 +451,49 @@ const QList<Table>& tables()
     return list;
 }
 
+namespace {
+
+QString createTable(const Table& table)
+{
+    QStringList columns;
+    for (const Column& column : table.columns)
+        columns << quoted(column.name) + u' ' + declaration(column);
+    return u"CREATE TABLE %1 (%2)"_s.arg(quoted(table.name), columns.join(u", "_s));
+}
+
+QString createIndex(const Index& index)
+{
+    QStringList columns;
+    for (const QString& column : index.columns)
+        columns << quoted(column);
+    const QString name = u"ix_"_s + index.table + u'_' + index.columns.join(u'_');
+    return u"CREATE INDEX %1 ON %2 (%3)"_s.arg(quoted(name), quoted(index.table), columns.join(u", "_s));
+}
+
+}  // namespace
+
 QStringList createStatements()
 {
     QStringList statements;
-    for (const Table& table : tables()) {
-        QStringList columns;
-        for (const Column& column : table.columns)
-            columns << quoted(column.name) + u' ' + declaration(column);
-        statements << u"CREATE TABLE %1 (%2)"_s.arg(quoted(table.name), columns.join(u", "_s));
-    }
-    for (const Index& index : indexes()) {
-        QStringList columns;
-        for (const QString& column : index.columns)
-            columns << quoted(column);
-        const QString name = u"ix_"_s + index.table + u'_' + index.columns.join(u'_');
-        statements << u"CREATE INDEX %1 ON %2 (%3)"_s.arg(quoted(name), quoted(index.table), columns.join(u", "_s));
-    }
+    for (const Table& table : tables())
+        statements << createTable(table);
+    for (const Index& index : indexes())
+        statements << createIndex(index);
+    return statements;
+}
+
+const QStringList& addedTables()
+{
+    static const QStringList list{u"CaixaExclusao"_s};
+    return list;
+}
+
+QStringList createStatements(const QString& table)
+{
+    QStringList statements{createTable(tableNamed(table))};
+    for (const Index& index : indexes())
+        if (index.table == table)
+            statements << createIndex(index);
     return statements;
 }
 

@@ -46,6 +46,12 @@ const QList<Table>& tables();
 // CREATE TABLE for every table, in the order of tables(), then CREATE INDEX.
 QStringList createStatements();
 
+// Tables added since the first shops' files were made. A file of this
+// program that lacks one gets it, empty, when it is opened.
+const QStringList& addedTables();
+// CREATE TABLE and CREATE INDEX of one table of tables().
+QStringList createStatements(const QString& table);
+
 // The INSERTs that give a new database its starting rows: account types,
 // states, the configuration and company rows, the first open cash period,
 // the order statuses and the walk-in customer. today dates the cash period

@@ -1,8 +1,10 @@
 #include "shell/Ostrel.h"
 
+#include "cashbook/CashbookScreens.h"
 #include "data/Dados.h"
 #include "data/NewDatabase.h"
 #include "platform/ui/ImageLists.h"
+#include "payables/PayablesScreens.h"
 #include "platform/ui/Messages.h"
 #include "registers/RegisterScreens.h"
 #include "sales/SalesScreens.h"
@@ -94,6 +96,8 @@ int runOstrel(int argc, char** argv)
     // menus from them.
     addRegisterScreens();
     addSalesScreens();
+    addCashbookScreens();
+    addPayablesScreens();
     TFMenu menu(settings.iniPath);
     menu.showMaximized();
     return app.exec();

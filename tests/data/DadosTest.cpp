@@ -77,6 +77,33 @@ TEST_F(DataModule, ClosingTheConnectionClosesEverySharedTableUntilAScreenOpensIt
         EXPECT_EQ(table->isActive(), table == t.TbOstrel) << table->objectName().toStdString();
 }
 
+// A file made before the removal log existed keeps opening: the log is
+// added, empty, with its index, and the rows already there stay as they
+// were.
+TEST_F(DataModule, AFileWithoutTheRemovalLogGetsItWhenOpened)
+{
+    {
+        db::Connection old;
+        old.open(settings.databasePath(), settings.password);
+        old.exec(QStringLiteral("DROP TABLE CaixaExclusao"));
+        old.exec(QStringLiteral("INSERT INTO Caixa (Cod, Data, Historico, CdTipo, Credito, Ok) "
+                                "VALUES (7, '2026-12-01 00:00:00', 'Venda', 2, 500000, 0)"));
+    }
+    TTab& t = module();
+    EXPECT_TRUE(messages.shown().isEmpty()) << messages.texts().join(u'|').toStdString();
+    db::Connection& c = *t.ADOConnection1;
+    EXPECT_TRUE(c.hasTable(QStringLiteral("CaixaExclusao")));
+    EXPECT_EQ(c.scalar(QStringLiteral("SELECT count(*) FROM CaixaExclusao")).toInt(), 0);
+    EXPECT_EQ(c.scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name = 'ix_CaixaExclusao_DataExclusao'")).toInt(), 1);
+    EXPECT_EQ(c.scalar(QStringLiteral("SELECT Historico || '|' || Credito FROM Caixa WHERE Cod = 7")).toText(),
+              QStringLiteral("Venda|500000"));
+
+    // Opened again, the table is there once and the file opens as before.
+    t.connectDatabase();
+    EXPECT_TRUE(messages.shown().isEmpty());
+    EXPECT_EQ(t.ADOConnection1->scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name = 'CaixaExclusao'")).toInt(), 1);
+}
+
 TEST_F(DataModule, AnUnopenableDatabaseIsReportedAndStartUpGoesOn)
 {
     struct Case

@@ -189,7 +189,7 @@ TEST_F(SchemaTest, EveryColumnIsStoredInOrderWithTheDeclaredTypeOfItsKind)
         u"Produtos"_s, u"ProdutosTipo"_s, u"ProdutosFabric"_s, u"Clientes"_s, u"Cidade"_s, u"Estado"_s,
         u"Bairro"_s, u"Vendedor"_s, u"Cedente"_s, u"FormaPagto"_s, u"ContaTipo"_s, u"Conta1"_s,
         u"Conta2"_s, u"Conta3"_s, u"ContatosAtiv"_s, u"Contatos"_s, u"Tarefas"_s, u"Caixa"_s,
-        u"CaixaFech"_s, u"Config"_s, u"Ostrel"_s, u"Pedido"_s, u"PedidoItens"_s, u"PedidoSituacao"_s,
+        u"CaixaFech"_s, u"CaixaExclusao"_s, u"Config"_s, u"Ostrel"_s, u"Pedido"_s, u"PedidoItens"_s, u"PedidoSituacao"_s,
         u"Compras"_s, u"ComprasItens"_s, u"Pagtos"_s, u"Mercadorias"_s};
     EXPECT_EQ(str(names.join(u' ')), str(expected.join(u' ')));
     EXPECT_EQ(value(u"SELECT count(*) FROM sqlite_master WHERE type = 'table' "
@@ -206,6 +206,7 @@ TEST_F(SchemaTest, IndexesServeTheListOrders)
         u"ix_Conta2_CDConta1_Nome CDConta1 Nome"_s, u"ix_Conta3_CdConta2_Nome CdConta2 Nome"_s,
         u"ix_ContatosAtiv_Nome Nome"_s, u"ix_Contatos_Nome Nome"_s, u"ix_Tarefas_Data Data"_s,
         u"ix_Caixa_Data_Cod Data Cod"_s, u"ix_Caixa_Ok_CdTipo Ok CdTipo"_s, u"ix_CaixaFech_Ativo Ativo"_s,
+        u"ix_CaixaExclusao_DataExclusao DataExclusao"_s,
         u"ix_Pedido_Concluido_Pago Concluido Pago"_s, u"ix_Pedido_Data Data"_s,
         u"ix_Pedido_CdCliente CdCliente"_s, u"ix_PedidoItens_CdPedido CdPedido"_s,
         u"ix_PedidoItens_Data Data"_s, u"ix_PedidoItens_CdItem CdItem"_s, u"ix_Compras_Data Data"_s,

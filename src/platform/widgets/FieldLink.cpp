@@ -190,7 +190,11 @@ void FieldLink::refresh()
 
 void FieldLink::dataChanged(db::Field* changed)
 {
-    if (changed == nullptr || changed == field())
+    // A calculated or looked-up field follows the fields of the row it is
+    // made from.
+    db::Field* own = field();
+    if (changed == nullptr || changed == own
+        || (own && own->role() != db::FieldRole::Data && changed->role() == db::FieldRole::Data))
         reset();
 }
 

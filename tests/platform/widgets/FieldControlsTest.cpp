@@ -227,6 +227,29 @@ TEST_F(FieldControlsTest, AccessibleNames)
 } // namespace
 
 // A control on a tab not shown reads the row when its tab comes to the
+// The controls of a calculated and of a looked-up field follow the fields
+// they are made from while the row is edited.
+TEST_F(FieldControlsTest, CalculatedAndLookupControlsFollowTheirSources)
+{
+    itens.close();
+    itens.addCalculatedField(u"Dobro"_s, db::FieldKind::Currency).setDisplayFormat(u",0.00"_s);
+    itens.onCalcFields = [](db::Dataset& d) {
+        d.field(u"Dobro"_s).setMoney(d.field(u"Preco"_s).asMoney() + d.field(u"Preco"_s).asMoney());
+    };
+    itens.addLookupField(u"Nome_Grupo"_s, u"CdGrupo"_s, &grupos, u"Cod"_s, u"Nome"_s);
+    itens.open();
+    auto* dobro = add(new DbEdit(&dsItens, u"Dobro"_s));
+    auto* grupo = add(new DbEdit(&dsItens, u"Nome_Grupo"_s));
+    show();
+    EXPECT_EQ(dobro->text(), u"10,00"_s);
+    EXPECT_EQ(grupo->text(), u"Limpeza"_s);
+    itens.edit();
+    itens.field(u"Preco"_s).setText(u"7,25"_s);
+    itens.field(u"CdGrupo"_s).setInteger(3);
+    EXPECT_EQ(dobro->text(), u"14,50"_s);
+    EXPECT_EQ(grupo->text(), u"Frios"_s);
+}
+
 // front, and shows the row current at that moment.
 TEST_F(FieldControlsTest, ControlOnAHiddenTabCatchesUpWhenShown)
 {

@@ -1,0 +1,162 @@
+#include "cashbook/CaixaClosing.h"
+
+#include "cashbook/CaixaData.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Dataset.h"
+
+using namespace Qt::StringLiterals;
+
+namespace cashbook {
+
+namespace {
+
+// Entries carry no time of day; comparing with the day after takes the
+// whole closing day whatever they carry.
+const QString UpToClosingDate = u"WHERE Ok = 0 AND CdTipo IN (2, 3) AND Data < :DiaSeguinte"_s;
+const QString OpenInFile = u"SELECT Cod, Credito, Debito FROM Caixa WHERE Ok = 0 AND CdTipo IN (2, 3) AND Data < ?1 "
+                           "ORDER BY Data, Cod"_s;
+
+} // namespace
+
+CaixaClosing::CaixaClosing(db::Connection* connection, QObject* parent)
+    : OpenPeriod(connection, parent)
+{
+    QryCaixa->setReadOnly(true);
+}
+
+void CaixaClosing::open()
+{
+    OpenPeriod::open();
+    QryCaixa->first();
+}
+
+bool CaixaClosing::isValidClosingDate(const QDate& closingDate) const
+{
+    if (!closingDate.isValid())
+        return false;
+    const QDate first = initialDate();
+    return !first.isValid() || closingDate >= first;
+}
+
+void CaixaClosing::listUpTo(const std::optional<QDate>& closingDate)
+{
+    for (db::Dataset* query : {QryCaixa, QryCaixaSum}) {
+        query->close();
+        query->setSqlLine(1, closingDate ? UpToClosingDate : OpenCondition);
+        query->clearParams();
+        if (closingDate)
+            query->setParam(u"DiaSeguinte"_s, closingDate->addDays(1));
+        query->open();
+    }
+    listedUpTo_ = closingDate;
+    emit totalsChanged();
+}
+
+CaixaClosing::Outcome CaixaClosing::refresh(const QDate& closingDate)
+{
+    if (!isValidClosingDate(closingDate))
+        return Outcome::InvalidPeriod;
+    listUpTo(closingDate);
+    return Outcome::Done;
+}
+
+bool CaixaClosing::fileHoldsTheList(const std::vector<Listed>& listed, const QDate& closingDate)
+{
+    db::Statement open = connection_->prepare(OpenInFile);
+    open.bind(1, sqlDate(closingDate.addDays(1)));
+    size_t i = 0;
+    for (; open.step(); ++i) {
+        if (i >= listed.size() || open.intAt(0) != listed[i].cod || open.intAt(1) != listed[i].credit.raw()
+            || open.intAt(2) != listed[i].debit.raw())
+            return false;
+    }
+    return i == listed.size();
+}
+
+CaixaClosing::Outcome CaixaClosing::confirm(const QDate& closingDate)
+{
+    if (!isValidClosingDate(closingDate))
+        return Outcome::InvalidPeriod;
+    if (listedUpTo_ != closingDate) {
+        listUpTo(closingDate);
+        return count() == 0 ? Outcome::NothingToConfirm : Outcome::ListRefreshed;
+    }
+    if (count() == 0)
+        return Outcome::NothingToConfirm;
+
+    // The listed entries in list order.
+    const QList<db::Value> cods = QryCaixa->valuesOf(u"Cod"_s);
+    const QList<db::Value> creditValues = QryCaixa->valuesOf(u"Credito"_s);
+    const QList<db::Value> debitValues = QryCaixa->valuesOf(u"Debito"_s);
+    std::vector<Listed> listed;
+    listed.reserve(size_t(cods.size()));
+    db::Money credits, debits;
+    for (qsizetype i = 0; i < cods.size(); ++i) {
+        listed.push_back({cods[i].toInt(), db::Money::fromRaw(creditValues[i].toInt()), db::Money::fromRaw(debitValues[i].toInt())});
+        credits += listed.back().credit;
+        debits += listed.back().debit;
+    }
+    const db::Value period = hasPeriod() ? QryCaixaFech->field(u"Cod"_s).value() : db::Value();
+    db::Money running = initialBalance();
+
+    bool unchanged = false;
+    {
+        db::Transaction closing(*connection_);
+        const db::Value currentPeriod = connection_->scalar(u"SELECT Cod FROM CaixaFech WHERE Ativo = 1 ORDER BY Cod LIMIT 1"_s);
+        unchanged = currentPeriod == period && fileHoldsTheList(listed, closingDate);
+        if (unchanged) {
+            db::Statement entry = connection_->prepare(u"UPDATE Caixa SET Saldo = ?2, Ok = 1 WHERE Cod = ?1"_s);
+            for (const Listed& e : listed) {
+                running += e.credit;
+                running -= e.debit;
+                entry.bind(1, db::Value(e.cod));
+                entry.bind(2, db::Value(running.raw()));
+                entry.run();
+                entry.reset();
+            }
+
+            const db::Value last = sqlDate(closingDate);
+            if (!period.isNull())
+                connection_->exec(u"UPDATE CaixaFech SET DataFinal = ?2, VrCreditos = ?3, VrDebitos = ?4, SaldoFinal = ?5, "
+                                  "Ativo = 0 WHERE Cod = ?1"_s,
+                                  {period, last, credits.raw(), debits.raw(), running.raw()});
+            else
+                connection_->exec(u"INSERT INTO CaixaFech (DataFinal, VrCreditos, VrDebitos, SaldoFinal, Ativo) "
+                                  "VALUES (?1, ?2, ?3, ?4, 0)"_s,
+                                  {last, credits.raw(), debits.raw(), running.raw()});
+            connection_->exec(u"INSERT INTO CaixaFech (DataInicial, SaldoInicial, Ativo) VALUES (?1, ?2, 1)"_s,
+                              {sqlDate(closingDate.addDays(1)), running.raw()});
+            closing.commit();
+        }
+    }
+    if (!unchanged) {
+        // Changed by another screen since it was read: nothing was written.
+        QryCaixaFech->close();
+        QryCaixaFech->open();
+        listUpTo(closingDate);
+        return Outcome::ListRefreshed;
+    }
+
+    // The new period, with the entries still open and their sums.
+    QryCaixaFech->close();
+    QryCaixaFech->open();
+    listUpTo(std::nullopt);
+    QryCaixa->first();
+    return Outcome::Done;
+}
+
+std::optional<CaixaClosing::ClosedPeriod> CaixaClosing::closedPeriodContaining(db::Connection& connection, const QDate& date)
+{
+    db::Statement period = connection.prepare(
+        u"SELECT Cod, DataInicial, DataFinal FROM CaixaFech WHERE Ativo = 0 AND DataFinal IS NOT NULL "
+        "AND DataFinal >= ?1 AND (DataInicial IS NULL OR DataInicial <= ?1) ORDER BY DataFinal LIMIT 1"_s);
+    period.bind(1, sqlDate(date));
+    if (!date.isValid() || !period.step())
+        return std::nullopt;
+    const auto day = [&](int column) {
+        return period.isNull(column) ? QDate() : QDate::fromString(period.textAt(column).left(10), u"yyyy-MM-dd"_s);
+    };
+    return ClosedPeriod{period.intAt(0), day(1), day(2)};
+}
+
+} // namespace cashbook

@@ -1,0 +1,6 @@
+#pragma once
+
+// Registers the accounts payable screens (instalment entry, settlement,
+// changes) with the screen holders, under their class names. Called before
+// the main window builds its menus.
+void addPayablesScreens();
