@@ -1,6 +1,8 @@
 #include "data/Dados.h"
 
 #include "data/NewDatabase.h"
+#include "data/Schema.h"
+
 #include "platform/ui/Messages.h"
 
 TTab* Tab = nullptr;
@@ -158,7 +160,7 @@ void TTab::connectDatabase()
 {
     ADOConnection1->close();
     try {
-        ADOConnection1->open(settings_.databasePath(), settings_.password);
+        ADOConnection1->open(settings_.databasePath(), settings_.password, data::schema::isShopDatabase);
         TbOstrel->open();
         // Known now to be this program's file (it has the company table):
         // tables added since the file was made are created.

@@ -1,5 +1,8 @@
 #include "data/Schema.h"
 
+#include "platform/db/Connection.h"
+#include "platform/db/TextSql.h"
+
 namespace data::schema {
 
 using namespace Qt::StringLiterals;
@@ -362,7 +365,8 @@ struct Index {
 // The columns lists are ordered by and searched on. Text columns of an index
 // take the column's collation, so name lists come from the index in the
 // program's Portuguese order. Estado gets none: its names carry accents, and
-// an index built under one NOCASE would be out of order under the other.
+// in files made before the order had a name of its own (declared NOCASE) an
+// index there would be out of order for every other tool.
 const QList<Index>& indexes()
 {
     static const QList<Index> list = {
@@ -402,6 +406,11 @@ const QList<Index>& indexes()
     return list;
 }
 
+QString textCollation()
+{
+    return QString::fromLatin1(db::TextCollation);
+}
+
 QString quoted(const QString& identifier)
 {
     return u'"' + QString(identifier).replace(u'"', u"\"\""_s) + u'"';
@@ -424,8 +433,8 @@ QString declaration(const Column& column)
     case Currency:      return u"CURRENCY INTEGER"_s + notNull;
     case DateTime:      return u"DATETIME TEXT"_s + notNull;
     case Boolean:       return u"BOOLEAN INTEGER NOT NULL DEFAULT 0"_s;
-    case Text:          return u"VARCHAR(%1)"_s.arg(column.size) + notNull + u" COLLATE NOCASE"_s;
-    case Memo:          return u"MEMO TEXT"_s + notNull + u" COLLATE NOCASE"_s;
+    case Text:          return u"VARCHAR(%1)"_s.arg(column.size) + notNull + u" COLLATE "_s + textCollation();
+    case Memo:          return u"MEMO TEXT"_s + notNull + u" COLLATE "_s + textCollation();
     }
     Q_UNREACHABLE();
 }
@@ -573,6 +582,18 @@ QStringList startingRowStatements(const QDate& today)
                   "VALUES (1, 'CONSUMIDOR', %1, 1)"_s.arg(dateAtMidnight(today));
 
     return statements;
+}
+
+bool isShopDatabase(db::Connection& connection)
+{
+    const qint64 id = connection.scalar(u"PRAGMA application_id"_s).toInt();
+    if (id != 0)
+        return id == ApplicationId;
+    // Files made before the mark: the company table and the movement tables.
+    for (const char* table : {"Ostrel", "Produtos", "Pedido", "Caixa"})
+        if (!connection.hasTable(QString::fromLatin1(table)))
+            return false;
+    return true;
 }
 
 }  // namespace data::schema

@@ -19,11 +19,22 @@
 //   currency        CURRENCY INTEGER   (ten-thousandths)
 //   date-time       DATETIME TEXT      ('YYYY-MM-DD HH:MM:SS', a date at 00:00:00)
 //   boolean         BOOLEAN INTEGER NOT NULL DEFAULT 0
-//   text(n)         VARCHAR(n) COLLATE NOCASE
-//   memo            MEMO TEXT COLLATE NOCASE
+//   text(n)         VARCHAR(n) COLLATE PTBR
+//   memo            MEMO TEXT COLLATE PTBR
+// PTBR is the program's Portuguese text order (platform/db/TextSql.h).
+// Files made before it had that name declare their text columns NOCASE;
+// the program reads them with NOCASE taken as the same order.
 // A required column is also NOT NULL. Nothing enforces references between
 // tables: there are no foreign keys.
+namespace db {
+class Connection;
+}
+
 namespace data::schema {
+
+// The mark a new database carries in its header (PRAGMA application_id):
+// "OSTR".
+inline constexpr qint64 ApplicationId = 0x4F535452;
 
 enum class ColumnType { AutoIncrement, Integer, Word, SmallInt, Float, Currency, DateTime, Boolean, Text, Memo };
 
@@ -57,5 +68,9 @@ QStringList createStatements(const QString& table);
 // the order statuses and the walk-in customer. today dates the cash period
 // and the customer.
 QStringList startingRowStatements(const QDate& today);
+
+// Whether an opened file is the shop's database: it carries the mark, or,
+// made before the mark, it has the shop's tables. Reads only.
+bool isShopDatabase(db::Connection& connection);
 
 }  // namespace data::schema

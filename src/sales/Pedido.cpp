@@ -6,6 +6,7 @@
 #include "platform/db/Formats.h"
 #include "platform/db/LikePattern.h"
 #include "platform/db/TextCompare.h"
+#include "platform/report/Printing.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/ScreenRegistry.h"
@@ -20,6 +21,8 @@
 #include "platform/widgets/Forms.h"
 #include "platform/widgets/LinkLabel.h"
 #include "platform/widgets/ScreenToolBar.h"
+#include "sales/QuoteReport.h"
+#include "sales/QuoteText.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -439,7 +442,6 @@ QWidget* TFPedido::buildOrdersTab()
 
     ButVisualizarRel = new QPushButton(QStringLiteral("Visualizar"), page);
     ButVisualizarRel->setObjectName(QStringLiteral("ButVisualizarRel"));
-    ButVisualizarRel->setEnabled(false); // the banded quote comes with the printout
 
     LabelCliente = widgets::screenLink(QStringLiteral("LabelCliente"), QStringLiteral("Cliente +"), DBLookupCliente, this,
                                        QStringLiteral("TFClientes"));
@@ -502,10 +504,11 @@ QWidget* TFPedido::buildOrdersTab()
     connect(ButDelete, &QToolButton::clicked, this, ui::guard([this] { removeLine(); }));
     connect(ButCancelar, &QToolButton::clicked, this, ui::guard([this] { cancelLine(); }));
     connect(ButSalvar, &QToolButton::clicked, this, ui::guard([this] { saveLine(); }));
-    connect(ButVisualizar, &QToolButton::clicked, this, [this] { PageControl1->setCurrentIndex(TabVisualizar); });
+    connect(ButVisualizar, &QToolButton::clicked, this, ui::guard([this] { previewQuote(); }));
+    connect(ButPrint, &QToolButton::clicked, this, ui::guard([this] { printQuote(); }));
+    connect(ButVisualizarRel, &QPushButton::clicked, this, ui::guard([this] { showQuoteReport(); }));
     connect(ButSair, &QToolButton::clicked, this, [this] { closeScreen(); });
     connect(ButConcluir, &QToolButton::clicked, this, ui::guard([this] { concludeOrder(); }));
-    ButPrint->setEnabled(false); // the quote's printout comes later
 
     widgets::onLeave(EditCodigo, [this] { codeLeft(); });
     widgets::onLeave(DBLookupProduto, [this] {
@@ -525,10 +528,9 @@ QWidget* TFPedido::buildOrdersTab()
     for (QWidget* amount : {static_cast<QWidget*>(DBCalcDesconto), static_cast<QWidget*>(DBCalcFrete)})
         widgets::onLeave(amount, [this] { ButtonSum->click(); });
 
-    // Enabling follows the line being entered; printing stays off until it
-    // exists.
+    // Enabling follows the line being entered.
     followState(dsPedidoItens, ButNovo, ButCancelar, ButSalvar,
-                {ButPedido, ButDelete, ButConcluir, DbNavigatorItens, DBGridItens});
+                {ButPedido, ButDelete, ButPrint, ButConcluir, DbNavigatorItens, DBGridItens});
     return page;
 }
 
@@ -609,7 +611,7 @@ QWidget* TFPedido::buildProductsTab()
     ButIncluir = button("ButIncluir", QStringLiteral("INCLUIR NO PEDIDO >>>"));
     ButVisualizarRel2 = button("ButVisualizarRel2", QStringLiteral("Visualizar"));
     ButVisualizarRel2->setFocusPolicy(Qt::NoFocus);
-    ButVisualizarRel2->setEnabled(false);
+    connect(ButVisualizarRel2, &QPushButton::clicked, this, ui::guard([this] { showQuoteReport(); }));
 
     DBGridItens2 = linesGrid("DBGridItens2");
     DBGridItens2->setParent(page);
@@ -828,10 +830,17 @@ QWidget* TFPedido::buildPreviewTab()
     MemoVisualizar->setObjectName(QStringLiteral("MemoVisualizar"));
     MemoVisualizar->setAccessibleName(QString::fromUtf8("Visualização do orçamento"));
     MemoVisualizar->setReadOnly(true);
-    MemoVisualizar->setFont(fixedPitch(10, false));
+    // The quote's 80 columns, unwrapped, in the font it is printed in.
+    MemoVisualizar->setFont(fixedPitch(8, false));
+    MemoVisualizar->setLineWrapMode(QPlainTextEdit::NoWrap);
+    MemoVisualizar->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    QPalette palette = MemoVisualizar->palette();
+    palette.setColor(QPalette::Base, QColor(0xf4, 0xf8, 0xff));
+    MemoVisualizar->setPalette(palette);
+    MemoVisualizar->setPlainText(QStringLiteral("Lista do Pedido"));
     ButImprimir = new QPushButton(QStringLiteral("Imprimir"), page);
     ButImprimir->setObjectName(QStringLiteral("ButImprimir"));
-    ButImprimir->setEnabled(false); // printing comes with the printout
+    connect(ButImprimir, &QPushButton::clicked, this, ui::guard([this] { printPreviewBox(); }));
     auto* layout = new QVBoxLayout(page);
     layout->addWidget(MemoVisualizar, 1);
     auto* buttons = new QHBoxLayout;
@@ -1212,6 +1221,70 @@ void TFPedido::removeCurrentOrder()
     Tab->ADOConnection1->exec(QStringLiteral("DELETE FROM PedidoItens WHERE CdPedido = ?"), {cod});
     TbPedido->remove();
     removal.commit();
+}
+
+// ------------------------------------------------------------ the quote
+
+// A line being typed is saved first, and the order's header with it, so
+// that the quote shows what the operator sees; false when the line was
+// refused and stays being typed.
+bool TFPedido::settleForPrinting()
+{
+    if (TbPedidoItens->isEditing()) {
+        saveLine();
+        if (TbPedidoItens->isEditing())
+            return false;
+    }
+    if (TbPedido->isEditing())
+        TbPedido->post();
+    return true;
+}
+
+void TFPedido::buildQuoteText(bool forPrinting)
+{
+    const QuoteText::Values values =
+        QuoteText::read(*TbPedido, *TbPedidoItens, *Tab->TbOstrel, DBLookupFormaPagto->currentText(), nowToTheSecond());
+    MemoVisualizar->setPlainText(
+        QuoteText::build(values, forPrinting ? QuoteText::Kind::Print : QuoteText::Kind::Preview).join(u'\n'));
+    MemoVisualizar->moveCursor(QTextCursor::Start);
+}
+
+void TFPedido::printQuote()
+{
+    if (!ui::messages().question(QStringLiteral("Deseja Imprimir Este Pedido?")))
+        return;
+    if (!settleForPrinting())
+        return;
+    buildQuoteText(true);
+    printPreviewBox();
+}
+
+void TFPedido::previewQuote()
+{
+    if (!settleForPrinting())
+        return;
+    buildQuoteText(false);
+    PageControl1->setCurrentIndex(TabVisualizar);
+}
+
+// Whatever the box holds now, line by line, in the box's own font.
+void TFPedido::printPreviewBox()
+{
+    const std::unique_ptr<report::TextJob> job = report::printing().startTextJob(QStringLiteral("PEDIDO"), MemoVisualizar->font());
+    for (const QString& line : MemoVisualizar->toPlainText().split(u'\n'))
+        job->printLine(line);
+    job->end();
+}
+
+void TFPedido::showQuoteReport()
+{
+    if (!settleForPrinting())
+        return;
+    // With no open order at all, the report still comes: the company's
+    // header over empty fields.
+    const qint64 cod = TbPedido->isActive() && !TbPedido->isEmpty() ? TbPedido->field(QStringLiteral("Cod")).asInteger() : 0;
+    QuoteReport quote(*Tab->ADOConnection1, *Tab->TbOstrel, cod);
+    report::printing().preview(quote.layOut());
 }
 
 // ------------------------------------------------------- products tab

@@ -83,6 +83,11 @@ public:
     void orderForCustomer();  // "Pedido"
     void concludeOrder();     // "Concluir Pedido"
     void removeQuote();       // "Remover Orçamento"
+    // The quote (QuoteText, QuoteReport).
+    void printQuote();        // ButPrint: asks, builds the text into F6, prints it
+    void previewQuote();      // "Visualizar" (toolbar): builds the text, shows F6
+    void printPreviewBox();   // "Imprimir" of F6: prints what the box holds
+    void showQuoteReport();   // "Visualizar" of F2 and F3: the banded quote
 
     // The duplicate-product check: true (and the message shown, the line
     // being entered discarded, the existing line current) when the current
@@ -232,6 +237,8 @@ private:
     void writeConclusion();
     void setLineProfit();
     void removeCurrentOrder();
+    bool settleForPrinting();
+    void buildQuoteText(bool forPrinting);
 
     int currentTab_ = 0;
     db::Value linesOrder_; // the order whose lines TbPedidoItens holds

@@ -3,11 +3,15 @@
 #include "cashbook/CashbookScreens.h"
 #include "data/Dados.h"
 #include "data/NewDatabase.h"
+#include "platform/report/Paint.h"
+#include "platform/report/Printing.h"
 #include "platform/ui/ImageLists.h"
 #include "payables/PayablesScreens.h"
 #include "platform/ui/Messages.h"
 #include "registers/RegisterScreens.h"
+#include "sales/QuoteReport.h"
 #include "sales/SalesScreens.h"
+#include "shell/CommandLine.h"
 #include "shell/Menu.h"
 
 #include <QApplication>
@@ -16,7 +20,115 @@
 #include <QLibraryInfo>
 #include <QTranslator>
 
+#include <functional>
+#include <optional>
+
 namespace {
+
+// A printout the command line writes to PDF (--print-… N --pdf FILE): one
+// entry each.
+struct Printout
+{
+    CommandOption option;
+    std::function<report::Document(TTab& tab, qint64 number)> make;
+};
+
+const QList<Printout>& printouts()
+{
+    static const QList<Printout> list = {
+        {{QStringLiteral("--print-quote"), QStringLiteral("N"),
+          QString::fromUtf8("grava em PDF (--pdf ARQUIVO) o orçamento do pedido N")},
+         [](TTab& tab, qint64 number) {
+             QuoteReport quote(*tab.ADOConnection1, *tab.TbOstrel, number);
+             if (!quote.exists())
+                 throw db::Error(quote.missingText());
+             return quote.layOut();
+         }},
+    };
+    return list;
+}
+
+const QString Help = QStringLiteral("--help");
+const QString InitDatabase = QStringLiteral("--init-database");
+const QString Pdf = QStringLiteral("--pdf");
+
+QList<CommandOption> commandOptions()
+{
+    QList<CommandOption> options{{InitDatabase, {}, QString::fromUtf8("cria o banco de dados da configuração e termina")}};
+    for (const Printout& p : printouts())
+        options << p.option;
+    options << CommandOption{Pdf, QStringLiteral("ARQUIVO"), QString::fromUtf8("o arquivo PDF que uma opção --print-… grava")}
+            << CommandOption{Help, {}, QString::fromUtf8("mostra estas opções")};
+    return options;
+}
+
+// On the command line a message box has no one to answer it: messages go to
+// the error stream and questions are answered "Não".
+class ConsoleMessages : public ui::MessageService
+{
+public:
+    explicit ConsoleMessages(QTextStream& err) : err_(err) {}
+    void information(const QString& text) override { err_ << text << Qt::endl; }
+    void warning(const QString& text) override { err_ << text << Qt::endl; }
+    void error(const QString& text) override { err_ << text << Qt::endl; }
+    bool question(const QString& text) override { err_ << text << Qt::endl; return false; }
+    bool confirm(const QString& text) override { return question(text); }
+
+private:
+    QTextStream& err_;
+};
+
+// Printing needs fonts, not a screen: without a display the printouts are
+// made on Qt's offscreen platform.
+void offscreenWithoutDisplay()
+{
+#if !defined(Q_OS_WIN) && !defined(Q_OS_MACOS)
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY")
+        && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+#endif
+}
+
+int writePrintout(int argc, char** argv, const Printout& printout, const ParsedCommandLine& parsed, QTextStream& out,
+                  QTextStream& err)
+{
+    const QString name = printout.option.name;
+    bool isNumber = false;
+    const qint64 number = parsed.value(name).toLongLong(&isNumber);
+    if (!isNumber || number <= 0) {
+        err << QString::fromUtf8("%1: \"%2\" não é um número válido.").arg(name, parsed.value(name)) << Qt::endl;
+        return 2;
+    }
+    if (!parsed.has(Pdf) || parsed.value(Pdf).isEmpty()) {
+        err << QString::fromUtf8("%1 grava um arquivo PDF: falta --pdf ARQUIVO.").arg(name) << Qt::endl;
+        return 2;
+    }
+    offscreenWithoutDisplay();
+    std::optional<QGuiApplication> app;
+    if (!QCoreApplication::instance())
+        app.emplace(argc, argv);
+    ConsoleMessages console(err);
+    ui::ScopedMessageService messages(console);
+    db::DatabaseSettings settings = db::DatabaseSettings::load(QCoreApplication::applicationDirPath());
+    if (!QFileInfo::exists(settings.databasePath())) {
+        err << QString::fromUtf8("O banco de dados não foi encontrado em: %1")
+                   .arg(QDir::toNativeSeparators(settings.databasePath()))
+            << Qt::endl;
+        return 1;
+    }
+    TTab tab(settings); // says itself why a database does not open
+    if (!tab.ADOConnection1->isOpen())
+        return 1;
+    const QString path = parsed.value(Pdf);
+    try {
+        report::writePdf(printout.make(tab, number), path);
+    } catch (const db::Error& e) {
+        err << e.message() << Qt::endl;
+        return 1;
+    }
+    out << QStringLiteral("Arquivo gravado: %1").arg(QDir::toNativeSeparators(path)) << Qt::endl;
+    return 0;
+}
 
 void createWithSettings(db::DatabaseSettings& settings)
 {
@@ -71,13 +183,47 @@ bool offerNewDatabase(db::DatabaseSettings& settings)
 
 int runOstrel(int argc, char** argv)
 {
-    for (int i = 1; i < argc; ++i) {
-        if (QString::fromLocal8Bit(argv[i]) == QLatin1String("--init-database")) {
-            QCoreApplication app(argc, argv);
-            db::DatabaseSettings settings = db::DatabaseSettings::load(QCoreApplication::applicationDirPath());
-            QTextStream out(stdout);
-            return initDatabase(settings, out);
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    return runOstrel(argc, argv, out, err);
+}
+
+int runOstrel(int argc, char** argv, QTextStream& out, QTextStream& err)
+{
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    const QList<CommandOption> options = commandOptions();
+    const ParsedCommandLine parsed = parseCommandLine(arguments, options);
+    const auto refuse = [&](const QString& why) {
+        err << why << Qt::endl << Qt::endl << usageText(QStringLiteral("ostrel"), options) << Qt::flush;
+        return 2;
+    };
+    if (!parsed.error.isEmpty())
+        return refuse(parsed.error);
+    if (parsed.has(Help)) {
+        out << usageText(QStringLiteral("ostrel"), options) << Qt::flush;
+        return 0;
+    }
+
+    const Printout* printout = nullptr;
+    for (const Printout& p : printouts())
+        if (parsed.has(p.option.name)) {
+            if (printout || parsed.has(InitDatabase))
+                return refuse(QString::fromUtf8("Uma opção de cada vez."));
+            printout = &p;
         }
+    if (printout)
+        return writePrintout(argc, argv, *printout, parsed, out, err);
+    if (parsed.has(Pdf))
+        return refuse(QString::fromUtf8("--pdf acompanha uma opção --print-…."));
+
+    if (parsed.has(InitDatabase)) {
+        std::optional<QCoreApplication> app;
+        if (!QCoreApplication::instance())
+            app.emplace(argc, argv);
+        db::DatabaseSettings settings = db::DatabaseSettings::load(QCoreApplication::applicationDirPath());
+        return initDatabase(settings, out);
     }
 
     QApplication app(argc, argv);
@@ -91,6 +237,7 @@ int runOstrel(int argc, char** argv)
     // The data module lives longer than the main window: it is destroyed
     // after it, closing the database once no screen is left.
     TTab tab(settings);
+    report::systemPrinting().setTextPrinter(report::TextPrinterSettings::load(settings.iniPath));
 
     // The screens are registered here, before the main window builds its
     // menus from them.

@@ -6,8 +6,13 @@
 #include <QTextStream>
 
 // Starts the program: the application, the data module, the main window.
-// "--init-database" only creates a new database and ends.
+// Options: "--init-database" only creates a new database and ends;
+// "--print-quote N --pdf FILE" (and the other printouts) writes a printout
+// to a PDF file and ends, with no window and no display needed. An unknown
+// option is refused with the usage text and exit code 2.
 int runOstrel(int argc, char** argv);
+// The same, writing what it has to say to out and err.
+int runOstrel(int argc, char** argv, QTextStream& out, QTextStream& err);
 
 // Creates the database of the settings, refusing an existing file.
 // Writes one line of outcome to out; returns the process's exit code.

@@ -5,6 +5,8 @@
 
 #include <QFile>
 
+#include <QDir>
+
 #include <gtest/gtest.h>
 
 using db::Dataset;
@@ -114,7 +116,19 @@ TEST_F(DataModule, AnUnopenableDatabaseIsReportedAndStartUpGoesOn)
     };
     const Case cases[] = {
         {"wrong password", [](db::DatabaseSettings& s) { s.password = QStringLiteral("outra"); }, "Senha incorreta"},
-        {"missing file", [](db::DatabaseSettings& s) { s.folder += QStringLiteral("/nenhuma"); }, "não foi encontrado"},
+        {"missing file", [](db::DatabaseSettings& s) {
+             QDir(s.folder).mkpath(QStringLiteral("vazia"));
+             s.folder += QStringLiteral("/vazia");
+         }, "arquivo do banco de dados não foi encontrado"},
+        {"another program's file with the same password",
+         [](db::DatabaseSettings& s) {
+             QDir(s.folder).mkpath(QStringLiteral("outro"));
+             s.folder += QStringLiteral("/outro");
+             db::Connection::create(s.databasePath(), s.password,
+                                    [](db::Connection& c) { c.exec(QStringLiteral("CREATE TABLE Notas (Cod INTEGER)")); });
+         },
+         "não é um banco de dados deste programa"},
+        {"missing folder", [](db::DatabaseSettings& s) { s.folder += QStringLiteral("/nenhuma"); }, "pasta do banco de dados não foi encontrada"},
         {"no password", [](db::DatabaseSettings& s) { s.password.clear(); }, "senha do banco de dados não está configurada"},
     };
     for (const Case& c : cases) {

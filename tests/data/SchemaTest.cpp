@@ -1,4 +1,5 @@
 #include "data/Schema.h"
+#include "platform/db/TextSql.h"
 
 #include <QRegularExpression>
 #include <QVariant>
@@ -21,6 +22,7 @@ protected:
     void SetUp() override
     {
         ASSERT_EQ(sqlite3_open(":memory:", &db), SQLITE_OK);
+        ASSERT_EQ(db::registerTextFunctions(db), SQLITE_OK);
         for (const QString& sql : createStatements())
             ASSERT_TRUE(exec(sql)) << sql.toStdString();
         for (const QString& sql : startingRowStatements(today))
@@ -225,14 +227,14 @@ TEST_F(SchemaTest, IndexesServeTheListOrders)
             entry += u' ' + key[2].toString();
             const auto column = info(index[1].toString(), key[2].toString());
             const bool isText = column && column->type.startsWith(u"VARCHAR"_s);
-            EXPECT_EQ(str(key[4].toString()), isText ? "NOCASE" : "BINARY") << str(entry);
+            EXPECT_EQ(str(key[4].toString()), isText ? "PTBR" : "BINARY") << str(entry);
         }
         found << entry;
     }
     EXPECT_EQ(found, expected);
 
     // No index on Estado: it is read in stored order and its names carry
-    // accents, which the two NOCASE collations order differently.
+    // accents, which in files declared NOCASE other tools order differently.
     EXPECT_EQ(value(u"SELECT count(*) FROM sqlite_master WHERE type = 'index' AND tbl_name = 'Estado'"_s).toInt(), 0);
 
     // The lists walk the index instead of sorting.

@@ -3,6 +3,7 @@
 #include "data/Dados.h"
 #include "data/NewDatabase.h"
 #include "platform/db/Dataset.h"
+#include "platform/report/Printing.h"
 #include "platform/ui/Desktop.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/Screen.h"
@@ -25,8 +26,8 @@
 #include <memory>
 
 // A new shop database with its data module, the register screens
-// registered and the main window shown; messages and the desktop are
-// scripted. Screens are opened through the main window's menu.
+// registered and the main window shown; messages, the desktop and printing
+// are scripted. Screens are opened through the main window's menu.
 class RegisterTest : public ::testing::Test
 {
 protected:
@@ -144,6 +145,8 @@ protected:
     ui::ScopedMessageService scopedMessages{messages};
     ui::RecordingDesktop desktop;
     ui::ScopedDesktopService scopedDesktop{desktop};
+    report::RecordingPrinting printer;
+    report::ScopedPrintService scopedPrinting{printer};
     std::unique_ptr<TTab> tab;
     std::unique_ptr<TFMenu> menu;
 };

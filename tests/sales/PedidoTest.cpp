@@ -616,15 +616,20 @@ TEST_F(Pedido, TabsKeysAndOrder)
     }
     EXPECT_EQ(screen->ButtonSum->text(), u"Soma"_s);
     EXPECT_EQ(screen->ButtonSum->focusPolicy(), Qt::NoFocus);
-    for (QWidget* later : {static_cast<QWidget*>(screen->ButPrint), static_cast<QWidget*>(screen->ButImprimir)})
-        EXPECT_FALSE(later->isEnabled()) << later->objectName().toStdString();
+    for (QWidget* printing : {static_cast<QWidget*>(screen->ButPrint), static_cast<QWidget*>(screen->ButImprimir),
+                              static_cast<QWidget*>(screen->ButVisualizarRel), static_cast<QWidget*>(screen->ButVisualizarRel2)})
+        EXPECT_TRUE(printing->isEnabled()) << printing->objectName().toStdString();
 
     click(screen, "ButPedido");
     expectLabels(screen, {{u"Qtd"_s, screen->DBCalcQtd}, {u"Sub Total"_s, screen->DBEditSubTotal},
                           {u"Cliente +"_s, screen->DBLookupCliente}, {u"Cod.Cli"_s, screen->DBEditCdCliente}});
     expectFocusOrder({screen->DBEditContato, screen->DBEditCdCliente, screen->DBLookupCliente, screen->DBLookupVendedor,
                       screen->DBLookupSituacao, screen->DBDateData, screen->DBCalcDesconto, screen->DBCalcFrete,
-                      screen->DBLookupFormaPagto, screen->DBDateVecto, screen->DBEditLocalEntrega, screen->DBGridPedidos});
+                      screen->DBLookupFormaPagto, screen->DBDateVecto, screen->DBEditLocalEntrega,
+                      screen->ButVisualizarRel});
+    // Enter on "Visualizar" presses it: the banded quote's preview.
+    QTest::keyClick(screen->ButVisualizarRel, Qt::Key_Return);
+    EXPECT_EQ(printer.previews.size(), 1u);
 
     QTest::mouseClick(screen->LabelFormaPagto, Qt::LeftButton);
     EXPECT_NE(instance("TFFormaPagto"), nullptr);

@@ -1,6 +1,6 @@
 #include "platform/db/Connection.h"
 
-#include "platform/db/TextCompare.h"
+#include "platform/db/TextSql.h"
 
 #include <QDir>
 #include <QFile>
@@ -9,6 +9,7 @@
 
 #include <sqlite3.h>
 
+#include <cerrno>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -18,30 +19,6 @@ namespace {
 QString fileMessage(const QString& text, const QString& path)
 {
     return text + QStringLiteral("\n") + QDir::toNativeSeparators(path);
-}
-
-int textCollation(void*, int lengthA, const void* a, int lengthB, const void* b)
-{
-    return compareTextUtf8(static_cast<const char*>(a), lengthA, static_cast<const char*>(b), lengthB);
-}
-
-void likeFunction(sqlite3_context* context, int argc, sqlite3_value** argv)
-{
-    if (sqlite3_value_type(argv[0]) == SQLITE_NULL || sqlite3_value_type(argv[1]) == SQLITE_NULL)
-        return sqlite3_result_null(context);
-    char32_t escape = 0;
-    if (argc == 3) {
-        const QString e = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(argv[2])));
-        if (e.size() != 1)
-            return sqlite3_result_error(context, "ESCAPE expression must be a single character", -1);
-        escape = e.at(0).unicode();
-    }
-    // like(pattern, text): the order SQLite calls it with for "text LIKE pattern".
-    const auto* pattern = reinterpret_cast<const char*>(sqlite3_value_text(argv[0]));
-    const int patternLength = sqlite3_value_bytes(argv[0]);
-    const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(argv[1]));
-    const int textLength = sqlite3_value_bytes(argv[1]);
-    sqlite3_result_int(context, likeUtf8(pattern, patternLength, text, textLength, escape) ? 1 : 0);
 }
 
 // Plain SQLite answers nothing to cipher_version: it would take the key
@@ -74,6 +51,55 @@ int probe(sqlite3* db, const char* sql, qint64& value)
     }
     sqlite3_finalize(stmt);
     return rc & 0xFF;
+}
+
+// Whether this process may read or write a path, as the system will judge
+// the open (effective ids, a read-only mount).
+bool accessible(const QString& path, int mode)
+{
+    return ::faccessat(AT_FDCWD, QFile::encodeName(path).constData(), mode, AT_EACCESS) == 0;
+}
+
+const char* const DamagedText = "O arquivo do banco de dados está danificado ou incompleto; restaure a última cópia de "
+                                "segurança:";
+
+// The checks on the file and its folder that need no engine: the file must
+// be there, readable, not empty, and writable in a writable folder (the
+// engine keeps its log and index beside it). A file that cannot be saved is
+// not opened at all: every screen of the program writes, and nothing typed
+// could be kept.
+void checkPlace(const QString& path)
+{
+    using Kind = DatabaseError::Kind;
+    const QFileInfo info(path);
+    const QString folder = info.absolutePath();
+    if (!QFileInfo(folder).isDir())
+        throw DatabaseError(Kind::Missing, fileMessage(QStringLiteral("A pasta do banco de dados não foi encontrada:"), folder));
+    if (!accessible(folder, X_OK))
+        throw DatabaseError(Kind::NoPermission,
+                            fileMessage(QStringLiteral("Sem permissão para entrar na pasta do banco de dados; peça acesso "
+                                                       "a ela e abra o programa de novo:"), folder));
+    if (!info.exists() || !info.isFile())
+        throw DatabaseError(Kind::Missing, fileMessage(QStringLiteral("O arquivo do banco de dados não foi encontrado:"), path));
+    if (!accessible(path, R_OK))
+        throw DatabaseError(Kind::NoPermission,
+                            fileMessage(QStringLiteral("Sem permissão para ler o arquivo do banco de dados; peça acesso a "
+                                                       "ele e abra o programa de novo:"), path));
+    if (info.size() == 0)
+        throw DatabaseError(Kind::NotThisProgram,
+                            fileMessage(QStringLiteral("O arquivo está vazio; não é um banco de dados deste programa:"), path));
+    if (!accessible(path, W_OK))
+        throw DatabaseError(Kind::ReadOnly,
+                            fileMessage(QStringLiteral("O arquivo do banco de dados está somente para leitura, e nada do "
+                                                       "que fosse digitado poderia ser gravado; o programa não o abriu. "
+                                                       "Peça permissão de gravação no arquivo e abra o programa de novo:"),
+                                        path));
+    if (!accessible(folder, W_OK))
+        throw DatabaseError(Kind::ReadOnly,
+                            fileMessage(QStringLiteral("A pasta do banco de dados não permite gravação, e nada do que fosse "
+                                                       "digitado poderia ser gravado; o programa não abriu o banco de "
+                                                       "dados. Peça permissão de gravação na pasta e abra o programa de "
+                                                       "novo:"), folder));
 }
 
 } // namespace
@@ -144,8 +170,9 @@ bool Statement::step()
         return true;
     if (rc == SQLITE_DONE)
         return false;
+    const EngineFailure failure = connection_->failure(rc);
     sqlite3_reset(stmt_);
-    connection_->raise(rc);
+    connection_->raise(failure);
 }
 
 void Statement::run()
@@ -211,89 +238,144 @@ Connection::~Connection()
     close();
 }
 
-void Connection::open(const QString& path, const QString& password)
+void Connection::open(const QString& path, const QString& password, const Recognizer& recognize)
 {
     close();
     if (password.isEmpty())
         throw DatabaseError(DatabaseError::Kind::NoPassword,
                             QStringLiteral("A senha do banco de dados não está configurada (arquivo ostrel.ini, "
                                            "seção [Banco], chave Senha, ou a variável OSTREL_DB_PASSWORD)."));
-    const QFileInfo info(path);
-    if (!info.exists() || !info.isFile())
-        throw DatabaseError(DatabaseError::Kind::Missing,
-                            fileMessage(QStringLiteral("O arquivo do banco de dados não foi encontrado:"), path));
-    if (info.size() == 0)
-        throw DatabaseError(DatabaseError::Kind::NotThisProgram,
-                            fileMessage(QStringLiteral("O arquivo está vazio; não é um banco de dados deste programa:"), path));
+    checkPlace(path);
+    lock_.acquire(path);
 
-    sqlite3* db = nullptr;
-    // Never SQLITE_OPEN_CREATE: a missing file is an error, not a new database.
-    // NOMUTEX: the connection is used by the user-interface thread only, so
-    // no value read pays for a lock.
-    int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
-    auto fail = [&](DatabaseError::Kind kind, const QString& text, int code) {
-        sqlite3_close(db);
-        throw DatabaseError(kind, fileMessage(text, path), code);
-    };
-    if (rc != SQLITE_OK)
-        fail(DatabaseError::Kind::Sql, QStringLiteral("Não foi possível abrir o arquivo do banco de dados (%1):")
-                                           .arg(QString::fromUtf8(sqlite3_errstr(rc))), rc);
-    if (!engineEncrypts(db))
-        fail(DatabaseError::Kind::NoEncryption,
-             QStringLiteral("O programa está usando um SQLite sem criptografia; nenhum banco de dados será aberto:"), 0);
-
-    const QByteArray key = password.toUtf8();
-    sqlite3_key(db, key.constData(), int(key.size()));
-    sqlite3_busy_timeout(db, 10000);
-
-    // Reading the schema is the key check: nothing is written before it.
-    qint64 tables = 0;
-    rc = probe(db, "SELECT count(*) FROM sqlite_master", tables);
-    // The engine cannot tell a wrong key from a foreign file, whatever its
-    // size; a cut file is recognised by its page count below.
-    if (rc == SQLITE_NOTADB)
-        fail(DatabaseError::Kind::NotThisProgram,
-             QStringLiteral("Senha incorreta, ou o arquivo não é um banco de dados deste programa:"), rc);
-    if (rc == SQLITE_CORRUPT)
-        fail(DatabaseError::Kind::Damaged, QStringLiteral("O arquivo do banco de dados está danificado ou incompleto:"), rc);
-    if (rc != SQLITE_OK)
-        fail(DatabaseError::Kind::Sql, QStringLiteral("Não foi possível ler o banco de dados (%1):")
-                                           .arg(QString::fromUtf8(sqlite3_errmsg(db))), rc);
-    if (tables == 0)
-        fail(DatabaseError::Kind::NotThisProgram,
-             QStringLiteral("O arquivo não contém tabelas; não é um banco de dados deste programa:"), 0);
-
-    // A file shorter than its pages says it was cut (a failed copy). With a
-    // write-ahead log beside it the log may hold the missing pages.
-    qint64 pages = 0, pageSize = 0;
-    if (probe(db, "PRAGMA page_count", pages) != SQLITE_OK || probe(db, "PRAGMA cipher_page_size", pageSize) != SQLITE_OK)
-        fail(DatabaseError::Kind::Damaged, QStringLiteral("O arquivo do banco de dados está danificado ou incompleto:"), 0);
-    if (pages * pageSize > info.size() && !QFileInfo::exists(path + QStringLiteral("-wal")))
-        fail(DatabaseError::Kind::Damaged, QStringLiteral("O arquivo do banco de dados está danificado ou incompleto:"), 0);
-
-    db_ = db;
-    path_ = path;
+    // A log with frames left by a program that stopped holds pages the file
+    // itself may lack; an empty log (or none) means the file must be whole.
+    const qint64 fileSize = QFileInfo(path).size();
+    const QFileInfo log(path + QStringLiteral("-wal"));
+    const bool logHadFrames = log.exists() && log.size() > 0;
+    const QString index = path + QStringLiteral("-shm");
+    const bool indexExisted = QFileInfo::exists(index);
     try {
+        if (logHadFrames) {
+            // Closing the last connection writes the log into the file: the
+            // checks run on a read-only connection, which cannot, so that a
+            // damaged or foreign file keeps its bytes and its log.
+            attach(path, password, SQLITE_OPEN_READONLY);
+            verify(recognize, fileSize, true);
+            detach();
+        }
+        attach(path, password, SQLITE_OPEN_READWRITE);
+        if (!logHadFrames)
+            verify(recognize, fileSize, false);
         configure();
+    } catch (const DatabaseError& e) {
+        detach();
+        if (!indexExisted)
+            QFile::remove(index); // made by the read-only connection, which cannot remove it
+        lock_.release();
+        if (e.kind() == DatabaseError::Kind::Damaged)
+            throw DatabaseError(e.kind(), fileMessage(QString::fromUtf8(DamagedText), path), e.code());
+        throw;
     } catch (...) {
-        sqlite3_close(db_);
-        db_ = nullptr;
+        detach();
+        lock_.release();
         throw;
     }
 }
 
+// Opens the engine on the file and checks the key, before anything is
+// written: the engine encrypts, the key reads the schema, the schema has
+// tables. The text order is registered first, since the name indexes were
+// built in it; registering writes nothing.
+void Connection::attach(const QString& path, const QString& password, int mode)
+{
+    using Kind = DatabaseError::Kind;
+    auto fail = [&](Kind kind, const QString& text, int code) {
+        throw DatabaseError(kind, fileMessage(text, path), code);
+    };
+    // Never SQLITE_OPEN_CREATE: a missing file is an error, not a new database.
+    // NOMUTEX: the connection is used by the user-interface thread only, so
+    // no value read pays for a lock.
+    int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db_, mode | SQLITE_OPEN_NOMUTEX, nullptr);
+    path_ = path;
+    if (rc != SQLITE_OK)
+        fail(Kind::Sql, QStringLiteral("Não foi possível abrir o arquivo do banco de dados (%1):")
+                            .arg(QString::fromUtf8(sqlite3_errstr(rc))), rc);
+    if (!engineEncrypts(db_))
+        fail(Kind::NoEncryption, QStringLiteral("O programa está usando um SQLite sem criptografia; nenhum banco de dados "
+                                                "será aberto:"), 0);
+    const QByteArray key = password.toUtf8();
+    sqlite3_key(db_, key.constData(), int(key.size()));
+    sqlite3_busy_timeout(db_, 10000);
+    if ((rc = registerTextFunctions(db_)) != SQLITE_OK)
+        fail(Kind::Sql, QStringLiteral("Não foi possível preparar o banco de dados:"), rc);
+
+    qint64 tables = 0;
+    rc = probe(db_, "SELECT count(*) FROM sqlite_master", tables);
+    // The engine cannot tell a wrong key from a foreign file, whatever its
+    // size; a cut file is recognised by verify().
+    if (rc == SQLITE_NOTADB)
+        fail(Kind::NotThisProgram, QStringLiteral("Senha incorreta, ou o arquivo não é um banco de dados deste programa:"), rc);
+    if (rc == SQLITE_CORRUPT)
+        fail(Kind::Damaged, QString::fromUtf8(DamagedText), rc);
+    if (rc != SQLITE_OK) {
+        const DatabaseError error = engineError(failure(rc));
+        fail(error.kind(), error.message() + QStringLiteral("\n\nArquivo:"), rc);
+    }
+    if (tables == 0)
+        fail(Kind::NotThisProgram, QStringLiteral("O arquivo não contém tabelas; não é um banco de dados deste programa:"), 0);
+
+    qint64 nocaseTables = 0;
+    if (probe(db_, "SELECT count(*) FROM sqlite_master WHERE sql LIKE '%COLLATE NOCASE%'", nocaseTables) == SQLITE_OK
+        && nocaseTables > 0 && (rc = registerTextOrderAsNocase(db_)) != SQLITE_OK)
+        fail(Kind::Sql, QStringLiteral("Não foi possível preparar o banco de dados:"), rc);
+}
+
+void Connection::verify(const Recognizer& recognize, qint64 fileSize, bool logHadFrames)
+{
+    if (recognize && !recognize(*this))
+        throw DatabaseError(DatabaseError::Kind::NotThisProgram,
+                            fileMessage(QStringLiteral("O arquivo não é um banco de dados deste programa; nada foi "
+                                                       "alterado nele:"), path_));
+    checkWhole(fileSize, logHadFrames);
+}
+
+void Connection::detach()
+{
+    clearCache();
+    columns_.clear();
+    if (db_)
+        sqlite3_close_v2(db_);
+    db_ = nullptr;
+    path_.clear();
+}
+
+// A cut or damaged file is told at open, not at the first page a screen
+// happens to read. An intact file is whole pages; with no log to recover
+// from, it holds every page its header counts; and a walk over every page
+// (quick_check: each b-tree page read, decrypted and its structure checked,
+// without comparing indexes to tables) finds the rest.
+void Connection::checkWhole(qint64 fileSize, bool logHadFrames)
+{
+    // The cipher's pragmas answer in text: read as numbers.
+    auto number = [this](const char* pragma) {
+        Statement stmt = prepare(QString::fromLatin1(pragma), false);
+        return stmt.step() ? stmt.intAt(0) : 0;
+    };
+    const qint64 pageSize = number("PRAGMA cipher_page_size");
+    const qint64 pages = number("PRAGMA page_count");
+    const bool cut = pageSize <= 0 || fileSize % pageSize != 0 || (!logHadFrames && pages * pageSize > fileSize);
+    QString verdict;
+    if (!cut) {
+        Statement check = prepare(QStringLiteral("PRAGMA quick_check"), false);
+        verdict = check.step() ? check.textAt(0) : QString();
+    }
+    if (cut || verdict != QLatin1String("ok"))
+        throw DatabaseError(DatabaseError::Kind::Damaged, verdict, SQLITE_CORRUPT);
+}
+
 void Connection::configure()
 {
-    // Portuguese text order and comparison for ORDER BY, '=' and LIKE. The
-    // text columns are declared NOCASE so that any SQLite tool can still
-    // read the file; on our connections NOCASE is the Portuguese order.
-    if (int rc = sqlite3_create_collation(db_, "NOCASE", SQLITE_UTF8, nullptr, textCollation); rc != SQLITE_OK)
-        raise(rc);
-    for (int args : {2, 3}) {
-        if (int rc = sqlite3_create_function(db_, "like", args, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
-                                             likeFunction, nullptr, nullptr); rc != SQLITE_OK)
-            raise(rc);
-    }
     // Temporary data never goes to disk unencrypted; a write-ahead log with
     // full syncs; a larger cache, since every page read is decrypted.
     exec(QStringLiteral("PRAGMA temp_store = MEMORY; PRAGMA journal_mode = WAL; PRAGMA synchronous = FULL; "
@@ -339,6 +421,8 @@ void Connection::create(const QString& path, const QString& password, const std:
                                 QStringLiteral("O programa está usando um SQLite sem criptografia; nenhum banco de dados será criado."));
         const QByteArray key = password.toUtf8();
         sqlite3_key(db, key.constData(), int(key.size()));
+        if ((rc = registerTextFunctions(db)) != SQLITE_OK)
+            c.raise(rc);
         c.configure();
         {
             Transaction t(c);
@@ -373,6 +457,8 @@ void Connection::close()
     sqlite3_close_v2(db_);
     db_ = nullptr;
     path_.clear();
+    // Only now may another program open the file: the log is in it.
+    lock_.release();
 }
 
 void Connection::clearCache()
@@ -397,7 +483,35 @@ void Connection::release(sqlite3_stmt* stmt)
     }
 }
 
+EngineFailure Connection::failure(int code) const
+{
+    EngineFailure f;
+    f.code = code & 0xFF;
+    f.extendedCode = code;
+    if (!db_) {
+        f.text = QString::fromUtf8(sqlite3_errstr(code));
+        return f;
+    }
+    // The connection's own record, when it is about this failure (a call
+    // that fails before reaching the engine leaves an older one there).
+    if ((sqlite3_errcode(db_) & 0xFF) == f.code) {
+        f.extendedCode = sqlite3_extended_errcode(db_);
+        f.text = QString::fromUtf8(sqlite3_errmsg(db_));
+    } else {
+        f.text = QString::fromUtf8(sqlite3_errstr(code));
+    }
+    int osError = 0;
+    if (sqlite3_file_control(db_, "main", SQLITE_LAST_ERRNO, &osError) == SQLITE_OK)
+        f.osError = osError;
+    return f;
+}
+
 void Connection::raise(int code, const QString& context)
+{
+    raise(failure(code), context);
+}
+
+void Connection::raise(const EngineFailure& failure, const QString& context)
 {
     // Some errors (a full disk, a conflict under OR ROLLBACK) make the engine
     // roll the whole transaction back by itself. The action is lost: a new
@@ -407,12 +521,7 @@ void Connection::raise(int code, const QString& context)
         abandoned_ = true;
         sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
     }
-    QString message = db_ ? QString::fromUtf8(sqlite3_errmsg(db_)) : QString::fromUtf8(sqlite3_errstr(code));
-    if (!context.isEmpty())
-        message = context + QStringLiteral(": ") + message;
-    const auto kind = (code & 0xFF) == SQLITE_CORRUPT || (code & 0xFF) == SQLITE_NOTADB ? DatabaseError::Kind::Damaged
-                                                                                        : DatabaseError::Kind::Sql;
-    throw DatabaseError(kind, QStringLiteral("Erro do banco de dados: ") + message, code);
+    throw engineError(failure, context);
 }
 
 Statement Connection::prepare(const QString& sql, bool cached)

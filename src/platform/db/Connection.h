@@ -1,6 +1,8 @@
 #pragma once
 
+#include "platform/db/EngineErrors.h"
 #include "platform/db/Errors.h"
+#include "platform/db/FileLock.h"
 #include "platform/db/Value.h"
 
 #include <QHash>
@@ -65,10 +67,13 @@ struct ColumnInfo
 
 // The one connection to the program's encrypted database file.
 //
-// Opening checks, before anything can be written, that the engine really
-// encrypts, that the key opens the file and that the file is whole; a file
-// that fails any check is left exactly as it was. After close() the file
-// alone holds every committed change, so a whole-file copy is a backup.
+// Opening checks, before anything can be written, that the file and its
+// folder can be read and written, that no other program has the file open
+// (see FileLock), that the engine really encrypts, that the key opens the
+// file, that the file is the program's and that it is whole; a file that
+// fails any check is left exactly as it was. The lock is held until close().
+// After close() the file alone holds every committed change, so a
+// whole-file copy is a backup.
 class Connection : public QObject
 {
     Q_OBJECT
@@ -77,8 +82,13 @@ public:
     explicit Connection(QObject* parent = nullptr);
     ~Connection() override;
 
-    // Opens an existing database; throws DatabaseError.
-    void open(const QString& path, const QString& password);
+    // Tells whether an opened file is the program's own, reading only (it
+    // runs before any setting that writes).
+    using Recognizer = std::function<bool(Connection&)>;
+
+    // Opens an existing database; throws DatabaseError. Without a
+    // recognizer any file with tables is taken.
+    void open(const QString& path, const QString& password, const Recognizer& recognize = {});
     // Creates a new database under a name that does not exist yet, filled by
     // build() inside one transaction, and leaves it closed. The file appears
     // under its name only when complete; an existing file is refused
@@ -105,7 +115,13 @@ public:
     bool inTransaction() const { return !savepoints_.empty(); }
     void recordUndo(std::function<void()> undo);
 
+    // Throws the operator's error for the engine's last failure (code is
+    // what the failing call returned).
     [[noreturn]] void raise(int code, const QString& context = {});
+    [[noreturn]] void raise(const EngineFailure& failure, const QString& context = {});
+    // What the engine says about a failure that just happened, read before
+    // anything else runs on the connection.
+    EngineFailure failure(int code) const;
     sqlite3* handle() const { return db_; }
 
 signals:
@@ -119,11 +135,16 @@ private:
     void commit();
     void rollback();
     void configure();
+    void attach(const QString& path, const QString& password, int mode);
+    void verify(const Recognizer& recognize, qint64 fileSize, bool logHadFrames);
+    void checkWhole(qint64 fileSize, bool logHadFrames);
+    void detach();
     void clearCache();
     void release(sqlite3_stmt* stmt); // a cached statement's holder lets go
 
     sqlite3* db_ = nullptr;
     QString path_;
+    FileLock lock_;
     QHash<QString, sqlite3_stmt*> cache_;
     QHash<sqlite3_stmt*, bool> held_; // cached statements now in use; false once dropped from the cache
     QHash<QString, QList<ColumnInfo>> columns_;

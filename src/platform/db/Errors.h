@@ -32,6 +32,12 @@ public:
         NoEncryption,   // the engine is plain SQLite, which would ignore the key
         NoPassword,     // no password setting
         AlreadyExists,  // a new database was asked for over an existing file
+        ReadOnly,       // the file or its folder cannot be written
+        NoPermission,   // the file or its folder may not be read
+        InUse,          // another running program holds the file
+        DiskFull,       // no room left on the disk
+        Busy,           // another connection holds the engine's lock
+        IoError,        // the disk or the network share failed
         Sql,            // any other error of the engine
     };
     DatabaseError(Kind kind, const QString& message, int code = 0)

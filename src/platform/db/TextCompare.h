@@ -9,7 +9,7 @@ namespace db {
 // so "água" sorts with "Agua" before "Banana". Case never counts, so
 // "JOSÉ" and "José" are equal, but "José" and "Jose" are not.
 //
-// The same order runs inside the database (as its NOCASE collation) and in
+// The same order runs inside the database (as its PTBR collation) and in
 // the datasets (locate, sort, "at or after" positioning), so that both agree.
 int compareText(QStringView a, QStringView b);
 int compareTextUtf8(const char* a, int lengthA, const char* b, int lengthB);

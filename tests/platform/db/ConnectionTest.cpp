@@ -3,15 +3,23 @@
 #include "support/TestDatabase.h"
 #include "support/Printers.h"
 #include "support/Files.h"
+#include "support/FaultVfs.h"
 
 #include <QDir>
 #include <QFile>
+#include <QDate>
 #include <QRandomGenerator>
+#include <QSysInfo>
 
 #include <gtest/gtest.h>
 
 #include <sqlite3.h>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/fsuid.h>
+#include <sys/wait.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <functional>
 #include <stdexcept>
@@ -46,7 +54,7 @@ QStringList entriesOf(const QString& folder)
 void makeDatabase(const QString& path, const QString& password, int rows = 3000)
 {
     Connection::create(path, password, [&](Connection& c) {
-        c.exec(QStringLiteral("CREATE TABLE Produto (Cod INTEGER PRIMARY KEY, Nome VARCHAR(50) COLLATE NOCASE, Obs TEXT);"
+        c.exec(QStringLiteral("CREATE TABLE Produto (Cod INTEGER PRIMARY KEY, Nome VARCHAR(50) COLLATE PTBR, Obs TEXT);"
                               "CREATE INDEX Produto_Nome ON Produto (Nome);"));
         c.exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?1) "
                               "INSERT INTO Produto SELECT i, 'Produto ' || i, printf('%0200d', i) FROM n"),
@@ -86,13 +94,67 @@ void makeTruncated(const QString& path, const std::function<qsizetype(qsizetype)
     writeBytes(path, bytes.left(cutTo(bytes.size())));
 }
 
+// Another program's encrypted file, with the same password, in the
+// engine's default journal mode: opening it must not switch it to a log.
+void makeForeignDatabase(const QString& path)
+{
+    sqlite3* raw = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(path).constData(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr),
+              SQLITE_OK);
+    const QByteArray key = Password.toUtf8();
+    sqlite3_key(raw, key.constData(), int(key.size()));
+    EXPECT_EQ(sqlite3_exec(raw, "CREATE TABLE Notas (Cod INTEGER PRIMARY KEY, Texto TEXT); "
+                                "INSERT INTO Notas VALUES (1, 'de outro programa');",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(raw);
+}
+
+// A database left by a program that was killed: its log still holds
+// committed changes the file itself lacks.
+void makeCrashedDatabase(const QString& path, QByteArray& log)
+{
+    const QString whole = QFileInfo(path).absolutePath() + QStringLiteral("/inteiro.mdb");
+    makeDatabase(whole, Password, 500);
+    Connection c;
+    c.open(whole, Password);
+    c.exec(QStringLiteral("UPDATE Produto SET Obs = Obs || Obs"));
+    writeBytes(path, bytesOf(whole));
+    log = bytesOf(whole + QStringLiteral("-wal"));
+    ASSERT_GT(log.size(), 0);
+}
+
+// Runs the open as an ordinary user would: root reads and writes whatever
+// the permissions say, so a test run as root checks the open with a
+// file-system identity of nobody.
+struct AsOrdinaryUser
+{
+    bool switched = false;
+    int previous = 0;
+    explicit AsOrdinaryUser(bool on)
+    {
+        if (on && ::geteuid() == 0) {
+            previous = ::setfsuid(65534);
+            switched = true;
+        }
+    }
+    ~AsOrdinaryUser()
+    {
+        if (switched)
+            ::setfsuid(previous);
+    }
+};
+
 struct OpenFailure
 {
     const char* what;
     std::function<void(const QString& path)> make; // leaves nothing at path for the missing file
     QString password;
     Kind kind;
-    const char* phrase; // what the operator reads
+    const char* phrase;      // what the operator reads
+    unsigned fileMode = 0;   // permissions given to the file (and the open run as an ordinary user)
+    unsigned folderMode = 0; // and to its folder
+    bool folderMissing = false;
 };
 
 TEST(ConnectionOpen, RefusesEveryUnusableFileWithoutTouchingIt)
@@ -113,32 +175,87 @@ TEST(ConnectionOpen, RefusesEveryUnusableFileWithoutTouchingIt)
          Kind::Damaged, "danificado"},
         {"cut inside a page", [](const QString& p) { makeTruncated(p, [](qsizetype n) { return n - 7 * 1024 - 333; }); },
          Password, Kind::Damaged, "danificado"},
+        {"cut by one byte", [](const QString& p) { makeTruncated(p, [](qsizetype n) { return n - 1; }); }, Password,
+         Kind::Damaged, "danificado ou incompleto"},
+        {"cut inside the last page", [](const QString& p) { makeTruncated(p, [](qsizetype n) { return n - 512; }); },
+         Password, Kind::Damaged, "danificado ou incompleto"},
+        {"cut by one whole page", [](const QString& p) { makeTruncated(p, [](qsizetype n) { return n - 1024; }); },
+         Password, Kind::Damaged, "danificado ou incompleto"},
+        {"cut to its first page", [](const QString& p) { makeTruncated(p, [](qsizetype) { return 1024; }); }, Password,
+         Kind::Damaged, "danificado ou incompleto"},
+        {"cut inside a page, with a log left by a crash",
+         [](const QString& p) {
+             QByteArray log;
+             makeCrashedDatabase(p, log);
+             const QByteArray bytes = bytesOf(p);
+             writeBytes(p, bytes.left(bytes.size() - 100));
+             writeBytes(p + QStringLiteral("-wal"), log);
+         },
+         Password, Kind::Damaged, "danificado ou incompleto"},
+        {"pages overwritten in the middle",
+         [](const QString& p) {
+             makeDatabase(p, Password);
+             QByteArray bytes = bytesOf(p);
+             bytes.replace(200 * 1024, 4096, randomBytes(4096));
+             writeBytes(p, bytes);
+         },
+         Password, Kind::Damaged, "danificado ou incompleto"},
+        {"another program's encrypted file, same password", makeForeignDatabase, Password, Kind::NotThisProgram,
+         "não é um banco de dados deste programa"},
         {"no password", [](const QString& p) { makeDatabase(p, Password, 10); }, QString(), Kind::NoPassword,
          "senha do banco de dados não está configurada"},
+        {"read-only file", [](const QString& p) { makeDatabase(p, Password, 10); }, Password, Kind::ReadOnly,
+         "somente para leitura", 0444, 0777},
+        {"read-only folder", [](const QString& p) { makeDatabase(p, Password, 10); }, Password, Kind::ReadOnly,
+         "pasta do banco de dados não permite gravação", 0666, 0555},
+        {"file without permission", [](const QString& p) { makeDatabase(p, Password, 10); }, Password,
+         Kind::NoPermission, "Sem permissão para ler o arquivo", 0200, 0777},
+        {"folder without permission", [](const QString& p) { makeDatabase(p, Password, 10); }, Password,
+         Kind::NoPermission, "Sem permissão para entrar na pasta", 0644, 0600},
+        {"folder missing", [](const QString&) {}, Password, Kind::Missing, "pasta do banco de dados não foi encontrada",
+         0, 0, true},
     };
     for (const OpenFailure& c : cases) {
         SCOPED_TRACE(c.what);
-        TempDir dir;
-        const QString path = dir.file(QStringLiteral("bd_Ostrel.mdb"));
+        TempDir top;
+        const QString folder = c.folderMissing ? top.file(QStringLiteral("sumiu")) : top.path();
+        const QString path = folder + QStringLiteral("/bd_Ostrel.mdb");
         c.make(path);
         const bool existed = QFile::exists(path);
         const QByteArray before = bytesOf(path);
+        const QStringList entriesBefore = entriesOf(folder);
+        const QByteArray logBefore = bytesOf(path + QStringLiteral("-wal"));
+        if (c.fileMode)
+            ::chmod(QFile::encodeName(path).constData(), c.fileMode);
+        if (c.folderMode)
+            ::chmod(QFile::encodeName(folder).constData(), c.folderMode);
 
         Connection connection;
         try {
-            connection.open(path, c.password);
+            const AsOrdinaryUser user(c.fileMode != 0);
+            connection.open(path, c.password, [](Connection& opened) { return opened.hasTable(QStringLiteral("Produto")); });
             ADD_FAILURE() << "opened";
         } catch (const DatabaseError& e) {
             EXPECT_EQ(e.kind(), c.kind) << e.message().toStdString();
             EXPECT_TRUE(e.message().contains(QString::fromUtf8(c.phrase))) << e.message().toStdString();
             if (c.kind != Kind::NoPassword) {
-                EXPECT_TRUE(e.message().contains(QDir::toNativeSeparators(path))) << e.message().toStdString();
+                EXPECT_TRUE(e.message().contains(QDir::toNativeSeparators(c.folderMode || c.folderMissing ? folder : path)))
+                    << e.message().toStdString();
             }
         }
+        ::chmod(QFile::encodeName(folder).constData(), 0700);
+        ::chmod(QFile::encodeName(path).constData(), 0600);
         EXPECT_FALSE(connection.isOpen());
         EXPECT_EQ(QFile::exists(path), existed);
         EXPECT_TRUE(bytesOf(path) == before) << "the file changed";
-        EXPECT_EQ(sidecarsOf(path), QStringList());
+        EXPECT_TRUE(bytesOf(path + QStringLiteral("-wal")) == logBefore) << "the log changed";
+        if (logBefore.isEmpty()) {
+            EXPECT_EQ(sidecarsOf(path), QStringList());
+        }
+        EXPECT_EQ(entriesOf(folder).filter(QStringLiteral(".lock")), QStringList()) << "a lock was left behind";
+        if (!c.folderMissing) {
+            EXPECT_EQ(entriesOf(folder).filter(QStringLiteral("bd_Ostrel")), entriesBefore.filter(QStringLiteral("bd_Ostrel")));
+        }
     }
 }
 
@@ -437,6 +554,214 @@ TEST_F(ConnectionTransaction, AnActionTheEngineAbandonedIsNeverCommittedInPart)
     });
     EXPECT_FALSE(c.inTransaction());
     EXPECT_EQ(items(), QStringList{"existing"});
+}
+
+} // namespace
+
+namespace {
+
+// ------------------------------------------------------ one program per file
+
+QString holderText()
+{
+    const db::FileLock::Holder me = db::FileLock::thisProcess();
+    return QStringLiteral("%1@%2 (processo %3)").arg(me.user, me.host).arg(me.pid);
+}
+
+TEST(ConnectionLock, ASecondProgramIsToldWhoHoldsTheFileAndSinceWhen)
+{
+    TempDir dir;
+    const QString path = dir.file(QStringLiteral("bd_Ostrel.mdb"));
+    makeDatabase(path, Password, 10);
+    Connection first;
+    first.open(path, Password);
+    const QByteArray before = bytesOf(path);
+
+    Connection second;
+    try {
+        second.open(path, Password);
+        ADD_FAILURE() << "opened twice";
+    } catch (const DatabaseError& e) {
+        EXPECT_EQ(e.kind(), Kind::InUse);
+        EXPECT_TRUE(e.message().contains(QStringLiteral("já está aberto em outro programa"))) << e.message().toStdString();
+        EXPECT_TRUE(e.message().contains(holderText())) << e.message().toStdString();
+        EXPECT_TRUE(e.message().contains(QStringLiteral(" desde ") + QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"))))
+            << e.message().toStdString();
+    }
+    EXPECT_FALSE(second.isOpen());
+    EXPECT_TRUE(bytesOf(path) == before);
+    first.exec(QStringLiteral("INSERT INTO Produto (Cod, Nome) VALUES (100, 'ainda meu')"));
+
+    // Closing lets go (the backup screen closes the connection while it is
+    // shown), and opening takes the lock again.
+    first.close();
+    EXPECT_FALSE(QFile::exists(db::FileLock::lockPathOf(path)));
+    second.open(path, Password);
+    EXPECT_THROW(first.open(path, Password), DatabaseError);
+    second.close();
+    first.open(path, Password);
+    EXPECT_EQ(first.scalar(QStringLiteral("SELECT Nome FROM Produto WHERE Cod = 100")).toText(), QStringLiteral("ainda meu"));
+}
+
+TEST(ConnectionLock, ALockWhoseHolderIsGoneIsTakenOver)
+{
+    TempDir dir;
+    const QString path = dir.file(QStringLiteral("bd_Ostrel.mdb"));
+    const QString lockPath = db::FileLock::lockPathOf(path);
+    makeDatabase(path, Password, 10);
+    const QByteArray thisHost = QSysInfo::machineHostName().toUtf8();
+    auto record = [&](const QByteArray& host, qint64 pid) {
+        return "Ostrel\nusuario=caixa\nmaquina=" + host + "\nprocesso=" + QByteArray::number(pid) + "\ndesde=2024-05-02T08:00:00Z\n";
+    };
+    // The pid of a process that has ended.
+    const pid_t child = ::fork();
+    if (child == 0)
+        ::_exit(0);
+    ASSERT_GT(child, 0);
+    ::waitpid(child, nullptr, 0);
+
+    // A crashed program's lock file: the system let go of its lock.
+    writeBytes(lockPath, record("outra-maquina", 4242));
+    {
+        Connection c;
+        EXPECT_NO_THROW(c.open(path, Password));
+    }
+    // Still locked, but by something its holder left behind on this
+    // machine (a process it started): the holder itself is gone.
+    writeBytes(lockPath, record(thisHost, child));
+    const int leftOver = ::open(QFile::encodeName(lockPath).constData(), O_RDWR | O_CLOEXEC);
+    struct flock lock{};
+    lock.l_type = F_WRLCK;
+    ASSERT_EQ(::fcntl(leftOver, F_OFD_SETLK, &lock), 0);
+    {
+        Connection c;
+        EXPECT_NO_THROW(c.open(path, Password));
+        EXPECT_TRUE(bytesOf(lockPath).contains(holderText().section(u' ', 0, 0).section(u'@', 1).toUtf8()));
+    }
+    // Locked with a record of another machine: its holder may well be alive.
+    writeBytes(lockPath, record("outra-maquina", 4242));
+    const int held = ::open(QFile::encodeName(lockPath).constData(), O_RDWR | O_CLOEXEC);
+    ASSERT_EQ(::fcntl(held, F_OFD_SETLK, &lock), 0);
+    Connection c;
+    try {
+        c.open(path, Password);
+        ADD_FAILURE() << "opened a file held on another machine";
+    } catch (const DatabaseError& e) {
+        EXPECT_EQ(e.kind(), Kind::InUse);
+        EXPECT_TRUE(e.message().contains(QStringLiteral("caixa@outra-maquina (processo 4242) desde 02/05/2024")))
+            << e.message().toStdString();
+    }
+    ::close(held);
+    ::close(leftOver);
+    EXPECT_NO_THROW(c.open(path, Password));
+}
+
+TEST(ConnectionOpen, AFileWithALogLeftByACrashOpensWithEveryCommittedChange)
+{
+    TempDir dir;
+    const QString path = dir.file(QStringLiteral("bd_Ostrel.mdb"));
+    QByteArray log;
+    makeCrashedDatabase(path, log);
+    writeBytes(path + QStringLiteral("-wal"), log);
+    Connection c;
+    c.open(path, Password, [](Connection& opened) { return opened.hasTable(QStringLiteral("Produto")); });
+    EXPECT_EQ(c.scalar(QStringLiteral("SELECT length(Obs) FROM Produto WHERE Cod = 7")).toInt(), 400);
+    c.close();
+    EXPECT_EQ(sidecarsOf(path), QStringList());
+}
+
+// ------------------------------------------------------------ engine errors
+
+TEST(EngineErrors, EachCodeAnOperatorCanMeetSaysWhatToDoWithTheEnginesTextAsDetail)
+{
+    struct Case
+    {
+        int code;
+        int osError;
+        Kind kind;
+        const char* phrase;
+    };
+    const Case cases[] = {
+        {SQLITE_FULL, 0, Kind::DiskFull, "O disco está cheio"},
+        {SQLITE_IOERR_WRITE, ENOSPC, Kind::DiskFull, "Libere espaço no disco"},
+        {SQLITE_IOERR_SHMSIZE, 0, Kind::DiskFull, "O disco está cheio"},
+        {SQLITE_READONLY, 0, Kind::ReadOnly, "somente para leitura"},
+        {SQLITE_READONLY_DBMOVED, 0, Kind::ReadOnly, "somente para leitura"},
+        {SQLITE_PERM, 0, Kind::NoPermission, "Sem permissão"},
+        {SQLITE_CANTOPEN, 0, Kind::NoPermission, "Verifique as permissões"},
+        {SQLITE_CORRUPT, 0, Kind::Damaged, "danificado"},
+        {SQLITE_NOTADB, 0, Kind::Damaged, "restaure a última cópia de segurança"},
+        {SQLITE_BUSY, 0, Kind::Busy, "ocupado por outro programa"},
+        {SQLITE_LOCKED, 0, Kind::Busy, "Aguarde um momento"},
+        {SQLITE_IOERR_READ, EIO, Kind::IoError, "Erro de leitura ou gravação no disco"},
+        {SQLITE_IOERR_FSYNC, EIO, Kind::IoError, "pasta compartilhada"},
+        {SQLITE_CONSTRAINT, 0, Kind::Sql, "Erro do banco de dados."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        const DatabaseError e = db::engineError({c.code & 0xFF, c.code, c.osError, QStringLiteral("o texto do motor")},
+                                                QStringLiteral("ao gravar"));
+        EXPECT_EQ(e.kind(), c.kind);
+        EXPECT_TRUE(e.message().contains(QString::fromUtf8(c.phrase))) << e.message().toStdString();
+        EXPECT_TRUE(e.message().contains(QStringLiteral("Detalhe: ao gravar: o texto do motor (código %1)").arg(c.code)))
+            << e.message().toStdString();
+    }
+}
+
+class FullDisk : public ::testing::Test
+{
+protected:
+    FaultVfs& disk = FaultVfs::install();
+    TestDatabase t{{QStringLiteral("CREATE TABLE Item (Cod INTEGER PRIMARY KEY, Nome TEXT)"),
+                    QStringLiteral("INSERT INTO Item VALUES (1, 'antes')")}};
+    Connection& c = t.connection;
+
+    ~FullDisk() override
+    {
+        t.connection.close();
+        FaultVfs::uninstall();
+    }
+    void fill(int rows)
+    {
+        c.exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 2 UNION ALL SELECT i + 1 FROM n WHERE i < ?1) "
+                              "INSERT INTO Item SELECT i, printf('%0300d', i) FROM n"),
+               {rows + 1});
+    }
+    void expectDiskFull(const std::function<void()>& save)
+    {
+        try {
+            save();
+            ADD_FAILURE() << "saved on a full disk";
+        } catch (const DatabaseError& e) {
+            EXPECT_EQ(e.kind(), Kind::DiskFull) << e.message().toStdString();
+            EXPECT_TRUE(e.message().startsWith(QStringLiteral("O disco está cheio"))) << e.message().toStdString();
+            EXPECT_TRUE(e.message().contains(QStringLiteral("Detalhe: database or disk is full"))) << e.message().toStdString();
+            EXPECT_FALSE(e.message().contains(QStringLiteral("not an error")));
+        }
+        EXPECT_FALSE(c.inTransaction());
+        EXPECT_EQ(c.scalar(QStringLiteral("SELECT count(*) FROM Item")).toInt(), 1) << "half-written";
+    }
+};
+
+TEST_F(FullDisk, ASaveIsToldInPortugueseNothingIsHalfWrittenAndWithRoomTheSameConnectionSaves)
+{
+    disk.setSpaceLeft(0);
+    // An action of many rows, and a single save.
+    expectDiskFull([&] {
+        Transaction action(c);
+        fill(2000);
+        action.commit();
+    });
+    expectDiskFull([&] { fill(2000); });
+
+    disk.setSpaceLeft(-1);
+    {
+        Transaction action(c);
+        fill(2000);
+        action.commit();
+    }
+    EXPECT_EQ(c.scalar(QStringLiteral("SELECT count(*) FROM Item")).toInt(), 2001);
+    EXPECT_EQ(c.scalar(QStringLiteral("PRAGMA integrity_check")).toText(), QStringLiteral("ok"));
 }
 
 } // namespace

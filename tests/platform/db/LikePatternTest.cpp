@@ -15,7 +15,7 @@ namespace {
 
 TEST(LikePattern, FindsTheTextAsTyped)
 {
-    TestDatabase database({u"CREATE TABLE Cliente (Cod INTEGER PRIMARY KEY, Nome VARCHAR(50) COLLATE NOCASE)"_s,
+    TestDatabase database({u"CREATE TABLE Cliente (Cod INTEGER PRIMARY KEY, Nome VARCHAR(50) COLLATE PTBR)"_s,
                            u"INSERT INTO Cliente (Nome) VALUES ('100% Natural'), ('Loja 1000 Coisas'), ('Ana_Maria'), "
                            "('Ana Maria'), ('C:\\Loja'), ('C:Loja'), ('Bar d''Ajuda'), ('SÃO JOÃO'), ('Sao Joao')"_s});
     db::Connection& c = database.connection;

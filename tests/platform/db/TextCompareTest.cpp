@@ -143,7 +143,7 @@ TEST(TextCompare, Like)
 class TextCompareSql : public ::testing::Test
 {
 protected:
-    TestDatabase t{{QStringLiteral("CREATE TABLE Cliente (Cod INTEGER PRIMARY KEY, Nome VARCHAR(50) COLLATE NOCASE)"),
+    TestDatabase t{{QStringLiteral("CREATE TABLE Cliente (Cod INTEGER PRIMARY KEY, Nome VARCHAR(50) COLLATE PTBR)"),
                     QStringLiteral("CREATE INDEX Cliente_Nome ON Cliente (Nome)")}};
     db::Connection& c = t.connection;
 

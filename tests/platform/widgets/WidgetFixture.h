@@ -27,7 +27,7 @@ protected:
     {
         return {
             QStringLiteral("CREATE TABLE \"Itens\" (\"Cod\" INTEGER PRIMARY KEY AUTOINCREMENT, "
-                           "\"Nome\" VARCHAR(10) NOT NULL COLLATE NOCASE, \"Preco\" CURRENCY INTEGER, "
+                           "\"Nome\" VARCHAR(10) NOT NULL COLLATE PTBR, \"Preco\" CURRENCY INTEGER, "
                            "\"Data\" DATETIME TEXT, \"Ativo\" BOOLEAN INTEGER NOT NULL DEFAULT 0, "
                            "\"CdGrupo\" INTEGER, \"GrupoTexto\" VARCHAR(5), \"Obs\" MEMO TEXT)"),
             QStringLiteral("CREATE TABLE \"Grupos\" (\"Cod\" INTEGER PRIMARY KEY AUTOINCREMENT, \"Nome\" VARCHAR(20))"),

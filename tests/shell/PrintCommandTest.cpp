@@ -1,0 +1,163 @@
+#include "data/NewDatabase.h"
+#include "platform/db/Connection.h"
+#include "shell/Ostrel.h"
+#include "support/Pdf.h"
+#include "support/Printers.h"
+#include "support/QuoteOrders.h"
+#include "support/TempDir.h"
+
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QRegularExpression>
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// A shop database in a folder of its own, found by the program through the
+// environment, as a shop's script would set it.
+class PrintCommandTest : public ::testing::Test
+{
+protected:
+    PrintCommandTest()
+    {
+        folder = dir.file(u"dados"_s);
+        QDir().mkpath(folder);
+        database = folder + u"/bd_Ostrel.mdb"_s;
+        data::createDatabase(database, password);
+        qputenv("OSTREL_DATA_DIR", folder.toUtf8());
+        qputenv("OSTREL_DB_PASSWORD", password.toUtf8());
+    }
+    ~PrintCommandTest() override
+    {
+        qunsetenv("OSTREL_DATA_DIR");
+        qunsetenv("OSTREL_DB_PASSWORD");
+    }
+
+    qint64 seed(int lines)
+    {
+        db::Connection c;
+        c.open(database, password);
+        return seedQuoteOrder(c, lines);
+    }
+
+    // The program's entry, as main() calls it.
+    int run(const QStringList& arguments)
+    {
+        std::vector<QByteArray> bytes{"ostrel"};
+        for (const QString& a : arguments)
+            bytes.push_back(a.toLocal8Bit());
+        std::vector<char*> argv;
+        for (QByteArray& b : bytes)
+            argv.push_back(b.data());
+        argv.push_back(nullptr);
+        output.clear();
+        errors.clear();
+        QTextStream out(&output);
+        QTextStream err(&errors);
+        return runOstrel(int(bytes.size()), argv.data(), out, err);
+    }
+
+    TempDir dir;
+    QString folder;
+    QString database;
+    QString password = u"senha da loja"_s;
+    QString output;
+    QString errors;
+};
+
+TEST_F(PrintCommandTest, WritesTheQuoteOfAnOrderAsAOnePageA4Pdf)
+{
+    const qint64 cod = seed(2);
+    const QString pdf = dir.file(u"orçamento 1.pdf"_s);
+    ASSERT_EQ(run({u"--print-quote"_s, QString::number(cod), u"--pdf"_s, pdf}), 0) << errors.toStdString();
+    EXPECT_TRUE(output.contains(u"Arquivo gravado"_s));
+    const QStringList pages = pdfPages(pdf);
+    ASSERT_EQ(pages.size(), 1);
+    for (const QString& text : {u"Ferragens Boa Vista"_s, u"Orçamento"_s, u"Maria da Silva"_s, u"Produto 1"_s,
+                                u"Produto 2"_s, u"2.469,00"_s, u"4.933,50"_s})
+        EXPECT_TRUE(pages[0].contains(text)) << text.toStdString() << "\n" << pages[0].toStdString();
+
+    // A4 portrait, in points.
+    QProcess info;
+    info.start(u"pdfinfo"_s, {pdf});
+    ASSERT_TRUE(info.waitForFinished(30000));
+    const QString pageSize = QString::fromUtf8(info.readAllStandardOutput());
+    EXPECT_TRUE(pageSize.contains(QRegularExpression(u"Page size: +595(\\.\\d+)? x 84[12](\\.\\d+)? pts \\(A4\\)"_s)))
+        << pageSize.toStdString();
+}
+
+TEST_F(PrintCommandTest, ALongOrderTakesPagesAndTheTotalIsOnTheLastOnly)
+{
+    const qint64 cod = seed(80);
+    const QString pdf = dir.file(u"longo.pdf"_s);
+    ASSERT_EQ(run({u"--print-quote"_s, QString::number(cod), u"--pdf"_s, pdf}), 0) << errors.toStdString();
+    const QStringList pages = pdfPages(pdf);
+    ASSERT_GT(pages.size(), 1);
+    for (qsizetype i = 0; i < pages.size(); ++i) {
+        EXPECT_TRUE(pages[i].contains(u"Maria da Silva"_s)) << i;
+        EXPECT_EQ(pages[i].contains(u"197.515,50"_s), i == pages.size() - 1) << i;
+    }
+    EXPECT_TRUE(pages.last().contains(u"Produto 80"_s));
+}
+
+TEST_F(PrintCommandTest, RefusesWhatItCannotDo)
+{
+    seed(1);
+    const QString pdf = dir.file(u"nada.pdf"_s);
+    struct Case
+    {
+        QStringList arguments;
+        int code;
+        QString says;
+        bool usage;
+    };
+    const Case cases[] = {
+        {{u"--print-quote"_s, u"999"_s, u"--pdf"_s, pdf}, 1, u"O pedido 00999 não existe."_s, false},
+        {{u"--print-quote"_s, u"doze"_s, u"--pdf"_s, pdf}, 2, u"não é um número válido"_s, false},
+        {{u"--print-quote"_s, u"1"_s}, 2, u"falta --pdf ARQUIVO"_s, false},
+        {{u"--print-quote"_s}, 2, u"A opção --print-quote precisa de N."_s, true},
+        {{u"--pdf"_s, pdf}, 2, u"--pdf acompanha"_s, true},
+        {{u"--imprimir-tudo"_s}, 2, u"Opção desconhecida: --imprimir-tudo"_s, true},
+        {{u"--init-database"_s, u"--print-quote"_s, u"1"_s, u"--pdf"_s, pdf}, 2, u"Uma opção de cada vez."_s, true},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(run(c.arguments), c.code) << c.arguments.join(u' ').toStdString();
+        EXPECT_TRUE(errors.contains(c.says)) << errors.toStdString();
+        EXPECT_EQ(errors.contains(u"Uso: ostrel"_s), c.usage) << errors.toStdString();
+        if (c.usage)
+            EXPECT_TRUE(errors.contains(u"--print-quote N"_s));
+    }
+    EXPECT_FALSE(QFile::exists(pdf));
+    EXPECT_EQ(run({u"--help"_s}), 0);
+    EXPECT_TRUE(output.startsWith(u"Uso: ostrel [opção]\n"_s)) << output.toStdString();
+    EXPECT_TRUE(errors.isEmpty());
+
+    // Another database password: the data module's own message.
+    qputenv("OSTREL_DB_PASSWORD", "outra senha");
+    EXPECT_EQ(run({u"--print-quote"_s, u"1"_s, u"--pdf"_s, pdf}), 1);
+    EXPECT_FALSE(errors.isEmpty());
+    EXPECT_FALSE(QFile::exists(pdf));
+}
+
+// The program itself, with no display at all.
+TEST_F(PrintCommandTest, RunsWithoutADisplay)
+{
+    const qint64 cod = seed(3);
+    const QString pdf = dir.file(u"sem tela.pdf"_s);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        environment.remove(QString::fromLatin1(name));
+    QProcess ostrel;
+    ostrel.setProcessEnvironment(environment);
+    ostrel.start(QString::fromUtf8(OSTREL_PROGRAM), {u"--print-quote"_s, QString::number(cod), u"--pdf"_s, pdf});
+    ASSERT_TRUE(ostrel.waitForFinished(60000));
+    EXPECT_EQ(ostrel.exitCode(), 0) << ostrel.readAllStandardError().toStdString();
+    EXPECT_TRUE(pdfText(pdf).contains(u"Produto 3"_s));
+}
+
+} // namespace
