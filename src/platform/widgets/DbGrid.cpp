@@ -14,6 +14,20 @@
 
 namespace widgets {
 
+DbGrid* DbGrid::list(const QString& objectName, const QString& accessibleName, db::DataSource* source,
+                     const QList<GridColumn>& columns, QWidget* parent)
+{
+    auto* grid = new DbGrid(parent);
+    grid->setObjectName(objectName);
+    grid->setAccessibleName(accessibleName);
+    grid->setReadOnly(true);
+    grid->setRowSelect(true);
+    grid->setColumns(columns);
+    grid->setDataSource(source);
+    grid->horizontalHeader()->setStretchLastSection(true);
+    return grid;
+}
+
 DbGrid::DbGrid(QWidget* parent)
     : QTableView(parent), model_(new DatasetModel(this)), delegate_(new GridDelegate(this))
 {

@@ -31,6 +31,10 @@ public:
     using CellPainter = std::function<bool(QPainter*, QStyleOptionViewItem& option, int row, const db::Field&)>;
 
     explicit DbGrid(QWidget* parent = nullptr);
+    // A list grid of a screen: read-only, whole rows selected, over source
+    // with these columns, the last one stretched to the grid's width.
+    static DbGrid* list(const QString& objectName, const QString& accessibleName, db::DataSource* source,
+                        const QList<GridColumn>& columns, QWidget* parent);
 
     void setDataSource(db::DataSource* source);
     db::DataSource* dataSource() const { return model_->dataSource(); }
