@@ -7,8 +7,10 @@
 #include "platform/widgets/DbDateEdit.h"
 #include "platform/widgets/DbEdit.h"
 #include "purchasing/ProdutosCons.h"
+#include "support/Xlsx.h"
 
 #include <QDate>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -217,6 +219,40 @@ TEST_F(ProdutosCons, FindsByCodeNameStartAndWord)
     screen->DBGrid1->setFocus(Qt::MouseFocusReason);
     key(Qt::Key_F7);
     EXPECT_EQ(screen->PanelContador->text(), u"3"_s);
+}
+
+// The product list leaves the program as the grid shows it: Ctrl+E on the
+// list, a spreadsheet of the same names and figures (numbers, money with
+// two decimals shown), under the screen's caption and the date.
+TEST_F(ProdutosCons, ExportsTheListToASpreadsheet)
+{
+    exec(u"UPDATE Produtos SET Nome = 'Arruela lisa Çã', VrVenda = 123456789 WHERE Reg = 3"_s);
+    auto* screen = openScreen<TFProdutosCons>("mnProdutosCons");
+    ASSERT_NE(screen, nullptr);
+    desktop.savePath = dir.file(u"produtos.xlsx"_s);
+    screen->DBGrid1->setFocus(Qt::MouseFocusReason);
+    QTest::keyClick(screen->DBGrid1, Qt::Key_E, Qt::ControlModifier);
+    ASSERT_EQ(desktop.suggestedPaths.size(), 1);
+    EXPECT_TRUE(QFileInfo(desktop.suggestedPaths[0]).fileName().startsWith(screen->windowTitle() + u" "_s))
+        << desktop.suggestedPaths[0].toStdString();
+
+    const XlsxSheet sheet(desktop.savePath);
+    ASSERT_TRUE(sheet.ok());
+    auto* model = screen->DBGrid1->model();
+    ASSERT_EQ(sheet.rows(), model->rowCount() + 1);
+    const QString columns = u"ABCDEF"_s;
+    for (int c = 0; c < model->columnCount(); ++c)
+        EXPECT_EQ(sheet.text(columns[c] + u"1"_s), model->headerData(c, Qt::Horizontal).toString());
+    for (int row = 0; row < model->rowCount(); ++row) {
+        const QString r = QString::number(row + 2);
+        EXPECT_EQ(sheet.number(u"A"_s + r), model->index(row, 0).data().toString().toDouble());
+        EXPECT_EQ(sheet.text(u"B"_s + r), model->index(row, 1).data().toString());
+        const double price = sql(u"SELECT VrVenda FROM Produtos WHERE Nome = ?1"_s, {sheet.text(u"B"_s + r)}).toDouble() / 10000;
+        EXPECT_EQ(sheet.number(u"E"_s + r), price);
+        EXPECT_EQ(sheet.at(u"E"_s + r).format, u"#,##0.00"_s);
+    }
+    EXPECT_EQ(sheet.text(u"B2"_s), u"Arruela lisa Çã"_s); // in name order
+    EXPECT_EQ(sheet.number(u"E2"_s), 12345.6789);
 }
 
 } // namespace

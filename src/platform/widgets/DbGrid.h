@@ -20,6 +20,9 @@ class GridDelegate;
 // Editable (not read-only): editing a cell puts the row into edit when the
 // data source's autoEdit allows it, and writes the field when the cell is
 // left; Ctrl+Delete asks "Delete record?" and deletes the current row.
+//
+// Read-only: its context menu and Ctrl+E offer "Exportar…", every row of
+// the list to a spreadsheet file (GridExport).
 class DbGrid : public QTableView
 {
     Q_OBJECT
@@ -55,6 +58,8 @@ public:
 
     // The field of the current column.
     db::Field* selectedField() const;
+    // "Exportar…" (Ctrl+E), offered while the grid is read-only.
+    QAction* exportAction() const { return exportAction_; }
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -74,6 +79,7 @@ private:
     GridDelegate* delegate_;
     AccessibleNamer* namer_;
     CellPainter painter_;
+    QAction* exportAction_;
     bool readOnly_ = false;
     bool rowSelect_ = false;
     bool following_ = false; // selecting the dataset's row
