@@ -39,6 +39,35 @@ QString rangeNumber(double v)
     return generalFloatText(v);
 }
 
+DataError rangeError(const QString& shown, const QString& field, const QString& low, const QString& high)
+{
+    return DataError(QStringLiteral("%1 is not a valid value for field '%2'. The allowed range is %3 to %4")
+                         .arg(shown, field, low, high));
+}
+
+// The 64-bit limits are not both doubles (2^63 - 1 rounds up to 2^63), so
+// they are checked apart from the double ranges of the other kinds: a double
+// becomes a qint64 only from -2^63 up to, not including, 2^63.
+bool fitsInt64(double d)
+{
+    constexpr double end = 9223372036854775808.0; // 2^63
+    return d >= -end && d < end;
+}
+
+DataError int64RangeError(const QString& shown, const QString& field)
+{
+    return rangeError(shown, field, QString::number(std::numeric_limits<qint64>::min()),
+                      QString::number(std::numeric_limits<qint64>::max()));
+}
+
+// Money holds ten-thousandths in a qint64: a value past it is refused with
+// the range error, never the money type's own overflow.
+DataError moneyRangeError(const QString& shown, const QString& field)
+{
+    return rangeError(shown, field, generalMoneyText(Money::fromRaw(std::numeric_limits<qint64>::min())),
+                      generalMoneyText(Money::fromRaw(std::numeric_limits<qint64>::max())));
+}
+
 } // namespace
 
 Field::Field(Dataset& dataset, const QString& name, FieldKind kind, FieldRole role)
@@ -103,7 +132,12 @@ qint64 Field::asInteger() const
     const Value v = value();
     switch (kind_) {
     case FieldKind::Currency: return qint64(std::llround(double(v.toInt()) / Money::Scale));
-    case FieldKind::Float: return qint64(std::llround(v.toReal()));
+    case FieldKind::Float: {
+        const double rounded = std::round(v.toReal());
+        if (!fitsInt64(rounded))
+            throw int64RangeError(generalFloatText(v.toReal()), name_);
+        return qint64(rounded);
+    }
     case FieldKind::String:
     case FieldKind::Memo: return v.isNull() ? 0 : parseInteger(v.toText()).value_or(0);
     default: return v.toInt();
@@ -126,10 +160,20 @@ Money Field::asMoney() const
     const Value v = value();
     switch (kind_) {
     case FieldKind::Currency: return Money::fromRaw(v.toInt());
-    case FieldKind::Float: return Money::fromDouble(v.toReal());
+    case FieldKind::Float:
+        try {
+            return Money::fromDouble(v.toReal());
+        } catch (const MoneyOverflow&) {
+            throw moneyRangeError(generalFloatText(v.toReal()), name_);
+        }
     case FieldKind::String:
     case FieldKind::Memo: return v.isNull() ? Money() : parseMoney(v.toText()).value_or(Money());
-    default: return Money::fromUnits(v.toInt());
+    default:
+        try {
+            return Money::fromUnits(v.toInt());
+        } catch (const MoneyOverflow&) {
+            throw moneyRangeError(QString::number(v.toInt()), name_);
+        }
     }
 }
 
@@ -195,8 +239,7 @@ void Field::checkRange(double value, const QString& shown) const
 {
     for (const auto& range : {kindRange(kind_), range_}) {
         if (range && (value < range->first || value > range->second))
-            throw DataError(QStringLiteral("%1 is not a valid value for field '%2'. The allowed range is %3 to %4")
-                                .arg(shown, name_, rangeNumber(range->first), rangeNumber(range->second)));
+            throw rangeError(shown, name_, rangeNumber(range->first), rangeNumber(range->second));
     }
 }
 
@@ -238,10 +281,13 @@ Value Field::convert(const Value& v) const
                 throw DataError(QStringLiteral("'%1' is not a valid floating point value").arg(v.toText()));
             m = *parsed;
         } else if (v.isReal()) {
+            const double d = v.toReal();
             try {
-                m = Money::fromDouble(v.toReal());
+                m = Money::fromDouble(d);
             } catch (const MoneyOverflow&) {
-                throw DataError(QStringLiteral("'%1' is not a valid floating point value").arg(generalFloatText(v.toReal())));
+                if (std::isfinite(d))
+                    throw moneyRangeError(generalFloatText(d), name_);
+                throw DataError(QStringLiteral("'%1' is not a valid floating point value").arg(generalFloatText(d)));
             }
         } else {
             m = Money::fromRaw(v.toInt());
@@ -284,6 +330,8 @@ Value Field::convert(const Value& v) const
             if (d != std::floor(d) || !std::isfinite(d))
                 throw DataError(QStringLiteral("'%1' is not a valid integer value").arg(generalFloatText(d)));
             checkRange(d, generalFloatText(d));
+            if (!fitsInt64(d))
+                throw int64RangeError(generalFloatText(d), name_);
             i = qint64(d);
         } else {
             i = v.toInt();
@@ -316,7 +364,16 @@ void Field::setValue(const Value& value)
 void Field::setInteger(qint64 value)
 {
     switch (kind_) {
-    case FieldKind::Currency: setMoney(Money::fromUnits(value)); break;
+    case FieldKind::Currency: {
+        Money m;
+        try {
+            m = Money::fromUnits(value);
+        } catch (const MoneyOverflow&) {
+            throw moneyRangeError(QString::number(value), name_);
+        }
+        setMoney(m);
+        break;
+    }
     case FieldKind::Float: setFloat(double(value)); break;
     default: setValue(Value(value));
     }

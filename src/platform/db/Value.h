@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QString>
 
+#include <limits>
 #include <variant>
 
 namespace db {
@@ -25,12 +26,14 @@ public:
     bool isReal() const { return std::holds_alternative<double>(v_); }
     bool isText() const { return std::holds_alternative<QString>(v_); }
 
+    // A double is cut toward zero; past the 64-bit range it gives the
+    // nearest limit and NaN gives 0 (a plain cast would be undefined).
     qint64 toInt() const
     {
         if (isInt())
             return std::get<qint64>(v_);
         if (isReal())
-            return qint64(std::get<double>(v_));
+            return realToInt(std::get<double>(v_));
         return 0;
     }
     double toReal() const
@@ -46,6 +49,16 @@ public:
     bool operator==(const Value& other) const = default;
 
 private:
+    static qint64 realToInt(double d)
+    {
+        constexpr double end = 9223372036854775808.0; // 2^63
+        if (d >= end)
+            return std::numeric_limits<qint64>::max();
+        if (d < -end)
+            return std::numeric_limits<qint64>::min();
+        return d == d ? qint64(d) : 0;
+    }
+
     std::variant<std::monostate, qint64, double, QString> v_;
 };
 

@@ -45,6 +45,7 @@ Screen::Screen(QWidget* parent)
     // Seeing the keys at the application lets the screen act before any of
     // its controls, including controls created after it.
     qApp->installEventFilter(this);
+    watchParent();
 }
 
 Screen::Screen(const QString& title, QWidget* parent)
@@ -55,12 +56,52 @@ Screen::Screen(const QString& title, QWidget* parent)
 
 Screen::~Screen()
 {
+    silence();
     // The screen's own data sources go first: its controls, destroyed with
     // it, are not to be told of its datasets going away meanwhile.
     qDeleteAll(findChildren<db::DataSource*>());
+    ScreenRegistry::instance().release(this);
+}
+
+void Screen::silence()
+{
+    if (silenced_)
+        return;
+    silenced_ = true;
+    disconnect(parentGoing_);
     if (qApp)
         qApp->removeEventFilter(this);
-    ScreenRegistry::instance().release(this);
+    // Handlers are bound to the screen's own objects (a control's signal, a
+    // dataset's, a data source's), with the screen or one of its objects as
+    // receiver: none of them is emitted from here on. The data sources' own
+    // handlers are plain functions and are dropped.
+    const QList<QObject*> owned = findChildren<QObject*>();
+    for (QObject* object : owned) {
+        if (auto* source = qobject_cast<db::DataSource*>(object)) {
+            source->onDataChange = nullptr;
+            source->onStateChange = nullptr;
+        }
+        object->blockSignals(true);
+    }
+    blockSignals(true);
+}
+
+void Screen::watchParent()
+{
+    // A widget destroys its children after it has announced its own
+    // destruction: the screen falls silent at that announcement, before its
+    // own destructor begins (the frame or the main window going away with
+    // the screen still open).
+    disconnect(parentGoing_);
+    if (QWidget* parent = parentWidget())
+        parentGoing_ = connect(parent, &QObject::destroyed, this, [this] { silence(); });
+}
+
+bool Screen::event(QEvent* event)
+{
+    if (event->type() == QEvent::ParentChange && !silenced_)
+        watchParent();
+    return QWidget::event(event);
 }
 
 bool Screen::ownsWidget(QObject* object) const
@@ -168,6 +209,7 @@ void Screen::closeEvent(QCloseEvent* event)
     owned_.clear();
 
     ScreenRegistry::instance().release(this);
+    silence();
     // The subwindow owns the screen: destroying it destroys both.
     if (QMdiSubWindow* sub = subWindowOf(this))
         sub->deleteLater();

@@ -32,6 +32,16 @@ namespace ui {
 // - Closing frees the screen: closingSteps() runs, then the screen is
 //   destroyed (with its window of the frame) and its holder cleared; screens
 //   it opened close with it.
+// - No code of the screen runs once it is going: from the end of its closing,
+//   or from the start of the destruction of the widget that holds it (its
+//   window of the frame), whichever comes first, the signals of the screen
+//   and of everything it owns (controls, datasets, data sources) reach no
+//   handler, and its data sources call no handler. So the teardown that
+//   follows (data sources, datasets, controls destroyed and telling each
+//   other) never calls into a screen whose own destructor has begun. A
+//   screen ends by being closed or with its window; deleted directly, its
+//   own destructor runs before the base can stop anything, and the base
+//   stops its handlers only from its own destructor on.
 // - In the frame, a click anywhere on the screen brings it to the front; a
 //   click on what takes no focus (toolbar buttons) leaves the focus where
 //   it is, so the control that has it is not left.
@@ -118,6 +128,7 @@ protected:
     // Errors are shown and the screen closes all the same.
     virtual void closingSteps() {}
 
+    bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -133,12 +144,16 @@ private:
 
     bool ownsWidget(QObject* object) const;
     void applyState();
+    void watchParent();
+    void silence();
 
     QSize preferredSize_;
     bool escapeCloses_ = true;
     bool enterMovesNext_ = false;
     bool discarding_ = false;
     bool closing_ = false;
+    bool silenced_ = false;
+    QMetaObject::Connection parentGoing_;
 
     QList<Following> following_;
     QHash<int, std::function<void()>> keyActions_;

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 #include <memory>
 #include <stdexcept>
 
@@ -453,6 +454,66 @@ TEST_F(DatasetChecks, RefusedValuesLeaveTheRowInEditWithItsValue)
     p->field(u"Despesa"_s).setText(u"100"_s); // the limit itself is allowed
     p->post();
     EXPECT_EQ(dump(u"Produtos"_s).value(0).section(u'|', 0, 9), u"1|Arroz|5|6|7|1.5|25000|1000000|2026-12-20 00:00:00|NULL"_s);
+}
+
+// Past the 64 bits of a large integer or of money, a value is refused with
+// the range error of the data layer (never a wrap, never another kind of
+// error), and the field keeps what it had.
+TEST_F(DatasetChecks, ValuesPastSixtyFourBitsGetTheRangeError)
+{
+    sql(u"INSERT INTO Produtos (Nome, Qtd, Peso, Preco) VALUES ('Arroz', 5, 1.5, 25000), "
+        "('Sal', 1000000000000000, 1e300, 0)"_s);
+    auto p = std::make_unique<Dataset>(&c);
+    p->setTableName(u"Produtos"_s);
+    p->setIndexFieldNames(u"Cod"_s);
+    p->declareField(u"Qtd"_s, FieldKind::LargeInt);
+    p->open();
+    const QString int64Range = u"The allowed range is -9223372036854775808 to 9223372036854775807"_s;
+    const QString moneyRange = u"The allowed range is -922337203685477,5808 to 922337203685477,5807"_s;
+    const struct
+    {
+        const char* column;
+        std::function<void(Field&)> write;
+        QString message;
+    } refused[] = {
+        {"Qtd", [](Field& f) { f.setFloat(9.3e18); }, u"9,3E18 is not a valid value for field 'Qtd'. "_s + int64Range},
+        {"Qtd", [](Field& f) { f.setFloat(1e19); }, u"1E19 is not a valid value for field 'Qtd'. "_s + int64Range},
+        {"Qtd", [](Field& f) { f.setFloat(-1e30); }, u"-1E30 is not a valid value for field 'Qtd'. "_s + int64Range},
+        {"Qtd", [](Field& f) { f.setFloat(1e300); }, u"1E300 is not a valid value for field 'Qtd'. "_s + int64Range},
+        {"Qtd", [](Field& f) { f.setFloat(9223372036854775808.0); },
+         u"9,22337203685478E18 is not a valid value for field 'Qtd'. "_s + int64Range},
+        {"Preco", [](Field& f) { f.setInteger(922337203685478); },
+         u"922337203685478 is not a valid value for field 'Preco'. "_s + moneyRange},
+        {"Preco", [](Field& f) { f.setFloat(1e300); }, u"1E300 is not a valid value for field 'Preco'. "_s + moneyRange},
+    };
+    p->edit();
+    for (const auto& k : refused) {
+        SCOPED_TRACE(k.column + (u" "_s + k.message).toStdString());
+        Field& f = p->field(QString::fromLatin1(k.column));
+        const Value before = f.value();
+        EXPECT_EQ(dataError([&] { k.write(f); }), k.message);
+        EXPECT_EQ(f.value(), before);
+    }
+    EXPECT_FALSE(p->isModified());
+
+    // The limits themselves are taken.
+    Field& qtd = p->field(u"Qtd"_s);
+    qtd.setFloat(-9223372036854775808.0);
+    EXPECT_EQ(qtd.asInteger(), std::numeric_limits<qint64>::min());
+    qtd.setFloat(9223372036854774784.0); // the last double below 2^63
+    EXPECT_EQ(qtd.asInteger(), 9223372036854774784);
+    p->field(u"Preco"_s).setInteger(922337203685477);
+    EXPECT_EQ(p->field(u"Preco"_s).asMoney(), Money::fromUnits(922337203685477));
+    p->cancel();
+
+    // Read as money or as an integer, a stored value past them is refused too.
+    p->last();
+    EXPECT_EQ(dataError([&] { p->field(u"Qtd"_s).asMoney(); }),
+              u"1000000000000000 is not a valid value for field 'Qtd'. "_s + moneyRange);
+    EXPECT_EQ(dataError([&] { p->field(u"Peso"_s).asMoney(); }),
+              u"1E300 is not a valid value for field 'Peso'. "_s + moneyRange);
+    EXPECT_EQ(dataError([&] { p->field(u"Peso"_s).asInteger(); }),
+              u"1E300 is not a valid value for field 'Peso'. "_s + int64Range);
 }
 
 TEST_F(DatasetChecks, RequiredFieldKeepsTheRowUntilItHasAValue)

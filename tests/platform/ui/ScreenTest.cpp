@@ -21,6 +21,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 using namespace Qt::StringLiterals;
 using db::DatasetState;
 
@@ -124,6 +126,97 @@ private:
     }
 
     Counters& counters_;
+};
+
+// What a screen's handlers did, and whether they ran once the screen's own
+// destructor had begun.
+struct Teardown
+{
+    bool destroying = false;
+    int runs = 0;
+    int late = 0;
+};
+
+// A control bound to a data source, as the widget kit's edits are: it shows
+// the current row's name and empties when the data go away.
+class BoundEdit : public QLineEdit
+{
+public:
+    BoundEdit(db::DataSource* source, QWidget* parent)
+        : QLineEdit(parent), source_(source)
+    {
+        for (auto signal : {&db::DataSource::stateChanged, &db::DataSource::layoutChanged})
+            connect(source, signal, this, &BoundEdit::showRow);
+        connect(source, &db::DataSource::dataChanged, this, &BoundEdit::showRow);
+    }
+
+private:
+    void showRow()
+    {
+        const db::Dataset* d = source_ ? source_->dataset() : nullptr;
+        setText(d && d->isActive() && !d->isEmpty() ? d->findField(u"Nome"_s)->text() : QString());
+    }
+
+    QPointer<db::DataSource> source_;
+};
+
+// Rules kept beside a screen, without widgets: they own their dataset and
+// close it when they go, with the screen's members.
+class ItensRules
+{
+public:
+    explicit ItensRules(db::Connection& connection)
+        : TbItens(std::make_unique<db::Dataset>(&connection))
+    {
+        TbItens->setTableName(u"Itens"_s);
+        TbItens->open();
+    }
+    ~ItensRules() { TbItens->close(); }
+
+    std::unique_ptr<db::Dataset> TbItens;
+};
+
+// A screen whose handlers, bound to it in every way a screen binds them,
+// note whether they run after its destructor began.
+class TelaDesmontagem : public ui::Screen
+{
+    Q_OBJECT
+
+public:
+    TelaDesmontagem(db::Connection& connection, Teardown& teardown)
+        : Screen(u"Desmontagem"_s), teardown_(teardown), rules_(connection)
+    {
+        dsItens = new db::DataSource(rules_.TbItens.get(), this, u"dsItens"_s);
+        dsItens->onDataChange = [this](db::DataSource&, db::Field*) { handled(); };
+        dsItens->onStateChange = [this](db::DataSource&) { handled(); };
+        auto* layout = new QVBoxLayout(this);
+        EdNome = new BoundEdit(dsItens, this);
+        layout->addWidget(EdNome);
+        connect(EdNome, &QLineEdit::textChanged, this, [this] { handled(); });
+        connect(dsItens, &db::DataSource::dataChanged, this, [this] { handled(); });
+        auto* local = new db::Dataset(&connection, this, u"TbLocal"_s);
+        local->setTableName(u"Itens"_s);
+        local->open();
+        auto* dsLocal = new db::DataSource(local, this);
+        layout->addWidget(new BoundEdit(dsLocal, this));
+        connect(dsLocal, &db::DataSource::stateChanged, this, [this] { handled(); });
+        rules_.TbItens->last();
+    }
+    ~TelaDesmontagem() override { teardown_.destroying = true; }
+
+    db::DataSource* dsItens;
+    BoundEdit* EdNome;
+
+private:
+    void handled()
+    {
+        ++teardown_.runs;
+        if (teardown_.destroying)
+            ++teardown_.late;
+    }
+
+    Teardown& teardown_;
+    ItensRules rules_;
 };
 
 namespace {
@@ -232,6 +325,56 @@ TEST_F(ScreenTest, EscapeClosesFromAnyControlInAnyStateAndClearsTheHolder)
         ASSERT_NE(again, nullptr);
         EXPECT_EQ(tela.built, 2);
         EXPECT_EQ(again->TbItens->state(), DatasetState::Browse);
+    }
+}
+
+// However the screen ends (closed, discarded, or with its window or the
+// frame destroyed while it is open), none of its handlers runs once its own
+// destructor has begun, though the rules it holds close their dataset and
+// its data sources, datasets and controls go away in that teardown.
+TEST_F(ScreenTest, NoHandlerOfTheScreenRunsOnceItsDestructorHasBegun)
+{
+    enum class How { Escape, CloseAsWindow, Discard, SubWindowDestroyed, FrameDestroyed };
+    struct Case
+    {
+        const char* name;
+        How how;
+        bool inFrame;
+    };
+    const Case cases[] = {
+        {"Esc in the frame", How::Escape, true},
+        {"closed as a window", How::CloseAsWindow, false},
+        {"discarded", How::Discard, true},
+        {"its window destroyed", How::SubWindowDestroyed, true},
+        {"the frame destroyed", How::FrameDestroyed, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        start(c.inFrame);
+        Teardown teardown;
+        registry.add(u"TelaDesmontagem"_s, [&] { return new TelaDesmontagem(database.connection, teardown); });
+        QPointer<TelaDesmontagem> screen = static_cast<TelaDesmontagem*>(registry.open(u"TelaDesmontagem"_s));
+        QApplication::processEvents();
+        ASSERT_TRUE(screen);
+        EXPECT_EQ(screen->EdNome->text(), u"Segundo"_s);
+        const int whileOpen = teardown.runs;
+        EXPECT_GT(whileOpen, 0); // the handlers are live while the screen is open
+
+        switch (c.how) {
+        case How::Escape:
+            focus(screen->EdNome);
+            press(Qt::Key_Escape);
+            break;
+        case How::CloseAsWindow: screen->close(); break;
+        case How::Discard: screen->discard(); break;
+        case How::SubWindowDestroyed: delete screen->parentWidget(); break;
+        case How::FrameDestroyed: frame.reset(); break;
+        }
+        destroyClosed();
+        EXPECT_TRUE(screen.isNull());
+        EXPECT_TRUE(teardown.destroying);
+        EXPECT_EQ(teardown.late, 0);
+        registry.reset();
     }
 }
 
