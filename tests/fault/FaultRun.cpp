@@ -34,6 +34,7 @@
 #include "registers/RegisterScreens.h"
 #include "sales/CaixaReceb.h"
 #include "sales/Pedido.h"
+#include "sales/SalesSummary.h"
 #include "sales/SalesScreens.h"
 #include "shell/Menu.h"
 #include "support/FaultVfs.h"
@@ -335,6 +336,26 @@ qint64 closeCash(Shop& shop, Journal& journal)
     return period;
 }
 
+// "Lucros" of the sales summary over every line received so far, after the
+// purchase prices of all products rose together (a change of its own,
+// committed first, as a purchase posting would). Its key is the last cash
+// credit at that moment: the lines of the orders received up to it are the
+// ones rewritten, and from then on they share one purchase price.
+qint64 recomputeProfits(Shop& shop, Journal& journal)
+{
+    db::Connection& c = shop.connection();
+    const qint64 lastCredit = c.scalar(u"SELECT IFNULL(max(Cod), 0) FROM Caixa WHERE CdTipo = 2"_s).toInt();
+    if (!lastCredit)
+        return 0;
+    c.exec(u"UPDATE Produtos SET VrUltCp = VrUltCp + 100"_s);
+    SalesSummary summary(&c);
+    summary.consult(SalesPeriod(QDate(2000, 1, 1), QDate::currentDate()));
+    journal.note("inicio", "lucros", lastCredit);
+    summary.recomputeProfits();
+    journal.note("fim", "lucros", lastCredit);
+    return lastCredit;
+}
+
 // As a toolbar click does: an error reaches the operator in the error box.
 qint64 asClicked(const std::function<qint64(Shop&, Journal&)>& action, Shop& shop, Journal& journal)
 {
@@ -356,6 +377,9 @@ const QList<Action>& actions()
         {"lancamento", 2, launchSeries, "SELECT count(*) > 0 FROM Pagtos WHERE Doc = 'L' || ?1"},
         {"baixa", 2, settleInstalment, "SELECT PgtoOk = 1 FROM Pagtos WHERE Reg = ?1"},
         {"fechamento", 1, closeCash, "SELECT Ativo = 0 FROM CaixaFech WHERE Cod = ?1"},
+        {"lucros", 1, recomputeProfits,
+         "SELECT count(DISTINCT CAST(round((i.VrTotal - i.VrLuc) / i.Qtd) AS INTEGER) - i.CdItem * 7000) <= 1 "
+         "FROM PedidoItens i JOIN Caixa c ON c.CdTipo = 2 AND c.Doc = printf('%05d', i.CdPedido) WHERE c.Cod <= ?1"},
     };
     return list;
 }
@@ -421,6 +445,12 @@ const QList<Invariant>& invariants()
         {"fechamento", "no open entry in a closed period",
          "SELECT count(*) FROM Caixa c WHERE c.Ok = 0 AND c.CdTipo IN (2, 3) AND EXISTS (SELECT 1 FROM CaixaFech f "
          "WHERE f.Ativo = 0 AND c.Data >= f.DataInicial AND c.Data <= f.DataFinal)"},
+        {"lucros", "a line's profit is its amount less its quantity at a purchase price its product had",
+         "SELECT count(*) FROM PedidoItens WHERE VrLuc IS NOT NULL AND ((VrTotal - VrLuc) - CAST(round(Qtd) AS INTEGER) "
+         "* CdItem * 7000) % (100 * CAST(round(Qtd) AS INTEGER)) <> 0"},
+        {"lucros", "the lines of an order carry profits of one purchase price",
+         "SELECT count(*) FROM (SELECT CdPedido FROM PedidoItens WHERE VrLuc IS NOT NULL GROUP BY CdPedido "
+         "HAVING count(DISTINCT CAST(round((VrTotal - VrLuc) / Qtd) AS INTEGER) - CdItem * 7000) > 1)"},
         {"baixa", "no cash debit without its paid instalment",
          "SELECT count(*) FROM Caixa c WHERE CdTipo = 3 AND NOT EXISTS (SELECT 1 FROM Pagtos p "
          "WHERE p.Doc = c.Doc AND p.PgtoOk = 1)"},

@@ -1,0 +1,78 @@
+#include "platform/widgets/BarChart.h"
+
+#include <QBarCategoryAxis>
+#include <QBarSeries>
+#include <QBarSet>
+#include <QChart>
+#include <QChartView>
+#include <QValueAxis>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace widgets {
+
+BarChart::BarChart(QWidget* parent)
+    : QWidget(parent), chart_(new QChart), view_(new QChartView(chart_, this))
+{
+    chart_->legend()->hide();
+    chart_->setAnimationOptions(QChart::NoAnimation);
+    chart_->setMargins(QMargins(4, 4, 4, 4));
+    view_->setRenderHint(QPainter::Antialiasing);
+    view_->setFocusPolicy(Qt::NoFocus);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(view_);
+    setBars({});
+}
+
+void BarChart::setTitle(const QString& title)
+{
+    title_ = title;
+    chart_->setTitle(title);
+    setAccessibleName(title);
+    setAccessibleDescription(figuresText());
+}
+
+void BarChart::setBars(const QList<Bar>& bars)
+{
+    bars_ = bars;
+    chart_->removeAllSeries();
+    for (QAbstractAxis* axis : chart_->axes())
+        chart_->removeAxis(axis);
+
+    auto* set = new QBarSet(title_);
+    QStringList labels;
+    double top = 0;
+    for (const Bar& bar : bars) {
+        *set << bar.value;
+        labels << bar.label;
+        top = std::max(top, bar.value);
+    }
+    auto* series = new QBarSeries;
+    series->append(set);
+    chart_->addSeries(series);
+    auto* categories = new QBarCategoryAxis;
+    categories->append(labels);
+    chart_->addAxis(categories, Qt::AlignBottom);
+    series->attachAxis(categories);
+    auto* values = new QValueAxis;
+    values->setRange(0, top > 0 ? top * 1.1 : 1);
+    values->setLabelFormat(QStringLiteral("%.0f"));
+    chart_->addAxis(values, Qt::AlignLeft);
+    series->attachAxis(values);
+    // Many bars: the labels would overlap; they turn upright.
+    categories->setLabelsAngle(bars.size() > 12 ? -90 : 0);
+
+    setAccessibleDescription(figuresText());
+}
+
+QString BarChart::figuresText() const
+{
+    QStringList lines;
+    for (const Bar& bar : bars_)
+        lines << bar.label + QStringLiteral(": ") + bar.valueText;
+    return lines.join(u'\n');
+}
+
+} // namespace widgets
