@@ -83,14 +83,9 @@ TFCaixaReceb::TFCaixaReceb(QWidget* parent)
     dsPedido = new db::DataSource(TbPedido, this, u"dsPedido"_s);
 
     // The current order's lines.
-    TbPedidoItens = new db::Dataset(connection, this, u"TbPedidoItens"_s);
-    TbPedidoItens->setTableName(u"PedidoItens"_s);
-    TbPedidoItens->setColumnNames(sales::lineColumns());
-    TbPedidoItens->setIndexFieldNames(u"CdPedido"_s);
-    TbPedidoItens->setMasterLink(dsPedido, u"Cod"_s, u"CdPedido"_s);
+    TbPedidoItens = sales::newOrderLines(dsPedido, this);
     for (const char* column : {"CdPedido", "CdVendedor", "CdItem", "Qtd"})
         TbPedidoItens->field(QString::fromLatin1(column)).setRequired(true);
-    sales::addLineFields(*TbPedidoItens);
     dsPedidoItens = new db::DataSource(TbPedidoItens, this, u"dsPedidoItens"_s);
 
     ToolBar1 = new widgets::ScreenToolBar(this);

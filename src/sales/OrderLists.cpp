@@ -1,10 +1,14 @@
 #include "sales/OrderLists.h"
 
 #include "data/Dados.h"
+#include "platform/db/DataSource.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/Field.h"
 #include "platform/widgets/DbGrid.h"
 
+#include "platform/widgets/Forms.h"
+
+#include <QGridLayout>
 #include <QHeaderView>
 
 using namespace Qt::StringLiterals;
@@ -49,6 +53,30 @@ void addLineFields(db::Dataset& lines)
     lines.addLookupField(u"Nome_Item"_s, u"CdItem"_s, Tab->TbProdutos, u"Reg"_s, u"Nome"_s, 50);
     lines.addLookupField(u"Cod_Prod"_s, u"CdItem"_s, Tab->TbProdutos, u"Reg"_s, u"Cod"_s);
     lines.addLookupField(u"Fabri_cante"_s, u"CdFatric"_s, Tab->TbProdutosFabric, u"Cod"_s, u"Nome"_s);
+}
+
+db::Dataset* newOrderLines(db::DataSource* orders, QObject* parent)
+{
+    auto* lines = new db::Dataset(orders->dataset()->connection(), parent, u"TbPedidoItens"_s);
+    lines->setTableName(u"PedidoItens"_s);
+    lines->setColumnNames(lineColumns());
+    lines->setIndexFieldNames(u"CdPedido"_s);
+    lines->setMasterLink(orders, u"Cod"_s, u"CdPedido"_s);
+    addLineFields(*lines);
+    return lines;
+}
+
+QGridLayout* figuresRow(QWidget* button, const QList<QPair<QString, QWidget*>>& figures)
+{
+    auto* row = new QGridLayout;
+    row->setHorizontalSpacing(10);
+    row->setVerticalSpacing(2);
+    row->addWidget(button, 1, 0);
+    row->setColumnStretch(1, 1);
+    int column = 2;
+    for (const auto& [label, control] : figures)
+        widgets::addLabelled(row, 0, column++, label, control);
+    return row;
 }
 
 QList<widgets::GridColumn> orderGridColumns(const QColor& number, const QColor& total)

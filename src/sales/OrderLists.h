@@ -3,6 +3,10 @@
 #include "platform/widgets/DatasetModel.h"
 
 #include <QList>
+#include <QPair>
+
+class QGridLayout;
+class QObject;
 
 namespace db {
 class DataSource;
@@ -26,6 +30,9 @@ QStringList orderColumns();
 void addOrderFields(db::Dataset& orders);
 
 // PedidoItens' columns but the profit.
+// The lines of the order current in orders (a table in key order with the
+// fields of addLineFields), named TbPedidoItens.
+db::Dataset* newOrderLines(db::DataSource* orders, QObject* parent);
 QStringList lineColumns();
 // Money as ",0.00" and the lookups Nome_Item (50 letters), Cod_Prod and
 // Fabri_cante.
@@ -36,6 +43,10 @@ void addLineFields(db::Dataset& lines);
 // quantity, unit price, amount).
 QList<widgets::GridColumn> orderGridColumns(const QColor& number = {}, const QColor& total = {});
 QList<widgets::GridColumn> lineGridColumns();
+
+// A row under a list: a button on the left, the figures (each labelled
+// above it) on the right.
+QGridLayout* figuresRow(QWidget* button, const QList<QPair<QString, QWidget*>>& figures);
 
 // A read-only list grid selecting whole rows, its last column stretched.
 widgets::DbGrid* listGrid(QWidget* parent, const QString& name, const QString& accessibleName,

@@ -43,13 +43,8 @@ TFPedidoConsulta::TFPedidoConsulta(QWidget* parent)
     sales::addOrderFields(*TbPedido);
     dsPedido = new db::DataSource(TbPedido, this, u"dsPedido"_s);
 
-    TbPedidoItens = new db::Dataset(connection, this, u"TbPedidoItens"_s);
-    TbPedidoItens->setTableName(u"PedidoItens"_s);
-    TbPedidoItens->setColumnNames(sales::lineColumns());
-    TbPedidoItens->setIndexFieldNames(u"CdPedido"_s);
-    TbPedidoItens->setMasterLink(dsPedido, u"Cod"_s, u"CdPedido"_s);
+    TbPedidoItens = sales::newOrderLines(dsPedido, this);
     TbPedidoItens->setReadOnly(true);
-    sales::addLineFields(*TbPedidoItens);
     dsPedidoItens = new db::DataSource(TbPedidoItens, this, u"dsPedidoItens"_s);
 
     QryTotal = new db::Dataset(connection, this, u"QryTotal"_s);
@@ -70,12 +65,7 @@ TFPedidoConsulta::TFPedidoConsulta(QWidget* parent)
     ButImprimir = new QPushButton(u"Imprimir"_s, this);
     ButImprimir->setObjectName(u"ButImprimir"_s);
 
-    auto* totals = new QGridLayout;
-    totals->setHorizontalSpacing(10);
-    totals->setVerticalSpacing(2);
-    totals->addWidget(ButImprimir, 1, 0);
-    totals->setColumnStretch(1, 1);
-    widgets::addLabelled(totals, 0, 2, u"Total do Perido"_s, DbEditTotal);
+    QGridLayout* totals = sales::figuresRow(ButImprimir, {{u"Total do Perido"_s, DbEditTotal}});
 
     auto* main = new QVBoxLayout(this);
     main->setContentsMargins(8, 8, 8, 8);

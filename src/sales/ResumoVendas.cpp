@@ -93,23 +93,11 @@ TFResumoVendas::TFResumoVendas(QWidget* parent)
     ChartVendas->setObjectName(u"ChartVendas"_s);
     ChartVendas->setMinimumWidth(320);
 
-    using widgets::addLabelled;
-    auto* orderFigures = new QGridLayout;
-    orderFigures->setHorizontalSpacing(10);
-    orderFigures->setVerticalSpacing(2);
-    orderFigures->addWidget(ButVerItens, 1, 0);
-    orderFigures->setColumnStretch(1, 1);
-    addLabelled(orderFigures, 0, 2, u"Total Descontos"_s, DbEditDescontos);
-    addLabelled(orderFigures, 0, 3, u"Valor Total"_s, DbEditValorTotal);
-
-    auto* lineFigures = new QGridLayout;
-    lineFigures->setHorizontalSpacing(10);
-    lineFigures->setVerticalSpacing(2);
-    lineFigures->addWidget(ButLucros, 1, 0);
-    lineFigures->setColumnStretch(1, 1);
-    addLabelled(lineFigures, 0, 2, u"Total Itens"_s, DbEditTotalItens);
-    addLabelled(lineFigures, 0, 3, u"Total Lucros"_s, DbEditTotalLucros);
-    addLabelled(lineFigures, 0, 4, u"Vr. Liquido:Lucros - Descontos"_s, EditLiquido);
+    QGridLayout* orderFigures = sales::figuresRow(
+        ButVerItens, {{u"Total Descontos"_s, DbEditDescontos}, {u"Valor Total"_s, DbEditValorTotal}});
+    QGridLayout* lineFigures = sales::figuresRow(ButLucros, {{u"Total Itens"_s, DbEditTotalItens},
+                                                             {u"Total Lucros"_s, DbEditTotalLucros},
+                                                             {u"Vr. Liquido:Lucros - Descontos"_s, EditLiquido}});
 
     auto* lists = new QVBoxLayout;
     lists->setSpacing(6);
