@@ -104,10 +104,20 @@ TEST_F(PedidoConsultaTest, ImprimirShowsTheQuoteWithTheSalespersonsFullName)
     EXPECT_TRUE(messages.texts().isEmpty());
 }
 
-TEST_F(PedidoConsultaTest, KeysOfTheScreen)
+TEST_F(PedidoConsultaTest, KeysOfTheScreenAndAPeriodWithoutItsDates)
 {
+    salesrows::addOrder(c(), State::Received, QDate::currentDate().toString(u"yyyy-MM-dd 10:00:00"_s), 10000);
     TFPedidoConsulta* screen = openScreen();
     ASSERT_NE(screen, nullptr);
+    screen->Period->EditDataFinal->clear();
+    QTest::mouseClick(screen->Period->ButConsultar, Qt::LeftButton);
+    EXPECT_EQ(messages.texts(), QStringList{u"Informe a data inicial e a data final do período."_s});
+    EXPECT_EQ(QApplication::focusWidget(), screen->Period->EditDataFinal);
+    EXPECT_EQ(screen->DbGridPedido->model()->rowCount(), 0);
+    screen->Period->EditDataFinal->setDate(QDate::currentDate());
+    QTest::mouseClick(screen->Period->ButConsultar, Qt::LeftButton);
+    EXPECT_EQ(screen->DbGridPedido->model()->rowCount(), 1); // the last 30 days, today whole
+
     screen->Period->EditDataInicial->setFocus(Qt::MouseFocusReason);
     QTest::keyClick(screen->Period->EditDataInicial, Qt::Key_Return);
     EXPECT_EQ(QApplication::focusWidget(), screen->Period->EditDataFinal);
