@@ -54,12 +54,12 @@ TFResumoVendas::TFResumoVendas(QWidget* parent)
     Period = new PeriodBox(this);
 
     DbGridPedido = sales::listGrid(this, u"DbGridPedido"_s, u"Pedidos do período"_s,
-                                   {{u"Cod"_s, {}, 60, {}, Qt::AlignHCenter},
+                                   {{u"Cod"_s, {}, 55, {}, Qt::AlignHCenter},
                                     {u"Data"_s, {}, 130},
-                                    {u"Nome_Cliente"_s, u"Cliente"_s, 220},
-                                    {u"Contato"_s, {}, 120},
-                                    {u"VrDesconto"_s, u"Desc."_s, 90},
-                                    {u"VrToral"_s, u"Total"_s, 100}},
+                                    {u"Nome_Cliente"_s, u"Cliente"_s, 200},
+                                    {u"Contato"_s, {}, 110},
+                                    {u"VrDesconto"_s, u"Desc."_s, 80},
+                                    {u"VrToral"_s, u"Total"_s, 90}},
                                    dsPedido);
     ButVerItens = new QPushButton(u"Ver Itens"_s, this);
     ButVerItens->setObjectName(u"ButVerItens"_s);
@@ -67,15 +67,15 @@ TFResumoVendas::TFResumoVendas(QWidget* parent)
     DbEditValorTotal = sumDisplay(this, dsTotal, u"VrToral"_s, u"DbEditValorTotal"_s);
 
     DbGridItens = sales::listGrid(this, u"DbGridItens"_s, u"Itens recebidos"_s,
-                                  {{u"CdPedido"_s, u"Pedido"_s, 60},
-                                   {u"Data"_s, {}, 90},
-                                   {u"Qtd"_s, {}, 60},
-                                   {u"Uni_dade"_s, u"Uni"_s, 40},
-                                   {u"Cod_Prod"_s, u"Codigo"_s, 70},
-                                   {u"Nome_Item"_s, u"Descrição"_s, 220},
-                                   {u"VrUnitario"_s, u"Valor Unitario"_s, 100},
-                                   {u"VrTotal"_s, u"Total"_s, 100},
-                                   {u"VrLuc"_s, u"Lucro"_s, 90}},
+                                  {{u"CdPedido"_s, u"Pedido"_s, 50},
+                                   {u"Data"_s, {}, 80},
+                                   {u"Qtd"_s, {}, 45},
+                                   {u"Uni_dade"_s, u"Uni"_s, 35},
+                                   {u"Cod_Prod"_s, u"Codigo"_s, 60},
+                                   {u"Nome_Item"_s, u"Descrição"_s, 190},
+                                   {u"VrUnitario"_s, u"Valor Unitario"_s, 90},
+                                   {u"VrTotal"_s, u"Total"_s, 80},
+                                   {u"VrLuc"_s, u"Lucro"_s, 70}},
                                   dsPedidoItens);
     DbEditTotalItens = sumDisplay(this, dsSumPedItem, u"VrTotal"_s, u"DbEditTotalItens"_s);
     DbEditTotalLucros = sumDisplay(this, dsSumPedItem, u"VrLuc"_s, u"DbEditTotalLucros"_s);
@@ -91,7 +91,7 @@ TFResumoVendas::TFResumoVendas(QWidget* parent)
 
     ChartVendas = new widgets::BarChart(this);
     ChartVendas->setObjectName(u"ChartVendas"_s);
-    ChartVendas->setMinimumWidth(320);
+    ChartVendas->setMinimumWidth(300);
 
     QGridLayout* orderFigures = sales::figuresRow(
         ButVerItens, {{u"Total Descontos"_s, DbEditDescontos}, {u"Valor Total"_s, DbEditValorTotal}});
@@ -107,7 +107,7 @@ TFResumoVendas::TFResumoVendas(QWidget* parent)
     lists->addLayout(lineFigures);
     auto* body = new QHBoxLayout;
     body->setSpacing(8);
-    body->addLayout(lists, 3);
+    body->addLayout(lists, 5);
     body->addWidget(ChartVendas, 2);
 
     auto* main = new QVBoxLayout(this);
@@ -123,7 +123,7 @@ TFResumoVendas::TFResumoVendas(QWidget* parent)
     connect(ButVerItens, &QPushButton::clicked, this, ui::guard([this] { showOrderLines(); }));
     connect(ButLucros, &QPushButton::clicked, this, ui::guard([this] { recomputeProfits(); }));
 
-    setPreferredSize(QSize(1100, 680));
+    setPreferredSize(QSize(1180, 680));
     showChart();
 }
 

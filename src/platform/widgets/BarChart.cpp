@@ -1,7 +1,7 @@
 #include "platform/widgets/BarChart.h"
 
 #include <QBarCategoryAxis>
-#include <QBarSeries>
+#include <QHorizontalBarSeries>
 #include <QBarSet>
 #include <QChart>
 #include <QChartView>
@@ -49,20 +49,25 @@ void BarChart::setBars(const QList<Bar>& bars)
         labels << bar.label;
         top = std::max(top, bar.value);
     }
-    auto* series = new QBarSeries;
+    auto* series = new QHorizontalBarSeries;
     series->append(set);
     chart_->addSeries(series);
     auto* categories = new QBarCategoryAxis;
     categories->append(labels);
-    chart_->addAxis(categories, Qt::AlignBottom);
+    categories->setTruncateLabels(false);
+    categories->setReverse(true); // the first on top
+    chart_->addAxis(categories, Qt::AlignLeft);
     series->attachAxis(categories);
     auto* values = new QValueAxis;
-    values->setRange(0, top > 0 ? top * 1.1 : 1);
+    values->setRange(0, top > 0 ? top : 1);
+    values->applyNiceNumbers();
     values->setLabelFormat(QStringLiteral("%.0f"));
-    chart_->addAxis(values, Qt::AlignLeft);
+    chart_->addAxis(values, Qt::AlignBottom);
     series->attachAxis(values);
-    // Many bars: the labels would overlap; they turn upright.
-    categories->setLabelsAngle(bars.size() > 12 ? -90 : 0);
+    // Many bars: smaller labels, so that each fits beside its bar.
+    QFont small = categories->labelsFont();
+    small.setPointSizeF(bars.size() > 16 ? 7 : 8.5);
+    categories->setLabelsFont(small);
 
     setAccessibleDescription(figuresText());
 }

@@ -10,7 +10,8 @@ class QChartView;
 namespace widgets {
 
 // A bar chart of one series of amounts (Qt Charts), each bar with its label
-// and the text its value is shown with. The same figures are given as text
+// and the text its value is shown with. The bars lie across, the first on
+// top, so that a month of days keeps every label readable. The same figures are given as text
 // for assistive technology: the accessible description lists every bar as
 // "label: value", and so does figuresText().
 class BarChart : public QWidget
