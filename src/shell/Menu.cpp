@@ -1,5 +1,6 @@
 #include "shell/Menu.h"
 
+#include "agenda/DueNotice.h"
 #include "platform/db/Settings.h"
 #include "platform/ui/Desktop.h"
 #include "platform/ui/Guard.h"
@@ -154,6 +155,8 @@ TFMenu::TFMenu(const QString& iniPath, QWidget* parent)
     buildMenus();
     buildToolBar();
     buildStatusBar(makerName, makerSite);
+    // What is due today or overdue, told at start so that nothing is forgotten.
+    agenda::addDueNotice(statusBar());
 }
 
 TFMenu::~TFMenu()

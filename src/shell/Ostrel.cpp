@@ -1,5 +1,7 @@
 #include "shell/Ostrel.h"
 
+#include "agenda/AgendaScreens.h"
+#include "agenda/ContactList.h"
 #include "cashbook/CashbookScreens.h"
 #include "data/Dados.h"
 #include "data/NewDatabase.h"
@@ -25,8 +27,8 @@
 
 namespace {
 
-// A printout the command line writes to PDF (--print-… N --pdf FILE): one
-// entry each.
+// A printout the command line writes to PDF (--print-… N --pdf FILE, or
+// --print-… --pdf FILE for one that takes no number): one entry each.
 struct Printout
 {
     CommandOption option;
@@ -44,6 +46,8 @@ const QList<Printout>& printouts()
                  throw db::Error(quote.missingText());
              return quote.layOut();
          }},
+        {{QStringLiteral("--print-contacts"), {}, QString::fromUtf8("grava em PDF (--pdf ARQUIVO) a lista de contatos")},
+         [](TTab& tab, qint64) { return ContactListReport(*tab.ADOConnection1, *tab.TbOstrel).layOut(); }},
     };
     return list;
 }
@@ -93,9 +97,10 @@ int writePrintout(int argc, char** argv, const Printout& printout, const ParsedC
                   QTextStream& err)
 {
     const QString name = printout.option.name;
+    const bool takesNumber = !printout.option.valueName.isEmpty();
     bool isNumber = false;
-    const qint64 number = parsed.value(name).toLongLong(&isNumber);
-    if (!isNumber || number <= 0) {
+    const qint64 number = takesNumber ? parsed.value(name).toLongLong(&isNumber) : 0;
+    if (takesNumber && (!isNumber || number <= 0)) {
         err << QString::fromUtf8("%1: \"%2\" não é um número válido.").arg(name, parsed.value(name)) << Qt::endl;
         return 2;
     }
@@ -245,6 +250,7 @@ int runOstrel(int argc, char** argv, QTextStream& out, QTextStream& err)
     addSalesScreens();
     addCashbookScreens();
     addPayablesScreens();
+    addAgendaScreens();
     TFMenu menu(settings.iniPath);
     menu.showMaximized();
     return app.exec();

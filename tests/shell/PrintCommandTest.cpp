@@ -160,4 +160,39 @@ TEST_F(PrintCommandTest, RunsWithoutADisplay)
     EXPECT_TRUE(pdfText(pdf).contains(u"Produto 3"_s));
 }
 
+// The contact list: every contact in name order, the company name on every
+// page; a logo file that is not there is left out without a word.
+TEST_F(PrintCommandTest, WritesEveryContactUnderTheCompanyName)
+{
+    {
+        db::Connection c;
+        c.open(database, password);
+        c.exec(u"UPDATE Ostrel SET Nome = 'Ferragens Boa Vista', ImgLogo = 'não existe.png'"_s);
+        for (int i = 1; i <= 70; ++i)
+            c.exec(u"INSERT INTO Contatos (Nome, Fone1) VALUES (?1, ?2)"_s,
+                   {db::Value(u"Contato %1"_s.arg(i, 3, 10, QChar(u'0'))), db::Value(u"3232-%1"_s.arg(1000 + i))});
+    }
+    const QString pdf = dir.file(u"contatos.pdf"_s);
+    ASSERT_EQ(run({u"--print-contacts"_s, u"--pdf"_s, pdf}), 0) << errors.toStdString();
+    EXPECT_TRUE(output.contains(u"Arquivo gravado"_s));
+    EXPECT_TRUE(errors.isEmpty()) << errors.toStdString();
+    const QStringList pages = pdfPages(pdf);
+    ASSERT_GT(pages.size(), 1);
+    const QString all = pages.join(u'\f');
+    for (const QString& page : pages) {
+        EXPECT_TRUE(page.contains(u"Ferragens Boa Vista"_s));
+        EXPECT_TRUE(page.contains(u"Contatos / Fornecedores"_s));
+        EXPECT_TRUE(page.contains(u"Registros: 70"_s));
+    }
+    for (int i = 1; i <= 70; ++i)
+        EXPECT_TRUE(all.contains(u"Contato %1"_s.arg(i, 3, 10, QChar(u'0')))) << i;
+    EXPECT_LT(all.indexOf(u"Contato 001"_s), all.indexOf(u"Contato 070"_s));
+
+    // Without a file to write, nothing is written.
+    EXPECT_EQ(run({u"--print-contacts"_s}), 2);
+    EXPECT_TRUE(errors.contains(u"falta --pdf ARQUIVO"_s)) << errors.toStdString();
+    EXPECT_EQ(run({u"--help"_s}), 0);
+    EXPECT_TRUE(output.contains(u"--print-contacts "_s)) << output.toStdString();
+}
+
 } // namespace
