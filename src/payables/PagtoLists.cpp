@@ -3,9 +3,17 @@
 #include "data/Dados.h"
 #include "platform/db/Dataset.h"
 #include "platform/ui/Guard.h"
+#include "platform/ui/Messages.h"
+#include "platform/widgets/DateEdit.h"
 #include "platform/widgets/DbGrid.h"
+#include "platform/widgets/DbLookupComboBox.h"
+#include "platform/widgets/FieldLink.h"
 
+#include <QGroupBox>
+#include <QHBoxLayout>
 #include <QHeaderView>
+#include <QLineEdit>
+#include <QRadioButton>
 
 using namespace Qt::StringLiterals;
 
@@ -46,7 +54,8 @@ void followChart(QObject* receiver, AccountNames* names, const QList<db::Dataset
         if (!Tab->TbConta3->isActive())
             return;
         ui::runGuarded([&] {
-            names->reread();
+            if (names)
+                names->reread();
             for (const QPointer<db::Dataset>& list : own)
                 if (list && list->isActive())
                     list->reopen();
@@ -66,20 +75,77 @@ db::Dataset* openInstalments(db::Connection* connection, QObject* owner, const Q
     return pagtos;
 }
 
-void showInstalments(widgets::DbGrid* grid, db::DataSource* source, const QString& account1Title,
-                     const QString& account2Title)
+void showList(widgets::DbGrid* grid, db::DataSource* source, const QList<widgets::GridColumn>& columns)
 {
     grid->setReadOnly(true);
     grid->setRowSelect(true);
-    grid->setColumns({{u"Doc"_s, {}, 90},
-                      {u"Ce_dente"_s, u"Cedente"_s, 200},
-                      {u"Con_ta1"_s, account1Title, 140},
-                      {u"Con_ta2"_s, account2Title, 140},
-                      {u"DataVcto"_s, {}, 90},
-                      {u"Parcela"_s, {}, 60},
-                      {u"Valor"_s, {}, 100}});
+    grid->setColumns(columns);
     grid->setDataSource(source);
     grid->horizontalHeader()->setStretchLastSection(true);
+}
+
+void showOnly(QLineEdit* edit, widgets::FieldLink& link)
+{
+    edit->setReadOnly(true);
+    edit->setFocusPolicy(Qt::NoFocus);
+    link.setDisplayOnly(true);
+}
+
+QList<QRadioButton*> choiceRow(QGroupBox* group, std::initializer_list<std::pair<const char*, QString>> items)
+{
+    auto* row = new QHBoxLayout(group);
+    QList<QRadioButton*> choices;
+    for (const auto& [name, text] : items) {
+        auto* item = new QRadioButton(text, group);
+        item->setObjectName(QString::fromLatin1(name));
+        row->addWidget(item);
+        choices.append(item);
+    }
+    return choices;
+}
+
+widgets::DbLookupComboBox* chooser(QWidget* parent, const char* objectName, db::DataSource* list, int rows)
+{
+    auto* combo = new widgets::DbLookupComboBox(parent);
+    combo->setObjectName(QString::fromLatin1(objectName));
+    combo->setListSource(list);
+    combo->setDropDownRows(rows);
+    return combo;
+}
+
+bool datesGiven(widgets::DateEdit* initial, widgets::DateEdit* final)
+{
+    for (const auto& [edit, question] : {std::pair{initial, u"Qual a data inicial de consulta?"_s},
+                                         std::pair{final, u"Qual a data final de consulta?"_s}}) {
+        if (!edit->date().isValid()) {
+            ui::messages().information(question);
+            edit->setFocus(Qt::OtherFocusReason);
+            return false;
+        }
+    }
+    return true;
+}
+
+void accountChosen(int level, const QList<db::Dataset*>& tables, const QList<widgets::DbLookupComboBox*>& choices)
+{
+    if (level < 1 || level > tables.size() || level > choices.size())
+        return;
+    tables[level - 1]->locate(u"Cod"_s, choices[level - 1]->currentKey());
+    for (qsizetype below = level; below < choices.size(); ++below)
+        choices[below]->setCurrentKey({});
+}
+
+void showInstalments(widgets::DbGrid* grid, db::DataSource* source, const QString& account1Title,
+                     const QString& account2Title)
+{
+    showList(grid, source,
+             {{u"Doc"_s, {}, 90},
+              {u"Ce_dente"_s, u"Cedente"_s, 200},
+              {u"Con_ta1"_s, account1Title, 140},
+              {u"Con_ta2"_s, account2Title, 140},
+              {u"DataVcto"_s, {}, 90},
+              {u"Parcela"_s, {}, 60},
+              {u"Valor"_s, {}, 100}});
 }
 
 } // namespace payables

@@ -1,8 +1,17 @@
 #pragma once
 
+#include "platform/widgets/DatasetModel.h"
+
 #include <QList>
 #include <QObject>
 #include <QString>
+
+#include <initializer_list>
+#include <utility>
+
+class QGroupBox;
+class QLineEdit;
+class QRadioButton;
 
 namespace db {
 class Connection;
@@ -11,8 +20,11 @@ class Dataset;
 } // namespace db
 
 namespace widgets {
+class DateEdit;
 class DbGrid;
-}
+class DbLookupComboBox;
+class FieldLink;
+} // namespace widgets
 
 namespace payables {
 
@@ -40,14 +52,41 @@ private:
 };
 
 // Each time the chart of accounts is read again for every screen (the
-// chart's register does so as it closes), reads again the names and the
-// screen's own account lists that are open (errors to the error box).
+// chart's register does so as it closes), reads again the names (when
+// given) and the screen's own account lists that are open (errors to the
+// error box).
 void followChart(QObject* receiver, AccountNames* names, const QList<db::Dataset*>& lists = {});
 
 // A table of the instalments (Pagtos) by due date, the open ones only,
 // with Valor shown as money and the names of addLookups.
 db::Dataset* openInstalments(db::Connection* connection, QObject* owner, const QString& name, const AccountNames& names,
                              int levels);
+
+// A read-only list of whole rows over source with these columns, the last
+// one taking what is left of the width.
+void showList(widgets::DbGrid* grid, db::DataSource* source, const QList<widgets::GridColumn>& columns);
+
+// A field the screen shows and the operator does not type in (the Tab key
+// passes it by): edit with its link to the data.
+void showOnly(QLineEdit* edit, widgets::FieldLink& link);
+
+// A choice of group, its items side by side: (object name, text) each.
+QList<QRadioButton*> choiceRow(QGroupBox* group, std::initializer_list<std::pair<const char*, QString>> items);
+
+// A plain chooser of the rows of list (shown by Nome, known by Cod) on
+// parent, dropping down rows rows.
+widgets::DbLookupComboBox* chooser(QWidget* parent, const char* objectName, db::DataSource* list, int rows = 21);
+
+// Both dates of a consultation are there; otherwise the operator is asked
+// for the first one missing ("Qual a data inicial de consulta?", "Qual a
+// data final de consulta?"), the focus goes to it, and false.
+bool datesGiven(widgets::DateEdit* initial, widgets::DateEdit* final);
+
+// The operator chose an account at level (1 to 3) of a screen's chart,
+// whose level tables list the children of the current row above: that
+// table follows the choice, and the choices below it, which belonged to
+// the account replaced, are blanked.
+void accountChosen(int level, const QList<db::Dataset*>& tables, const QList<widgets::DbLookupComboBox*>& choices);
 
 // The columns of the instalment lists of entry and settlement: "Doc",
 // "Cedente", account 1 and 2 (titled as given), "DataVcto", "Parcela",

@@ -87,18 +87,11 @@ TFPagtoParcelas::TFPagtoParcelas(QWidget* parent)
     EditDoc->setObjectName(u"EditDoc"_s);
     EditDoc->setMaxLength(10);
 
-    const auto chooser = [this](const char* name, db::DataSource* list) {
-        auto* combo = new widgets::DbLookupComboBox(this);
-        combo->setObjectName(QString::fromLatin1(name));
-        combo->setListSource(list);
-        combo->setDropDownRows(21);
-        return combo;
-    };
-    LookupFornecedor = chooser("LookupFornecedor", Tab->dsCedente);
-    LookupConta1 = chooser("LookupConta1", dsConta1);
-    LookupConta2 = chooser("LookupConta2", dsConta2);
-    LookupConta3 = chooser("LookupConta3", dsConta3);
-    LookupFormaPgto = chooser("LookupFormaPgto", Tab->dsFormaPagto);
+    LookupFornecedor = payables::chooser(this, "LookupFornecedor", Tab->dsCedente);
+    LookupConta1 = payables::chooser(this, "LookupConta1", dsConta1);
+    LookupConta2 = payables::chooser(this, "LookupConta2", dsConta2);
+    LookupConta3 = payables::chooser(this, "LookupConta3", dsConta3);
+    LookupFormaPgto = payables::chooser(this, "LookupFormaPgto", Tab->dsFormaPagto);
     using widgets::screenLink;
     LabelFornecedor = screenLink(u"LabelFornecedor"_s, u"Cedente +"_s, LookupFornecedor, this, u"TFPagtoCedente"_s);
     LabelConta1 = screenLink(u"LabelConta1"_s, u"Conta 1 +"_s, LookupConta1, this, u"TFContas"_s);
@@ -259,20 +252,7 @@ void TFPagtoParcelas::accountChosen(int level)
 {
     // The lists below follow the account chosen; what was chosen below it
     // no longer belongs to it.
-    switch (level) {
-    case 1:
-        TbConta1->locate(u"Cod"_s, LookupConta1->currentKey());
-        LookupConta2->setCurrentKey({});
-        LookupConta3->setCurrentKey({});
-        break;
-    case 2:
-        TbConta2->locate(u"Cod"_s, LookupConta2->currentKey());
-        LookupConta3->setCurrentKey({});
-        break;
-    case 3:
-        TbConta3->locate(u"Cod"_s, LookupConta3->currentKey());
-        break;
-    }
+    payables::accountChosen(level, {TbConta1, TbConta2, TbConta3}, {LookupConta1, LookupConta2, LookupConta3});
 }
 
 payables::Series TFPagtoParcelas::series() const

@@ -156,7 +156,7 @@ void TFResumoVendas::showChart()
     QList<widgets::BarChart::Bar> bars;
     for (const SalesSummary::Bar& bar : Summary->salesByDay())
         bars.push_back({bar.from.toString(monthly ? u"MM/yyyy"_s : u"dd/MM"_s), bar.amount.toDouble(),
-                        db::formatMoney(MoneyFormat, bar.amount)});
+                        db::formatMoney(MoneyFormat, bar.amount), {}});
     ChartVendas->setBars(bars);
 }
 

@@ -8,7 +8,9 @@
 #include "platform/report/Paint.h"
 #include "platform/report/Printing.h"
 #include "platform/ui/ImageLists.h"
+#include "payables/PagtoPeriod.h"
 #include "payables/PayablesScreens.h"
+#include "payables/PrintPgtoPesq.h"
 #include "platform/ui/Messages.h"
 #include "registers/RegisterScreens.h"
 #include "sales/QuoteReport.h"
@@ -27,27 +29,80 @@
 
 namespace {
 
-// A printout the command line writes to PDF (--print-… N --pdf FILE, or
-// --print-… --pdf FILE for one that takes no number): one entry each.
+// A printout the command line writes to PDF (--print-… --pdf FILE): one
+// entry each, with the options that go with it only.
 struct Printout
 {
     CommandOption option;
-    std::function<report::Document(TTab& tab, qint64 number)> make;
+    QList<CommandOption> arguments;
+    // What is wrong with the arguments, before the database is opened;
+    // empty when all is right.
+    std::function<QString(const ParsedCommandLine& parsed)> check;
+    // Throws db::Error with the operator's message.
+    std::function<report::Document(TTab& tab, const ParsedCommandLine& parsed)> make;
 };
+
+const QString PrintQuote = QStringLiteral("--print-quote");
+const QString PrintPayables = QStringLiteral("--print-payables");
+const QString From = QStringLiteral("--from");
+const QString To = QStringLiteral("--to");
+
+std::optional<qint64> orderNumber(const ParsedCommandLine& parsed)
+{
+    bool isNumber = false;
+    const qint64 number = parsed.value(PrintQuote).toLongLong(&isNumber);
+    return isNumber && number > 0 ? std::optional<qint64>(number) : std::nullopt;
+}
+
+// A date as the shop writes it (20/12/2026), or as a script may (2026-12-20).
+QDate dateArgument(const QString& text)
+{
+    for (const QString& format : {QStringLiteral("dd/MM/yyyy"), QStringLiteral("d/M/yyyy"), QStringLiteral("yyyy-MM-dd")}) {
+        const QDate date = QDate::fromString(text, format);
+        if (date.isValid())
+            return date;
+    }
+    return {};
+}
+
+QString checkPayablesPeriod(const ParsedCommandLine& parsed)
+{
+    if (!parsed.has(From) || !parsed.has(To))
+        return QString::fromUtf8("%1 precisa de %2 D e %3 E.").arg(PrintPayables, From, To);
+    for (const QString& option : {From, To})
+        if (!dateArgument(parsed.value(option)).isValid())
+            return QString::fromUtf8("%1: \"%2\" não é uma data (dd/mm/aaaa).").arg(option, parsed.value(option));
+    return {};
+}
 
 const QList<Printout>& printouts()
 {
     static const QList<Printout> list = {
-        {{QStringLiteral("--print-quote"), QStringLiteral("N"),
-          QString::fromUtf8("grava em PDF (--pdf ARQUIVO) o orçamento do pedido N")},
-         [](TTab& tab, qint64 number) {
-             QuoteReport quote(*tab.ADOConnection1, *tab.TbOstrel, number);
+        {{PrintQuote, QStringLiteral("N"), QString::fromUtf8("grava em PDF (--pdf ARQUIVO) o orçamento do pedido N")},
+         {},
+         [](const ParsedCommandLine& parsed) {
+             return orderNumber(parsed) ? QString()
+                                        : QString::fromUtf8("%1: \"%2\" não é um número válido.").arg(PrintQuote, parsed.value(PrintQuote));
+         },
+         [](TTab& tab, const ParsedCommandLine& parsed) {
+             QuoteReport quote(*tab.ADOConnection1, *tab.TbOstrel, *orderNumber(parsed));
              if (!quote.exists())
                  throw db::Error(quote.missingText());
              return quote.layOut();
          }},
+        {{PrintPayables, {},
+          QString::fromUtf8("grava em PDF (--pdf ARQUIVO) as contas a pagar, pendentes e pagas, com vencimento de D a E")},
+         {{From, QStringLiteral("D"), QString::fromUtf8("a data inicial de --print-payables (dd/mm/aaaa)")},
+          {To, QStringLiteral("E"), QString::fromUtf8("a data final de --print-payables (dd/mm/aaaa)")}},
+         checkPayablesPeriod,
+         [](TTab& tab, const ParsedCommandLine& parsed) {
+             const auto period = payables::DuePeriod::between(dateArgument(parsed.value(From)), dateArgument(parsed.value(To)));
+             return payablesReport(*tab.ADOConnection1, *tab.TbOstrel, period);
+         }},
         {{QStringLiteral("--print-contacts"), {}, QString::fromUtf8("grava em PDF (--pdf ARQUIVO) a lista de contatos")},
-         [](TTab& tab, qint64) { return ContactListReport(*tab.ADOConnection1, *tab.TbOstrel).layOut(); }},
+         {},
+         [](const ParsedCommandLine&) { return QString(); },
+         [](TTab& tab, const ParsedCommandLine&) { return ContactListReport(*tab.ADOConnection1, *tab.TbOstrel).layOut(); }},
     };
     return list;
 }
@@ -60,7 +115,7 @@ QList<CommandOption> commandOptions()
 {
     QList<CommandOption> options{{InitDatabase, {}, QString::fromUtf8("cria o banco de dados da configuração e termina")}};
     for (const Printout& p : printouts())
-        options << p.option;
+        options << p.option << p.arguments;
     options << CommandOption{Pdf, QStringLiteral("ARQUIVO"), QString::fromUtf8("o arquivo PDF que uma opção --print-… grava")}
             << CommandOption{Help, {}, QString::fromUtf8("mostra estas opções")};
     return options;
@@ -97,11 +152,8 @@ int writePrintout(int argc, char** argv, const Printout& printout, const ParsedC
                   QTextStream& err)
 {
     const QString name = printout.option.name;
-    const bool takesNumber = !printout.option.valueName.isEmpty();
-    bool isNumber = false;
-    const qint64 number = takesNumber ? parsed.value(name).toLongLong(&isNumber) : 0;
-    if (takesNumber && (!isNumber || number <= 0)) {
-        err << QString::fromUtf8("%1: \"%2\" não é um número válido.").arg(name, parsed.value(name)) << Qt::endl;
+    if (const QString wrong = printout.check(parsed); !wrong.isEmpty()) {
+        err << wrong << Qt::endl;
         return 2;
     }
     if (!parsed.has(Pdf) || parsed.value(Pdf).isEmpty()) {
@@ -126,7 +178,7 @@ int writePrintout(int argc, char** argv, const Printout& printout, const ParsedC
         return 1;
     const QString path = parsed.value(Pdf);
     try {
-        report::writePdf(printout.make(tab, number), path);
+        report::writePdf(printout.make(tab, parsed), path);
     } catch (const db::Error& e) {
         err << e.message() << Qt::endl;
         return 1;
@@ -218,6 +270,10 @@ int runOstrel(int argc, char** argv, QTextStream& out, QTextStream& err)
                 return refuse(QString::fromUtf8("Uma opção de cada vez."));
             printout = &p;
         }
+    for (const Printout& p : printouts())
+        for (const CommandOption& argument : p.arguments)
+            if (parsed.has(argument.name) && printout != &p)
+                return refuse(QString::fromUtf8("%1 acompanha %2.").arg(argument.name, p.option.name));
     if (printout)
         return writePrintout(argc, argv, *printout, parsed, out, err);
     if (parsed.has(Pdf))

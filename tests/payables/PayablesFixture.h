@@ -6,6 +6,7 @@
 #include "registers/ScreenChecks.h"
 
 #include "payables/PayablesScreens.h"
+#include "support/PayablesAgenda.h"
 
 #include <QDate>
 #include <QLineEdit>
@@ -17,14 +18,7 @@ protected:
     {
         addPayablesScreens();
         RegisterTest::SetUp();
-        exec(QStringLiteral(
-            "INSERT INTO Cedente (Cod, Nome, Ativo, Fornecedor) VALUES (7, 'Distribuidora Sul', 1, 1), (8, 'Papelaria Central', 1, 0);"
-            "INSERT INTO Conta1 (Cod, Nome, Ativo, CdTipo) VALUES (4, 'Despesas', 1, 3), (5, 'Pessoal', 1, 3);"
-            "INSERT INTO Conta2 (Cod, Nome, CDConta1, Ativo, CdTipo) VALUES (12, 'Fornecedores', 4, 1, 3), "
-            "(13, 'Impostos', 4, 1, 3), (14, 'Salários', 5, 1, 3);"
-            "INSERT INTO Conta3 (Cod, Nome, CdConta2, Ativo, CdTipo) VALUES (30, 'Mercadorias', 12, 1, 3), "
-            "(31, 'Embalagens', 12, 1, 3);"
-            "INSERT INTO FormaPagto (Cod, CdTipo, Nome, Ativo) VALUES (2, 3, 'Boleto', 1), (3, 1, 'Dinheiro', 1);"));
+        seedPayablesRegisters(*tab->ADOConnection1);
     }
 
     template <typename T>

@@ -1,6 +1,7 @@
 #include "data/NewDatabase.h"
 #include "platform/db/Connection.h"
 #include "shell/Ostrel.h"
+#include "support/PayablesAgenda.h"
 #include "support/Pdf.h"
 #include "support/Printers.h"
 #include "support/QuoteOrders.h"
@@ -142,6 +143,57 @@ TEST_F(PrintCommandTest, RefusesWhatItCannotDo)
     EXPECT_EQ(run({u"--print-quote"_s, u"1"_s, u"--pdf"_s, pdf}), 1);
     EXPECT_FALSE(errors.isEmpty());
     EXPECT_FALSE(QFile::exists(pdf));
+}
+
+TEST_F(PrintCommandTest, WritesThePayablesOfAPeriod)
+{
+    {
+        db::Connection c;
+        c.open(database, password);
+        c.exec(u"UPDATE Ostrel SET Nome = 'Ferragens Boa Vista', Cidade = 'Curitiba', ImgLogo = 'logo-que-falta.png'"_s);
+        seedPayablesRegisters(c);
+        seedAgenda2028(c);
+    }
+    const QString pdf = dir.file(u"contas a pagar.pdf"_s);
+    ASSERT_EQ(run({u"--print-payables"_s, u"--from"_s, u"31/01/2028"_s, u"--to"_s, u"2028-02-29"_s, u"--pdf"_s, pdf}), 0)
+        << errors.toStdString();
+    const QStringList pages = pdfPages(pdf);
+    ASSERT_EQ(pages.size(), 1);
+    // Pending and paid, of every creditor; a logo file that is not there
+    // leaves the header without it.
+    for (const QString& text : {u"Ferragens Boa Vista"_s, u"Consulta de Pagamentos - Detalhado"_s, u"31/01/2028 à 29/02/2028"_s,
+                                u"Registros: 3"_s, u"1/4"_s, u"2/4"_s, u"Papelaria Central"_s, u"100,00"_s, u"105,00"_s,
+                                u"1234,50"_s, u"Total:"_s, u"1439,50"_s})
+        EXPECT_TRUE(pages[0].contains(text)) << text.toStdString() << "\n" << pages[0].toStdString();
+    EXPECT_FALSE(pages[0].contains(u"52,00"_s));
+
+    const QString none = dir.file(u"nada.pdf"_s);
+    struct Case
+    {
+        QStringList arguments;
+        int code;
+        QString says;
+    };
+    const Case cases[] = {
+        {{u"--print-payables"_s, u"--from"_s, u"01/01/2030"_s, u"--to"_s, u"31/01/2030"_s, u"--pdf"_s, none}, 1,
+         u"Não existe registro para impressão!"_s},
+        {{u"--print-payables"_s, u"--from"_s, u"31/02/2028"_s, u"--to"_s, u"01/03/2028"_s, u"--pdf"_s, none}, 2,
+         u"--from: \"31/02/2028\" não é uma data (dd/mm/aaaa)."_s},
+        {{u"--print-payables"_s, u"--from"_s, u"01/02/2028"_s, u"--pdf"_s, none}, 2,
+         u"--print-payables precisa de --from D e --to E."_s},
+        {{u"--print-payables"_s, u"--from"_s, u"01/02/2028"_s, u"--to"_s, u"29/02/2028"_s}, 2, u"falta --pdf ARQUIVO"_s},
+        {{u"--from"_s, u"01/02/2028"_s, u"--to"_s, u"29/02/2028"_s, u"--pdf"_s, none}, 2,
+         u"--from acompanha --print-payables."_s},
+        {{u"--print-quote"_s, u"1"_s, u"--to"_s, u"29/02/2028"_s, u"--pdf"_s, none}, 2, u"--to acompanha --print-payables."_s},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(run(c.arguments), c.code) << c.arguments.join(u' ').toStdString();
+        EXPECT_TRUE(errors.contains(c.says)) << errors.toStdString();
+    }
+    EXPECT_FALSE(QFile::exists(none));
+    EXPECT_EQ(run({u"--help"_s}), 0);
+    EXPECT_TRUE(output.contains(u"--print-payables"_s));
+    EXPECT_TRUE(output.contains(u"--from D"_s));
 }
 
 // The program itself, with no display at all.

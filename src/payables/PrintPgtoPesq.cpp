@@ -1,0 +1,119 @@
+#include "payables/PrintPgtoPesq.h"
+
+#include "payables/PagtoConsulta.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Dataset.h"
+#include "platform/db/Errors.h"
+#include "platform/db/Formats.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr double Width = 190; // A4 less the side margins
+
+report::TextSource companyText(db::Dataset& company, const QString& column, const QString& prefix = {})
+{
+    return [&company, column, prefix] {
+        const db::Field* f = company.isActive() && !company.isEmpty() ? company.findField(column) : nullptr;
+        const QString value = f ? f->displayText().trimmed() : QString();
+        return value.isEmpty() ? QString() : prefix + value;
+    };
+}
+
+// A date of the row without its hour, as the lists are read: by the day.
+report::TextSource dateOf(db::Dataset& rows, const QString& column)
+{
+    return [&rows, column] {
+        const db::Field& f = rows.field(column);
+        return f.isNull() ? QString() : db::dateText(f.asDate());
+    };
+}
+
+// The logo's file, when it is there: a relative name is taken from folder.
+QString logoFile(db::Dataset& company, const QString& folder)
+{
+    const QString name = companyText(company, u"ImgLogo"_s)();
+    if (name.isEmpty())
+        return {};
+    const QString path = QFileInfo(name).isRelative() && !folder.isEmpty() ? QDir(folder).filePath(name) : name;
+    return QFileInfo(path).isFile() ? path : QString();
+}
+
+} // namespace
+
+TFPrintConsPgtos::TFPrintConsPgtos(db::Dataset& rows, db::Dataset& company, const QString& subtitle,
+                                   const QString& logoFolder)
+    : rows_(rows), report_(u"Visualização Contas à Pagar"_s)
+{
+    declare(company, subtitle, logoFolder);
+}
+
+void TFPrintConsPgtos::declare(db::Dataset& company, const QString& subtitle, const QString& logoFolder)
+{
+    report::Report& r = report_;
+    report::PageSetup& page = r.page();
+    page.top = 15;
+    page.bottom = 10;
+    page.left = 10;
+    page.right = 10;
+    r.setRows(rows_);
+
+    report::Band& header = r.pageHeader(22);
+    if (const QString logo = logoFile(company, logoFolder); !logo.isEmpty())
+        header.image(0, 0, 30, 20, [logo] { return logo; }).stretched();
+    header.text(33, 0, companyText(company, u"Nome"_s)).points(13).bold().width(115);
+    header.text(33, 7, companyText(company, u"Endereco"_s)).points(9).width(70);
+    header.text(105, 7, companyText(company, u"Bairro"_s)).points(9).width(45);
+    header.text(33, 11.5, companyText(company, u"Fone"_s, u"Fone: "_s)).points(9).width(70);
+    header.text(105, 11.5, companyText(company, u"Cidade"_s)).points(9).width(36);
+    header.text(142, 11.5, companyText(company, u"Estado"_s)).points(9).width(8);
+    header.text(33, 16, companyText(company, u"Cnpj"_s, u"CNPJ: "_s)).points(9).width(70);
+    header.system(Width, 0, report::SystemField::PageNumber).withPrefix(u"Pag: "_s).points(8).rightAligned();
+    header.system(Width, 4.5, report::SystemField::RecordCount).withPrefix(u"Registros: "_s).points(8).rightAligned();
+    header.system(Width, 9, report::SystemField::DateTime).withPrefix(u"Data: "_s).points(8).rightAligned();
+
+    report::Band& titles = header.child(u"titles"_s, 17).ruleAbove().ruleBelow();
+    titles.label(0, 1, u"Consulta de Pagamentos - Detalhado"_s).points(12).bold().centred(Width);
+    titles.label(0, 6.5, subtitle).centred(Width);
+    titles.label(0, 12, u"Doc"_s).bold();
+    titles.label(24, 12, u"Histórico"_s).bold();
+    titles.label(86, 12, u"Parcela"_s).bold();
+    titles.label(101, 12, u"Forma Pgto"_s).bold();
+    titles.label(135, 12, u"Data Vcto"_s).bold();
+    titles.label(157, 12, u"Data Pgto"_s).bold();
+    titles.label(Width, 12, u"Total"_s).bold().rightAligned();
+
+    report::Band& detail = r.detail(5);
+    detail.field(0, 0.5, rows_, u"Doc"_s).width(23);
+    detail.field(24, 0.5, rows_, u"Ce_dente"_s).width(61);
+    detail.field(86, 0.5, rows_, u"Parcela"_s).width(14);
+    detail.field(101, 0.5, rows_, u"Pagamento"_s).width(33);
+    detail.text(135, 0.5, dateOf(rows_, u"DataVcto"_s)).width(21);
+    detail.text(157, 0.5, dateOf(rows_, u"DataPgto"_s)).width(21);
+    detail.fieldRightTo(Width, 0.5, rows_, u"Total"_s);
+
+    report::Band& summary = r.summary(8).ruleAbove();
+    summary.label(140, 2, u"Total:"_s).bold();
+    summary.textRightTo(Width, 2, r.sumOf(rows_, u"Total"_s, u"#0.00"_s)).bold();
+}
+
+report::Document TFPrintConsPgtos::layOut(const QDateTime& now)
+{
+    report_.setRunTime(now);
+    return report::layOut(report_);
+}
+
+report::Document payablesReport(db::Connection& connection, db::Dataset& company, const payables::DuePeriod& period,
+                                const QDateTime& now)
+{
+    payables::InstalmentList instalments(&connection);
+    instalments.run(payables::Consultation::of(period, payables::Status::All));
+    if (instalments.list->isEmpty())
+        throw db::Error(u"Não existe registro para impressão!"_s);
+    TFPrintConsPgtos report(*instalments.list, company, period.caption(), QFileInfo(connection.path()).absolutePath());
+    return report.layOut(now);
+}
