@@ -12,6 +12,8 @@
 #include "payables/PayablesScreens.h"
 #include "payables/PrintPgtoPesq.h"
 #include "platform/ui/Messages.h"
+#include "purchasing/PurchaseReport.h"
+#include "purchasing/PurchasingScreens.h"
 #include "registers/RegisterScreens.h"
 #include "sales/QuoteReport.h"
 #include "sales/SalesScreens.h"
@@ -43,15 +45,26 @@ struct Printout
 };
 
 const QString PrintQuote = QStringLiteral("--print-quote");
+const QString PrintPurchase = QStringLiteral("--print-purchase");
 const QString PrintPayables = QStringLiteral("--print-payables");
 const QString From = QStringLiteral("--from");
 const QString To = QStringLiteral("--to");
 
-std::optional<qint64> orderNumber(const ParsedCommandLine& parsed)
+// The number N of an option (--print-quote N), when it is one.
+std::optional<qint64> numberOf(const ParsedCommandLine& parsed, const QString& option)
 {
     bool isNumber = false;
-    const qint64 number = parsed.value(PrintQuote).toLongLong(&isNumber);
+    const qint64 number = parsed.value(option).toLongLong(&isNumber);
     return isNumber && number > 0 ? std::optional<qint64>(number) : std::nullopt;
+}
+
+// The check of an option that takes a number.
+std::function<QString(const ParsedCommandLine&)> checkNumber(const QString& option)
+{
+    return [option](const ParsedCommandLine& parsed) {
+        return numberOf(parsed, option) ? QString()
+                                        : QString::fromUtf8("%1: \"%2\" não é um número válido.").arg(option, parsed.value(option));
+    };
 }
 
 // A date as the shop writes it (20/12/2026), or as a script may (2026-12-20).
@@ -80,15 +93,21 @@ const QList<Printout>& printouts()
     static const QList<Printout> list = {
         {{PrintQuote, QStringLiteral("N"), QString::fromUtf8("grava em PDF (--pdf ARQUIVO) o orçamento do pedido N")},
          {},
-         [](const ParsedCommandLine& parsed) {
-             return orderNumber(parsed) ? QString()
-                                        : QString::fromUtf8("%1: \"%2\" não é um número válido.").arg(PrintQuote, parsed.value(PrintQuote));
-         },
+         checkNumber(PrintQuote),
          [](TTab& tab, const ParsedCommandLine& parsed) {
-             QuoteReport quote(*tab.ADOConnection1, *tab.TbOstrel, *orderNumber(parsed));
+             QuoteReport quote(*tab.ADOConnection1, *tab.TbOstrel, *numberOf(parsed, PrintQuote));
              if (!quote.exists())
                  throw db::Error(quote.missingText());
              return quote.layOut();
+         }},
+        {{PrintPurchase, QStringLiteral("N"), QString::fromUtf8("grava em PDF (--pdf ARQUIVO) a compra N")},
+         {},
+         checkNumber(PrintPurchase),
+         [](TTab& tab, const ParsedCommandLine& parsed) {
+             PurchaseReport purchase(*tab.ADOConnection1, *tab.TbOstrel, *numberOf(parsed, PrintPurchase));
+             if (!purchase.exists())
+                 throw db::Error(purchase.missingText());
+             return purchase.layOut();
          }},
         {{PrintPayables, {},
           QString::fromUtf8("grava em PDF (--pdf ARQUIVO) as contas a pagar, pendentes e pagas, com vencimento de D a E")},
@@ -247,6 +266,9 @@ int runOstrel(int argc, char** argv)
 
 int runOstrel(int argc, char** argv, QTextStream& out, QTextStream& err)
 {
+    // Names the user's data folder of an installed program (see
+    // DatabaseSettings), the same for every option.
+    QCoreApplication::setApplicationName(QStringLiteral("Ostrel"));
     QStringList arguments;
     for (int i = 1; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
@@ -288,7 +310,6 @@ int runOstrel(int argc, char** argv, QTextStream& out, QTextStream& err)
     }
 
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Ostrel"));
     loadTranslations(app);
     // The program's own icon on the main window and every screen's title bar.
     QApplication::setWindowIcon(ui::toolbarIcon(92));
@@ -304,6 +325,7 @@ int runOstrel(int argc, char** argv, QTextStream& out, QTextStream& err)
     // menus from them.
     addRegisterScreens();
     addSalesScreens();
+    addPurchasingScreens();
     addCashbookScreens();
     addPayablesScreens();
     addAgendaScreens();

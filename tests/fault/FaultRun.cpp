@@ -1,6 +1,7 @@
 // ostrel_faults: the program's own data path under faults, for the fault
 // campaign (scripts/fault-campaign). It runs the whole program offscreen
-// (data module, main window, screens, the payables and cash closing rules)
+// (data module, main window, screens, the payables and cash closing rules,
+// purchases posted to stock and the stock count)
 // on a shop database in a folder:
 //
 //   prepare DIR                 a new shop database with products, a
@@ -31,6 +32,9 @@
 #include "platform/ui/Messages.h"
 #include "platform/ui/ScreenRegistry.h"
 #include "payables/Payables.h"
+#include "purchasing/Compras.h"
+#include "purchasing/Estoque.h"
+#include "purchasing/PurchasingScreens.h"
 #include "registers/RegisterScreens.h"
 #include "sales/CaixaReceb.h"
 #include "sales/Pedido.h"
@@ -113,6 +117,7 @@ public:
         ui::screens().reset();
         addRegisterScreens();
         addSalesScreens();
+        addPurchasingScreens();
         menu = std::make_unique<TFMenu>(folder + u"/ostrel.ini"_s);
         menu->resize(1100, 760);
         menu->show();
@@ -338,22 +343,102 @@ qint64 closeCash(Shop& shop, Journal& journal)
 
 // "Lucros" of the sales summary over every line received so far, after the
 // purchase prices of all products rose together (a change of its own,
-// committed first, as a purchase posting would). Its key is the last cash
-// credit at that moment: the lines of the orders received up to it are the
-// ones rewritten, and from then on they share one purchase price.
+// committed first). Its key is the last cash credit at that moment: the
+// lines of the orders received up to it are the ones rewritten, and from then
+// on those of products never bought share one purchase price. A product
+// bought keeps the price of its posted line (the purchase posting's own
+// invariant), so the rise leaves it alone.
 qint64 recomputeProfits(Shop& shop, Journal& journal)
 {
     db::Connection& c = shop.connection();
     const qint64 lastCredit = c.scalar(u"SELECT IFNULL(max(Cod), 0) FROM Caixa WHERE CdTipo = 2"_s).toInt();
     if (!lastCredit)
         return 0;
-    c.exec(u"UPDATE Produtos SET VrUltCp = VrUltCp + 100"_s);
+    c.exec(u"UPDATE Produtos SET VrUltCp = VrUltCp + 100 WHERE NOT EXISTS (SELECT 1 FROM ComprasItens l "
+           "JOIN Compras k ON k.Cod = l.CdCompra WHERE l.CdItem = Produtos.Reg AND k.Estok = 1)"_s);
     SalesSummary summary(&c);
     summary.consult(SalesPeriod(QDate(2000, 1, 1), QDate::currentDate()));
     journal.note("inicio", "lucros", lastCredit);
     summary.recomputeProfits();
     journal.note("fim", "lucros", lastCredit);
     return lastCredit;
+}
+
+// A waiting purchase of one to four lines, as the purchase screen leaves it
+// (written here in one transaction, so that the campaign always posts whole
+// purchases); its key is its number.
+qint64 makePurchase(Shop& shop, Journal& journal)
+{
+    db::Connection& c = shop.connection();
+    const qint64 purchase = c.scalar(u"SELECT IFNULL(max(Cod), 0) + 1 FROM Compras"_s).toInt();
+    journal.note("inicio", "compra", purchase);
+    db::Transaction t(c);
+    c.exec(u"INSERT INTO Compras (Cod, CdCedente, Data, Doc, Valor, Estok) VALUES (?1, 1, '2026-12-01 00:00:00', 'NF', 0, 0)"_s,
+           {purchase});
+    const int lines = 1 + int(shop.random.bounded(4));
+    for (int i = 0; i < lines; ++i) {
+        const int product = 1 + int(shop.random.bounded(Products));
+        const int quantity = 1 + int(shop.random.bounded(20));
+        const qint64 cost = 5000 + 100 * qint64(shop.random.bounded(100));
+        c.exec(u"INSERT INTO ComprasItens (CdCompra, CdItem, Qtd, VrUnit, VrVenda, VrMin, VrTotal) "
+               "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)"_s,
+               {purchase, product, quantity, cost, cost * 3 / 2, cost * 6 / 5, cost * quantity});
+    }
+    t.commit();
+    journal.note("fim", "compra", purchase);
+    return purchase;
+}
+
+// "Lançar no Estoque" on the purchase screen's current purchase.
+qint64 postPurchase(Shop& shop, Journal& journal)
+{
+    TFCompras* screen = shop.openScreen<TFCompras>("TFCompras");
+    const auto closing = qScopeGuard([&] { Shop::closeScreen(screen); });
+    if (!screen || !screen->TbCompras->isActive() || screen->TbCompras->isEmpty())
+        return 0;
+    const qint64 purchase = screen->TbCompras->field(u"Cod"_s).asInteger();
+    journal.note("inicio", "entrada", purchase);
+    screen->postToStock();
+    journal.note("fim", "entrada", purchase);
+    return purchase;
+}
+
+// The day of a stock count, as the days since 2000-01-01.
+const char* const CountDay = "datetime('2000-01-01', '+' || ?1 || ' days')";
+
+// Ten products counted on one day, when no count is running (set up in one
+// transaction); its key is the day.
+qint64 countStock(Shop& shop, Journal& journal)
+{
+    db::Connection& c = shop.connection();
+    if (c.scalar(u"SELECT count(*) FROM Produtos WHERE AtuEstok = 1"_s).toInt() > 0)
+        return 0;
+    const qint64 day = 1 + qint64(shop.random.bounded(100000));
+    journal.note("inicio", "contagem", day);
+    db::Transaction t(c);
+    const int first = int(shop.random.bounded(Products - 9));
+    c.exec(u"UPDATE Produtos SET AtuEstok = 1, DataAtuEstok = %1 WHERE Reg > ?2 AND Reg <= ?2 + 10"_s.arg(QLatin1String(CountDay)),
+           {day, first});
+    t.commit();
+    journal.note("fim", "contagem", day);
+    return day;
+}
+
+// "Limpar Conferencia Estoque" on the stock screen.
+qint64 clearStockCount(Shop& shop, Journal& journal)
+{
+    TFEstoque* screen = shop.openScreen<TFEstoque>("TFEstoque");
+    const auto closing = qScopeGuard([&] { Shop::closeScreen(screen); });
+    const qint64 day = shop.connection()
+                           .scalar(u"SELECT CAST(round(julianday(DataAtuEstok) - julianday('2000-01-01')) AS INTEGER) "
+                                   "FROM Produtos WHERE AtuEstok = 1 LIMIT 1"_s)
+                           .toInt();
+    if (!screen || day == 0)
+        return 0;
+    journal.note("inicio", "limpeza", day);
+    screen->clearCount();
+    journal.note("fim", "limpeza", day);
+    return day;
 }
 
 // As a toolbar click does: an error reaches the operator in the error box.
@@ -379,7 +464,16 @@ const QList<Action>& actions()
         {"fechamento", 1, closeCash, "SELECT Ativo = 0 FROM CaixaFech WHERE Cod = ?1"},
         {"lucros", 1, recomputeProfits,
          "SELECT count(DISTINCT CAST(round((i.VrTotal - i.VrLuc) / i.Qtd) AS INTEGER) - i.CdItem * 7000) <= 1 "
-         "FROM PedidoItens i JOIN Caixa c ON c.CdTipo = 2 AND c.Doc = printf('%05d', i.CdPedido) WHERE c.Cod <= ?1"},
+         "FROM PedidoItens i JOIN Caixa c ON c.CdTipo = 2 AND c.Doc = printf('%05d', i.CdPedido) WHERE c.Cod <= ?1 "
+         "AND NOT EXISTS (SELECT 1 FROM ComprasItens l JOIN Compras k ON k.Cod = l.CdCompra "
+         "WHERE l.CdItem = i.CdItem AND k.Estok = 1)"},
+        {"compra", 2, makePurchase, "SELECT count(*) > 0 FROM Compras WHERE Cod = ?1"},
+        {"entrada", 2, postPurchase, "SELECT Estok = 1 FROM Compras WHERE Cod = ?1"},
+        // A count's set-up: a clearing may have taken it since; whole or
+        // not at all is an invariant.
+        {"contagem", 1, countStock, "SELECT ?1 > 0"},
+        {"limpeza", 1, clearStockCount,
+         "SELECT NOT EXISTS (SELECT 1 FROM Produtos WHERE DataAtuEstok = datetime('2000-01-01', '+' || ?1 || ' days'))"},
     };
     return list;
 }
@@ -407,9 +501,21 @@ const QList<Invariant>& invariants()
         {"recebimento", "the lines of a paid order are written off and dated, the others not",
          "SELECT count(*) FROM PedidoItens i JOIN Pedido p ON p.Cod = i.CdPedido "
          "WHERE (p.Pago = 1) <> (i.BaixaEstoque = 1 AND i.Data IS NOT NULL)"},
-        {"recebimento", "stock = starting stock - the quantities written off",
+        {"recebimento", "stock = starting stock - the quantities written off + the quantities posted",
          "SELECT count(*) FROM Produtos pr WHERE pr.QtdEstoque <> 100000 - (SELECT IFNULL(sum(i.Qtd), 0) "
-         "FROM PedidoItens i WHERE i.CdItem = pr.Reg AND i.BaixaEstoque = 1)"},
+         "FROM PedidoItens i WHERE i.CdItem = pr.Reg AND i.BaixaEstoque = 1) + (SELECT IFNULL(sum(l.Qtd), 0) "
+         "FROM ComprasItens l JOIN Compras k ON k.Cod = l.CdCompra WHERE l.CdItem = pr.Reg AND k.Estok = 1)"},
+        {"entrada", "a product bought has the prices and supplier of a posted line of it",
+         "SELECT count(*) FROM Produtos pr WHERE EXISTS (SELECT 1 FROM ComprasItens l JOIN Compras k ON k.Cod = l.CdCompra "
+         "WHERE l.CdItem = pr.Reg AND k.Estok = 1) AND NOT EXISTS (SELECT 1 FROM ComprasItens l JOIN Compras k "
+         "ON k.Cod = l.CdCompra WHERE l.CdItem = pr.Reg AND k.Estok = 1 AND l.VrVenda = pr.VrVenda AND l.VrMin = pr.VrMinimo "
+         "AND l.VrUnit = pr.VrUltCp AND l.Qtd = pr.QtdUltCp AND pr.CdFornecedor = k.CdCedente)"},
+        {"entrada", "the low-stock flag follows the stock",
+         "SELECT count(*) FROM Produtos WHERE EstoqMin <> (IFNULL(QtdEstoqMin, 0) > IFNULL(QtdEstoque, 0))"},
+        {"limpeza", "a count mark has its date, and a date its mark",
+         "SELECT count(*) FROM Produtos WHERE (AtuEstok = 1) <> (DataAtuEstok IS NOT NULL)"},
+        {"limpeza", "a count is cleared whole: its ten marks or none",
+         "SELECT count(*) NOT IN (0, 10) FROM Produtos WHERE AtuEstok = 1"},
         {"recebimento", "stock value = stock x sale price",
          "SELECT count(*) FROM Produtos WHERE VrTotal <> CAST(round(QtdEstoque * VrVenda) AS INTEGER)"},
         {"conclusao", "the lines of a concluded order carry their profit, of a quote none",
@@ -448,8 +554,11 @@ const QList<Invariant>& invariants()
         {"lucros", "a line's profit is its amount less its quantity at a purchase price its product had",
          "SELECT count(*) FROM PedidoItens WHERE VrLuc IS NOT NULL AND ((VrTotal - VrLuc) - CAST(round(Qtd) AS INTEGER) "
          "* CdItem * 7000) % (100 * CAST(round(Qtd) AS INTEGER)) <> 0"},
-        {"lucros", "the lines of an order carry profits of one purchase price",
-         "SELECT count(*) FROM (SELECT CdPedido FROM PedidoItens WHERE VrLuc IS NOT NULL GROUP BY CdPedido "
+        // A product bought carries its posted line's price, no longer one of
+        // the prices all products share.
+        {"lucros", "the lines of an order, of products never bought, carry profits of one purchase price",
+         "SELECT count(*) FROM (SELECT CdPedido FROM PedidoItens i WHERE VrLuc IS NOT NULL AND NOT EXISTS (SELECT 1 "
+         "FROM ComprasItens l JOIN Compras k ON k.Cod = l.CdCompra WHERE l.CdItem = i.CdItem AND k.Estok = 1) GROUP BY CdPedido "
          "HAVING count(DISTINCT CAST(round((VrTotal - VrLuc) / Qtd) AS INTEGER) - CdItem * 7000) > 1)"},
         {"baixa", "no cash debit without its paid instalment",
          "SELECT count(*) FROM Caixa c WHERE CdTipo = 3 AND NOT EXISTS (SELECT 1 FROM Pagtos p "

@@ -196,6 +196,34 @@ TEST_F(PrintCommandTest, WritesThePayablesOfAPeriod)
     EXPECT_TRUE(output.contains(u"--from D"_s));
 }
 
+TEST_F(PrintCommandTest, WritesAPurchaseWithItsLinesAndTotalAsAnA4Pdf)
+{
+    {
+        db::Connection c;
+        c.open(database, password);
+        c.exec(u"INSERT INTO Cedente (Cod, Nome, Ativo, Fornecedor) VALUES (7, 'Distribuidora Sul', 1, 1);"
+               "INSERT INTO Produtos (Reg, Cod, Nome, Ativo) VALUES (1, 101, 'Parafuso 3/8', 1), (2, 102, 'Porca 3/8', 1);"
+               "INSERT INTO Compras (Cod, CdCedente, Data, Doc, Valor, Estok) VALUES (4, 7, '2026-12-18 00:00:00', 'NF 1', 0, 1);"
+               "INSERT INTO ComprasItens (CdCompra, CdItem, Qtd, VrUnit, VrVenda, VrMin, VrTotal) VALUES "
+               "(4, 1, 1500, 25000, 37500, 30000, 37500000), (4, 2, 3, 1000, 1500, 1200, 3000)"_s);
+    }
+    const QString pdf = dir.file(u"compra 4.pdf"_s);
+    ASSERT_EQ(run({u"--print-purchase"_s, u"4"_s, u"--pdf"_s, pdf}), 0) << errors.toStdString();
+    const QStringList pages = pdfPages(pdf);
+    ASSERT_EQ(pages.size(), 1);
+    for (const QString& text : {u"Pedido"_s, u"Distribuidora Sul"_s, u"Parafuso 3/8"_s, u"Porca 3/8"_s, u"1.500,00"_s,
+                                u"3.750,00"_s, u"0,30"_s, u"3.750,30"_s})
+        EXPECT_TRUE(pages[0].contains(text)) << text.toStdString() << "\n" << pages[0].toStdString();
+    QProcess info;
+    info.start(u"pdfinfo"_s, {pdf});
+    ASSERT_TRUE(info.waitForFinished(30000));
+    EXPECT_TRUE(QString::fromUtf8(info.readAllStandardOutput()).contains(u"(A4)"_s));
+
+    EXPECT_EQ(run({u"--print-purchase"_s, u"5"_s, u"--pdf"_s, dir.file(u"nada.pdf"_s)}), 1);
+    EXPECT_TRUE(errors.contains(u"A compra 00005 não existe."_s)) << errors.toStdString();
+    EXPECT_FALSE(QFile::exists(dir.file(u"nada.pdf"_s)));
+}
+
 // The program itself, with no display at all.
 TEST_F(PrintCommandTest, RunsWithoutADisplay)
 {

@@ -4,9 +4,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QList>
 #include <QRandomGenerator>
 #include <QSaveFile>
+#include <QStandardPaths>
 
 namespace db {
 namespace {
@@ -117,16 +119,27 @@ QString DatabaseSettings::databasePath() const
     return QDir(folder).filePath(QString::fromLatin1(FileName));
 }
 
+bool DatabaseSettings::isInstalled(const QString& programFolder)
+{
+    const QDir bin(programFolder);
+    return bin.dirName() == QLatin1String("bin")
+           && QFileInfo::exists(bin.filePath(QStringLiteral("../share/metainfo/") + QLatin1String(InstalledMarker)));
+}
+
 DatabaseSettings DatabaseSettings::load(const QString& programFolder)
 {
     DatabaseSettings s;
-    s.iniPath = QDir(programFolder).filePath(QStringLiteral("ostrel.ini"));
-    s.folder = programFolder;
+    const QString besideProgram = QDir(programFolder).filePath(QStringLiteral("ostrel.ini"));
+    QString base = programFolder;
+    if (!QFileInfo::exists(besideProgram) && isInstalled(programFolder))
+        base = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    s.iniPath = QDir(base).filePath(QStringLiteral("ostrel.ini"));
+    s.folder = base;
     IniFile ini;
     if (ini.read(s.iniPath)) {
         const QString folder = ini.value(Section, u"Pasta");
         if (!folder.isEmpty())
-            s.folder = QDir(programFolder).absoluteFilePath(folder);
+            s.folder = QDir(base).absoluteFilePath(folder);
         s.password = ini.value(Section, u"Senha");
     }
     // An empty variable (exported but never given a value) overrides nothing.
@@ -150,6 +163,9 @@ void DatabaseSettings::storeNewPassword()
     };
     IniFile ini;
     if (QFile::exists(iniPath) && !ini.read(iniPath))
+        throw failed();
+    // The user's data folder of an installed program may not exist yet.
+    if (!QDir().mkpath(QFileInfo(iniPath).absolutePath()))
         throw failed();
     ini.setValue(Section, QStringLiteral("Senha"), generated);
 

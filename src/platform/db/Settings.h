@@ -6,13 +6,22 @@ namespace db {
 
 // Where the database file is and the password that opens it.
 //
-// Read from ostrel.ini beside the program ([Banco] Pasta=, Senha=), each
-// overridden by the environment (OSTREL_DATA_DIR, OSTREL_DB_PASSWORD). The
-// folder defaults to the program's own. The password is never logged or
-// shown; the settings file that holds it is readable by its owner only.
+// Read from ostrel.ini ([Banco] Pasta=, Senha=), each overridden by the
+// environment (OSTREL_DATA_DIR, OSTREL_DB_PASSWORD). The password is never
+// logged or shown; the settings file that holds it is readable by its owner
+// only.
+//
+// Where ostrel.ini and the data live: beside the program, as a program run
+// from its build folder or copied to a folder of its own has always kept
+// them; but an installed program (its folder is the bin/ of a prefix that
+// holds share/metainfo/InstalledMarker, as `cmake --install` and the
+// packages lay it out) cannot write its own folder, so unless an ostrel.ini
+// beside it says otherwise, both live in the user's data folder
+// (QStandardPaths::AppDataLocation, ~/.local/share/Ostrel on Linux).
 struct DatabaseSettings
 {
     static constexpr const char* FileName = "bd_Ostrel.mdb";
+    static constexpr const char* InstalledMarker = "org.ostrel.Ostrel.metainfo.xml";
 
     QString folder;
     QString password;
@@ -21,6 +30,8 @@ struct DatabaseSettings
     QString databasePath() const;
 
     static DatabaseSettings load(const QString& programFolder);
+    // True for a program laid out by an installation (see above).
+    static bool isInstalled(const QString& programFolder);
     // A strong random password, stored in the settings file, for the first
     // database of an installation that has none configured.
     void storeNewPassword();

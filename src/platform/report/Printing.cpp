@@ -2,10 +2,10 @@
 
 #include "platform/db/Settings.h"
 #include "platform/report/Preview.h"
+#include "platform/ui/Desktop.h"
 #include "platform/ui/Modal.h"
 
 #include <QApplication>
-#include <QFileDialog>
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPrintDialog>
@@ -185,12 +185,7 @@ bool SystemPrinting::choosePrinter(QPrinter& printer, const QString& jobTitle)
 QString SystemPrinting::saveFileName(const QString& caption, const QString& suggestedName, const QStringList& filters,
                                      QString* chosenFilter)
 {
-    QString selected = filters.value(0);
-    const QString path = QFileDialog::getSaveFileName(QApplication::activeWindow(), caption, suggestedName,
-                                                      filters.join(QStringLiteral(";;")), &selected);
-    if (chosenFilter)
-        *chosenFilter = selected;
-    return path;
+    return ui::SystemDesktop().saveFileName(caption, suggestedName, filters, chosenFilter);
 }
 
 std::unique_ptr<TextJob> SystemPrinting::startTextJob(const QString& title, const QFont& font)

@@ -1,6 +1,8 @@
 #include "platform/ui/Desktop.h"
 
+#include <QApplication>
 #include <QDesktopServices>
+#include <QFileDialog>
 #include <QProcess>
 #include <QStandardPaths>
 
@@ -55,6 +57,17 @@ void SystemDesktop::startCalculator()
         if (!path.isEmpty() && QProcess::startDetached(path, {}))
             return;
     }
+}
+
+QString SystemDesktop::saveFileName(const QString& caption, const QString& suggestedPath, const QStringList& filters,
+                                   QString* chosenFilter)
+{
+    QString selected = filters.value(0);
+    const QString path = QFileDialog::getSaveFileName(QApplication::activeWindow(), caption, suggestedPath,
+                                                      filters.join(QStringLiteral(";;")), &selected);
+    if (chosenFilter)
+        *chosenFilter = selected;
+    return path;
 }
 
 } // namespace ui

@@ -6,8 +6,9 @@
 
 namespace ui {
 
-// What the program asks of the desktop: web pages, folders and the
-// calculator. Tests replace it so that nothing real is started.
+// What the program asks of the desktop: web pages, folders, the
+// calculator and where to save a file. Tests replace it so that nothing
+// real is started and no dialog opens.
 class DesktopService
 {
 public:
@@ -15,6 +16,11 @@ public:
     virtual void openUrl(const QUrl& url) = 0;          // in the default browser; failures are silent
     virtual void openFolder(const QString& folder) = 0; // in the file manager
     virtual void startCalculator() = 0;
+    // The file dialog "save as": the path chosen (empty when cancelled),
+    // starting at suggestedPath, and in chosenFilter the filter chosen of
+    // filters ("Planilha do Excel (*.xlsx)").
+    virtual QString saveFileName(const QString& caption, const QString& suggestedPath, const QStringList& filters,
+                                 QString* chosenFilter) = 0;
 };
 
 DesktopService& desktop();
@@ -39,6 +45,8 @@ public:
     void openUrl(const QUrl& url) override;
     void openFolder(const QString& folder) override;
     void startCalculator() override;
+    QString saveFileName(const QString& caption, const QString& suggestedPath, const QStringList& filters,
+                         QString* chosenFilter) override;
 };
 
 // Records what was asked, for tests.
@@ -48,10 +56,25 @@ public:
     QList<QUrl> urls;
     QStringList folders;
     int calculators = 0;
+    // The file dialog's answer (savePath empty: cancelled; saveFilter empty:
+    // the first filter) and what it was offered.
+    QString savePath;
+    QString saveFilter;
+    QStringList suggestedPaths;
+    QStringList saveFilters;
 
     void openUrl(const QUrl& url) override { urls.append(url); }
     void openFolder(const QString& folder) override { folders.append(folder); }
     void startCalculator() override { ++calculators; }
+    QString saveFileName(const QString&, const QString& suggestedPath, const QStringList& filters,
+                         QString* chosenFilter) override
+    {
+        suggestedPaths.append(suggestedPath);
+        saveFilters = filters;
+        if (chosenFilter)
+            *chosenFilter = saveFilter.isEmpty() ? filters.value(0) : saveFilter;
+        return savePath;
+    }
 };
 
 } // namespace ui

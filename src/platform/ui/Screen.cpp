@@ -86,7 +86,7 @@ bool Screen::eventFilter(QObject* watched, QEvent* event)
     }
     if ((type != QEvent::KeyPress && type != QEvent::ShortcutOverride) || closing_)
         return false;
-    if (!escapeCloses_ && !enterMovesNext_)
+    if (!escapeCloses_ && !enterMovesNext_ && keyActions_.isEmpty())
         return false;
     if (!ownsWidget(watched))
         return false;
@@ -99,7 +99,9 @@ bool Screen::eventFilter(QObject* watched, QEvent* event)
     const bool escape = escapeCloses_ && key->key() == Qt::Key_Escape;
     const bool enter = enterMovesNext_ && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
         && !keepsEnter(static_cast<QWidget*>(watched), this);
-    if (!escape && !enter)
+    const auto action = keyActions_.constFind(key->key());
+    const bool screenKey = action != keyActions_.cend();
+    if (!escape && !enter && !screenKey)
         return false;
 
     // A shortcut on the same key (a control's or a menu's) must not take
@@ -108,13 +110,24 @@ bool Screen::eventFilter(QObject* watched, QEvent* event)
     if (type == QEvent::ShortcutOverride)
         return true;
 
-    if (escape)
+    if (screenKey) {
+        const std::function<void()> run = *action; // may replace the key's action
+        runGuarded(run);
+    } else if (escape)
         closeScreen();
     else if (auto* button = qobject_cast<QPushButton*>(watched); button && button->isEnabled())
         button->click(); // a focused button is pressed, not passed over
     else
         focusNextPrevChild(true);
     return true;
+}
+
+void Screen::setKeyAction(int key, std::function<void()> action)
+{
+    if (action)
+        keyActions_.insert(key, std::move(action));
+    else
+        keyActions_.remove(key);
 }
 
 void Screen::closeScreen()

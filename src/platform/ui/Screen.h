@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QPointer>
 #include <QWidget>
@@ -46,6 +47,11 @@ public:
     bool escapeCloses() const { return escapeCloses_; }
     void setEnterMovesNext(bool on) { enterMovesNext_ = on; }
     bool enterMovesNext() const { return enterMovesNext_; }
+    // A key of the screen (Insert, F7, F12): pressed without modifiers
+    // wherever the focus is on the screen, it runs action instead of
+    // reaching the control; errors go to the error box. Also a disabled
+    // action is the screen's: the key then does nothing.
+    void setKeyAction(int key, std::function<void()> action);
 
     // Whenever source reports a change: "Novo" enabled only while browsing,
     // "Cancelar" and "Salvar" only while a row is edited or inserted, and
@@ -108,6 +114,7 @@ private:
     bool closing_ = false;
 
     QList<Following> following_;
+    QHash<int, std::function<void()>> keyActions_;
     QList<QPointer<Screen>> owned_; // opened from this screen, closing with it
 };
 

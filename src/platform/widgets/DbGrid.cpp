@@ -6,13 +6,29 @@
 #include "platform/ui/Messages.h"
 #include "platform/widgets/AccessibleNamer.h"
 #include "platform/widgets/GridDelegate.h"
+#include "platform/widgets/GridExport.h"
 #include "platform/widgets/GridHeader.h"
 
+#include <QAction>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QScopedValueRollback>
 
 namespace widgets {
+
+DbGrid* DbGrid::list(const QString& objectName, const QString& accessibleName, db::DataSource* source,
+                     const QList<GridColumn>& columns, QWidget* parent)
+{
+    auto* grid = new DbGrid(parent);
+    grid->setObjectName(objectName);
+    grid->setAccessibleName(accessibleName);
+    grid->setReadOnly(true);
+    grid->setRowSelect(true);
+    grid->setColumns(columns);
+    grid->setDataSource(source);
+    grid->horizontalHeader()->setStretchLastSection(true);
+    return grid;
+}
 
 DbGrid::DbGrid(QWidget* parent)
     : QTableView(parent), model_(new DatasetModel(this)), delegate_(new GridDelegate(this))
@@ -33,6 +49,13 @@ DbGrid::DbGrid(QWidget* parent)
     verticalHeader()->hide();
     horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     horizontalHeader()->setHighlightSections(false);
+
+    exportAction_ = new QAction(QString::fromUtf8("Exportar…"), this);
+    exportAction_->setObjectName(QStringLiteral("ActExportar"));
+    exportAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
+    exportAction_->setShortcutContext(Qt::WidgetShortcut);
+    exportAction_->setShortcutVisibleInContextMenu(true);
+    connect(exportAction_, &QAction::triggered, this, [this] { exportGrid(*this); });
 
     connect(model_, &DatasetModel::cursorMoved, this, &DbGrid::followDataset);
     connect(model_, &QAbstractItemModel::modelReset, this, &DbGrid::applyWidths);
@@ -67,6 +90,11 @@ void DbGrid::setReadOnly(bool readOnly)
 {
     readOnly_ = readOnly;
     model_->setEditable(!readOnly);
+    if (readOnly)
+        addAction(exportAction_);
+    else
+        removeAction(exportAction_);
+    setContextMenuPolicy(readOnly ? Qt::ActionsContextMenu : Qt::DefaultContextMenu);
     setEditTriggers(readOnly ? QAbstractItemView::NoEditTriggers
                              : QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
                                    | QAbstractItemView::AnyKeyPressed);
@@ -169,6 +197,13 @@ void DbGrid::keyPressEvent(QKeyEvent* event)
     if (event->key() == Qt::Key_Delete && event->modifiers() == Qt::ControlModifier) {
         event->accept();
         deleteRecord();
+        return;
+    }
+    // Reached when the shortcut did not run the action (it was not looked up
+    // for this key press).
+    if (readOnly_ && QKeySequence(event->keyCombination()) == exportAction_->shortcut()) {
+        event->accept();
+        exportAction_->trigger();
         return;
     }
     QTableView::keyPressEvent(event);

@@ -20,6 +20,9 @@ class GridDelegate;
 // Editable (not read-only): editing a cell puts the row into edit when the
 // data source's autoEdit allows it, and writes the field when the cell is
 // left; Ctrl+Delete asks "Delete record?" and deletes the current row.
+//
+// Read-only: its context menu and Ctrl+E offer "Exportar…", every row of
+// the list to a spreadsheet file (GridExport).
 class DbGrid : public QTableView
 {
     Q_OBJECT
@@ -31,6 +34,10 @@ public:
     using CellPainter = std::function<bool(QPainter*, QStyleOptionViewItem& option, int row, const db::Field&)>;
 
     explicit DbGrid(QWidget* parent = nullptr);
+    // A list grid of a screen: read-only, whole rows selected, over source
+    // with these columns, the last one stretched to the grid's width.
+    static DbGrid* list(const QString& objectName, const QString& accessibleName, db::DataSource* source,
+                        const QList<GridColumn>& columns, QWidget* parent);
 
     void setDataSource(db::DataSource* source);
     db::DataSource* dataSource() const { return model_->dataSource(); }
@@ -51,6 +58,8 @@ public:
 
     // The field of the current column.
     db::Field* selectedField() const;
+    // "Exportar…" (Ctrl+E), offered while the grid is read-only.
+    QAction* exportAction() const { return exportAction_; }
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -70,6 +79,7 @@ private:
     GridDelegate* delegate_;
     AccessibleNamer* namer_;
     CellPainter painter_;
+    QAction* exportAction_;
     bool readOnly_ = false;
     bool rowSelect_ = false;
     bool following_ = false; // selecting the dataset's row

@@ -3,6 +3,8 @@
 #include <functional>
 #include <initializer_list>
 
+class QColor;
+
 class QGridLayout;
 class QLabel;
 class QString;
@@ -28,5 +30,14 @@ void setTabOrder(std::initializer_list<QWidget*> controls);
 void onLeave(QWidget* control, std::function<void()> handler);
 // Runs handler when control gets the focus, whatever the reason.
 void onEnter(QWidget* control, std::function<void()> handler);
+
+} // namespace widgets
+
+namespace widgets {
+
+// The colour a control's text is typed on (search boxes, read-only amounts).
+void setBaseColour(QWidget* control, const QColor& colour);
+// The colour of a control's text, shown or typed.
+void setTextColour(QWidget* control, const QColor& colour);
 
 } // namespace widgets

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QStandardPaths>
 
 #include <gtest/gtest.h>
 
@@ -173,3 +174,49 @@ TEST(Settings, ReadSettingFindsAKeyOfAnySectionOrFallsBack)
 }
 
 } // namespace
+
+// An installed program cannot write its own folder: its settings and data go
+// to the user's data folder, unless an ostrel.ini beside it keeps them there
+// or the environment names the folder. A program outside an installed
+// layout (a build folder) keeps them beside itself.
+TEST(Settings, AnInstalledProgramKeepsItsDataInTheUsersFolder)
+{
+    ScopedEnv passwordEnv("OSTREL_DB_PASSWORD", std::nullopt);
+    TempDir dir;
+    ScopedEnv dataHome("XDG_DATA_HOME", dir.file(QStringLiteral("home/.local/share")).toUtf8());
+    const QString bin = dir.file(QStringLiteral("usr/bin"));
+    ASSERT_TRUE(QDir().mkpath(bin));
+    ASSERT_TRUE(QDir().mkpath(dir.file(QStringLiteral("usr/share/metainfo"))));
+    const QString user = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    ASSERT_TRUE(user.startsWith(dir.file(QStringLiteral("home/.local/share/"))));
+
+    {
+        ScopedEnv folderEnv("OSTREL_DATA_DIR", std::nullopt);
+        EXPECT_FALSE(DatabaseSettings::isInstalled(bin));
+        EXPECT_EQ(DatabaseSettings::load(bin).folder, bin); // no marker: as a build folder
+    }
+    writeBytes(dir.file(QStringLiteral("usr/share/metainfo/")) + QLatin1String(DatabaseSettings::InstalledMarker), "<component/>");
+    EXPECT_TRUE(DatabaseSettings::isInstalled(bin));
+    {
+        ScopedEnv folderEnv("OSTREL_DATA_DIR", std::nullopt);
+        DatabaseSettings s = DatabaseSettings::load(bin);
+        EXPECT_EQ(s.folder, user);
+        EXPECT_EQ(s.iniPath, user + QStringLiteral("/ostrel.ini"));
+        s.storeNewPassword(); // creates the user's folder
+        EXPECT_EQ(unixMode(s.iniPath), 0600u);
+        EXPECT_EQ(DatabaseSettings::load(bin).password, s.password);
+    }
+    {
+        ScopedEnv folderEnv("OSTREL_DATA_DIR", QByteArray("/srv/loja"));
+        const DatabaseSettings s = DatabaseSettings::load(bin);
+        EXPECT_EQ(s.folder, QStringLiteral("/srv/loja"));
+        EXPECT_EQ(s.iniPath, user + QStringLiteral("/ostrel.ini"));
+    }
+    {
+        ScopedEnv folderEnv("OSTREL_DATA_DIR", std::nullopt);
+        writeBytes(bin + QStringLiteral("/ostrel.ini"), "[Banco]\nPasta=dados\n");
+        const DatabaseSettings s = DatabaseSettings::load(bin);
+        EXPECT_EQ(s.folder, bin + QStringLiteral("/dados"));
+        EXPECT_EQ(s.iniPath, bin + QStringLiteral("/ostrel.ini"));
+    }
+}

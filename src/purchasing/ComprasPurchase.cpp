@@ -1,0 +1,318 @@
+#include "purchasing/ComprasPurchase.h"
+
+#include "data/Dados.h"
+#include "platform/db/Connection.h"
+#include "platform/db/DataSource.h"
+#include "platform/db/Dataset.h"
+#include "platform/db/Errors.h"
+#include "platform/db/Formats.h"
+
+#include <QHash>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString MoneyFormat = u",0.00"_s;
+
+QString s(const char* latin1)
+{
+    return QString::fromLatin1(latin1);
+}
+
+} // namespace
+
+const QString ComprasPurchase::NothingToPost = u"Não Exite Dados para Lançamento!"_s;
+
+ComprasPurchase::ComprasPurchase(TTab& tab, QObject* parent)
+    : QObject(parent), tab_(tab)
+{
+    db::Connection* connection = tab.ADOConnection1;
+    TbConfig = tab.TbConfig;
+
+    // The suppliers: creditors that are suppliers, by name.
+    QryCedente = new db::Dataset(connection, this, u"QryCedente"_s);
+    QryCedente->setTableName(u"Cedente"_s);
+    QryCedente->setFilter(u"Fornecedor = True"_s);
+    QryCedente->setIndexFieldNames(u"Nome"_s);
+    QryCedente->setReadOnly(true);
+    dsCedente = new db::DataSource(QryCedente, this, u"dsCedente"_s);
+
+    // Every product, active or not, by name: the lines' choice and names.
+    QryProdutos = new db::Dataset(connection, this, u"QryProdutos"_s);
+    QryProdutos->setTableName(u"Produtos"_s);
+    QryProdutos->setFilter(u"Reg > 0"_s);
+    QryProdutos->setIndexFieldNames(u"Nome"_s);
+    QryProdutos->setReadOnly(true);
+    dsProdutos = new db::DataSource(QryProdutos, this, u"dsProdutos"_s);
+
+    // The purchases waiting to be posted, in stored order.
+    TbCompras = new db::Dataset(connection, this, u"TbCompras"_s);
+    TbCompras->setTableName(u"Compras"_s);
+    TbCompras->setFilter(u"Estok = False"_s);
+    TbCompras->field(u"CdCedente"_s).setRequired(true);
+    TbCompras->field(u"Data"_s).setRequired(true);
+    TbCompras->field(u"Valor"_s).setDisplayFormat(MoneyFormat);
+    TbCompras->addLookupField(u"For_necedor"_s, u"CdCedente"_s, tab.TbCedente, u"Cod"_s, u"Nome"_s, 40);
+    TbCompras->addLookupField(u"Fornec_Contato"_s, u"CdCedente"_s, tab.TbCedente, u"Cod"_s, u"Contato"_s);
+    TbCompras->addLookupField(u"Fornec_Fone"_s, u"CdCedente"_s, tab.TbCedente, u"Cod"_s, u"Fone"_s);
+    TbCompras->onNewRecord = [](db::Dataset& purchase) { purchase.field(u"Estok"_s).setBoolean(false); };
+    dsCompras = new db::DataSource(TbCompras, this, u"dsCompras"_s);
+
+    // The current purchase's lines; a new line belongs to it.
+    TbComprasItens = new db::Dataset(connection, this, u"TbComprasItens"_s);
+    TbComprasItens->setTableName(u"ComprasItens"_s);
+    TbComprasItens->setMasterLink(dsCompras, u"Cod"_s, u"CdCompra"_s);
+    for (const char* column : {"CdCompra", "CdItem", "Qtd", "VrUnit", "VrVenda", "VrMin"})
+        TbComprasItens->field(s(column)).setRequired(true);
+    for (const char* column : {"Qtd", "VrUnit", "VrVenda", "VrMin", "VrTotal"})
+        TbComprasItens->field(s(column)).setDisplayFormat(MoneyFormat);
+    TbComprasItens->addLookupField(u"Cod_Prod"_s, u"CdItem"_s, QryProdutos, u"Reg"_s, u"Cod"_s);
+    TbComprasItens->addLookupField(u"Nome_Item"_s, u"CdItem"_s, QryProdutos, u"Reg"_s, u"Nome"_s, 48);
+    // Every save of a line, on every path: its total from its quantity and cost.
+    TbComprasItens->beforePost = [](db::Dataset& line) {
+        line.field(u"VrTotal"_s).setMoney(line.field(u"VrUnit"_s).asMoney().times(line.field(u"Qtd"_s).asFloat()));
+    };
+    dsComprasItens = new db::DataSource(TbComprasItens, this, u"dsComprasItens"_s);
+
+    QrySum = new db::Dataset(connection, this, u"QrySum"_s);
+    QrySum->setSql(u"SELECT SUM(VrTotal) AS Total FROM ComprasItens WHERE CdCompra = :Cod"_s);
+    QrySum->setParam(u"Cod"_s, db::Value(0));
+    QrySum->declareField(u"Total"_s, db::FieldKind::Currency).setDisplayFormat(MoneyFormat);
+    QrySum->setReadOnly(true);
+
+    // The products of one purchase, written by its posting; the data
+    // module's low-stock rule runs on each.
+    posting_ = new db::Dataset(connection, this, u"QryLancamento"_s);
+    posting_->setTableName(u"Produtos"_s);
+    posting_->setColumnNames({u"Reg"_s, u"QtdEstoque"_s, u"VrVenda"_s, u"VrMinimo"_s, u"VrTotal"_s, u"QtdUltCp"_s,
+                              u"VrUltCp"_s, u"DataUltCp"_s, u"CdFornecedor"_s, u"QtdEstoqMin"_s, u"EstoqMin"_s});
+    posting_->setFilter(u"Reg IN (SELECT CdItem FROM ComprasItens WHERE CdCompra = :Compra)"_s);
+    posting_->beforePost = &TTab::markLowStock;
+}
+
+void ComprasPurchase::open()
+{
+    for (db::Dataset* dataset : {TbConfig, tab_.TbCedente, QryCedente, QryProdutos, TbCompras, TbComprasItens})
+        if (!dataset->isActive())
+            dataset->open();
+    total();
+}
+
+void ComprasPurchase::close()
+{
+    for (db::Dataset* dataset : {QryCedente, QryProdutos, TbCompras, TbComprasItens, QrySum, posting_})
+        dataset->close();
+}
+
+db::Money ComprasPurchase::proposedPrice(db::Money cost, db::Money markupPercent)
+{
+    return cost + cost.percent(markupPercent);
+}
+
+bool ComprasPurchase::hasPurchase() const
+{
+    return TbCompras->isActive() && !TbCompras->isEmpty();
+}
+
+db::Value ComprasPurchase::purchaseKey() const
+{
+    return hasPurchase() ? TbCompras->field(u"Cod"_s).value() : db::Value();
+}
+
+int ComprasPurchase::lineCount() const
+{
+    return TbComprasItens->isActive() ? TbComprasItens->recordCount() : 0;
+}
+
+db::Money ComprasPurchase::total()
+{
+    const db::Value cod = purchaseKey();
+    QrySum->close();
+    QrySum->setParam(u"Cod"_s, cod.isNull() ? db::Value(0) : cod);
+    QrySum->open();
+    return QrySum->field(u"Total"_s).asMoney();
+}
+
+void ComprasPurchase::newPurchase()
+{
+    if (TbComprasItens->isEditing())
+        TbComprasItens->cancel();
+    TbCompras->append();
+}
+
+bool ComprasPurchase::newLine()
+{
+    if (!hasPurchase()) {
+        newPurchase();
+        return false;
+    }
+    TbComprasItens->append();
+    return true;
+}
+
+bool ComprasPurchase::setLineProduct(const QString& code)
+{
+    const std::optional<qint64> number = db::parseInteger(code.trimmed());
+    const db::Value reg = number ? tab_.ADOConnection1->scalar(
+                                       u"SELECT Reg FROM Produtos WHERE Cod = ?1 AND Reg > 0 ORDER BY Reg LIMIT 1"_s,
+                                       {db::Value(*number)})
+                                 : db::Value();
+    if (reg.isNull())
+        return false;
+    // Not being entered, the line refuses the change (the data layer's error).
+    TbComprasItens->field(u"CdItem"_s).setValue(reg);
+    return true;
+}
+
+void ComprasPurchase::proposeLinePrices()
+{
+    if (!TbComprasItens->isEditing())
+        return;
+    db::Dataset& line = *TbComprasItens;
+    const db::Money cost = line.field(u"VrUnit"_s).asMoney();
+    const bool settings = TbConfig->isActive() && !TbConfig->isEmpty();
+    const db::Money saleMarkup = settings ? TbConfig->field(u"IndeceVrVenda"_s).asMoney() : db::Money();
+    const db::Money minimumMarkup = settings ? TbConfig->field(u"IndeceVrMinimo"_s).asMoney() : db::Money();
+    line.field(u"VrTotal"_s).setMoney(cost.times(line.field(u"Qtd"_s).asFloat()));
+    line.field(u"VrVenda"_s).setMoney(proposedPrice(cost, saleMarkup));
+    line.field(u"VrMin"_s).setMoney(proposedPrice(cost, minimumMarkup));
+}
+
+void ComprasPurchase::saveLine()
+{
+    if (TbComprasItens->isEditing())
+        TbComprasItens->post(); // its rule sets VrTotal
+}
+
+void ComprasPurchase::cancelLine()
+{
+    if (!TbComprasItens->isEditing())
+        return;
+    TbComprasItens->cancel();
+    TbComprasItens->first();
+}
+
+void ComprasPurchase::removeLine()
+{
+    if (TbComprasItens->isActive() && !TbComprasItens->isEmpty() && !TbComprasItens->isEditing())
+        TbComprasItens->remove();
+}
+
+QString ComprasPurchase::refusalInFile(qint64 purchase)
+{
+    db::Connection& c = *tab_.ADOConnection1;
+    const db::Value posted = c.scalar(u"SELECT Estok FROM Compras WHERE Cod = ?1"_s, {db::Value(purchase)});
+    if (posted.isNull())
+        return u"A compra %1 não existe mais."_s.arg(purchase);
+    if (posted.toInt() != 0)
+        return u"A compra %1 já foi lançada no estoque."_s.arg(purchase);
+    if (c.scalar(u"SELECT COUNT(*) FROM ComprasItens WHERE CdCompra = ?1"_s, {db::Value(purchase)}).toInt() == 0)
+        return NothingToPost;
+    // The first line whose product is gone, by its place among the lines.
+    db::Statement missing = c.prepare(
+        u"SELECT (SELECT COUNT(*) FROM ComprasItens j WHERE j.CdCompra = i.CdCompra AND j.Cod <= i.Cod), i.CdItem "
+        "FROM ComprasItens i LEFT JOIN Produtos p ON p.Reg = i.CdItem "
+        "WHERE i.CdCompra = ?1 AND p.Reg IS NULL ORDER BY i.Cod LIMIT 1"_s);
+    missing.bind(1, db::Value(purchase));
+    if (!missing.step())
+        return {};
+    const qint64 place = missing.intAt(0), item = missing.intAt(1);
+    missing.reset();
+    return u"O produto do item %1 desta compra (registro %2) não foi encontrado no cadastro.\n\n"
+           "Nada foi lançado no estoque: corrija ou remova o item e lance a compra novamente."_s
+        .arg(place)
+        .arg(item);
+}
+
+QString ComprasPurchase::refusalToPost()
+{
+    if (!hasPurchase() || purchaseKey().isNull())
+        return NothingToPost;
+    return refusalInFile(purchaseKey().toInt());
+}
+
+void ComprasPurchase::postToStock()
+{
+    const db::Value key = purchaseKey();
+    if (key.isNull())
+        throw db::Error(NothingToPost);
+    const qint64 purchase = key.toInt();
+    db::Connection& c = *tab_.ADOConnection1;
+
+    db::Transaction posting(c);
+    if (const QString refusal = refusalInFile(purchase); !refusal.isEmpty())
+        throw db::Error(refusal);
+
+    // The purchase and its lines as the file holds them.
+    db::Dataset head(&c);
+    head.setSql(u"SELECT CdCedente, Data FROM Compras WHERE Cod = :Compra"_s);
+    head.setParam(u"Compra"_s, key);
+    head.setReadOnly(true);
+    head.open();
+    db::Dataset lines(&c);
+    lines.setSql(u"SELECT CdItem, Qtd, VrUnit, VrVenda, VrMin FROM ComprasItens WHERE CdCompra = :Compra ORDER BY Cod"_s);
+    lines.setParam(u"Compra"_s, key);
+    lines.setReadOnly(true);
+    lines.open();
+
+    posting_->close();
+    posting_->setParam(u"Compra"_s, key);
+    posting_->open();
+    QHash<qint64, int> rowOfProduct;
+    db::Field& reg = posting_->field(u"Reg"_s);
+    for (int recNo = 1; recNo <= posting_->recordCount(); ++recNo)
+        rowOfProduct.insert(posting_->atPosition(recNo - 1, [&] { return reg.asInteger(); }), recNo);
+
+    const db::Value supplier = head.field(u"CdCedente"_s).value();
+    const QDateTime date = head.field(u"Data"_s).asDateTime();
+    db::Field& item = lines.field(u"CdItem"_s);
+    db::Field& qtd = lines.field(u"Qtd"_s);
+    db::Field& cost = lines.field(u"VrUnit"_s);
+    db::Field& sale = lines.field(u"VrVenda"_s);
+    db::Field& minimum = lines.field(u"VrMin"_s);
+    db::Field& stock = posting_->field(u"QtdEstoque"_s);
+    QList<db::Value> products;
+    for (lines.first(); !lines.eof(); lines.next()) {
+        // Every product was found above, within this same transaction.
+        posting_->setRecNo(rowOfProduct.value(item.asInteger()));
+        posting_->edit();
+        const double quantity = stock.asFloat() + qtd.asFloat();
+        stock.setFloat(quantity);
+        posting_->field(u"VrVenda"_s).setMoney(sale.asMoney());
+        posting_->field(u"VrMinimo"_s).setMoney(minimum.asMoney());
+        posting_->field(u"VrTotal"_s).setMoney(sale.asMoney().times(quantity));
+        posting_->field(u"QtdUltCp"_s).setFloat(qtd.asFloat());
+        posting_->field(u"VrUltCp"_s).setMoney(cost.asMoney());
+        posting_->field(u"CdFornecedor"_s).setValue(supplier);
+        posting_->field(u"DataUltCp"_s).setDateTime(date);
+        posting_->post();
+        products << item.value();
+    }
+
+    {
+        db::HeldControls held{TbCompras, TbComprasItens};
+        if (TbCompras->field(u"Cod"_s).value() != key)
+            TbCompras->locate(u"Cod"_s, key);
+        TbCompras->edit();
+        TbCompras->field(u"Estok"_s).setBoolean(true);
+        TbCompras->post(); // it leaves the waiting purchases
+    }
+    // The copies other screens read the products from.
+    if (tab_.TbProdutos->isActive())
+        tab_.TbProdutos->refreshRows(products);
+    if (QryProdutos->isActive())
+        QryProdutos->refreshRows(products);
+    posting.commit();
+    posting_->close();
+}
+
+void ComprasPurchase::reloadProducts()
+{
+    if (QryProdutos->isActive())
+        QryProdutos->reopen();
+    // A line being entered is the operator's: it stays, and the lines are
+    // read again with the next call.
+    if (TbComprasItens->isActive() && !TbComprasItens->isEditing())
+        TbComprasItens->reopen();
+}

@@ -1,0 +1,66 @@
+#pragma once
+
+// The main window with the purchasing screens, ready for the keyboard,
+// over a supplier and three products.
+#include "registers/RegisterFixture.h"
+#include "registers/ScreenChecks.h"
+
+#include "PurchasingFixture.h"
+#include "payables/PayablesScreens.h"
+#include "purchasing/PurchasingScreens.h"
+#include "sales/SalesScreens.h"
+
+class PurchasingScreenTest : public RegisterTest
+{
+protected:
+    void SetUp() override
+    {
+        addSalesScreens();
+        addPurchasingScreens();
+        addPayablesScreens();
+        db::Connection& c = *tab->ADOConnection1;
+        purchasing_test::addSupplier(c);
+        purchasing_test::addProduct(c, 1, 101, QStringLiteral("Parafuso 3/8"), 10, 12);
+        purchasing_test::addProduct(c, 2, 102, QStringLiteral("Porca 3/8"), 4);
+        purchasing_test::addProduct(c, 3, 103, QStringLiteral("Arruela lisa"), 0);
+        purchasing_test::setMarkups(c, 50, 20);
+        RegisterTest::SetUp();
+    }
+
+    template <typename T>
+    T* openScreen(const char* item)
+    {
+        auto* screen = qobject_cast<T*>(choose(item));
+        EXPECT_NE(screen, nullptr) << item;
+        if (screen)
+            screen->activateWindow();
+        return screen;
+    }
+
+    static QWidget* focus() { return QApplication::focusWidget(); }
+    static void key(Qt::Key k) { QTest::keyClick(focus(), k); }
+    static void keys(const QString& text) { type(focus(), text); }
+    // The operator types over what a box holds and leaves it with Enter.
+    static void typeOver(QWidget* box, const QString& text)
+    {
+        box->setFocus(Qt::MouseFocusReason);
+        QTest::keyClick(box, Qt::Key_Home);
+        QTest::keyClick(box, Qt::Key_End, Qt::ShiftModifier);
+        type(box, text);
+        QTest::keyClick(box, Qt::Key_Return);
+    }
+    QString product(qint64 reg, const QString& columns)
+    {
+        QStringList parts;
+        for (const QString& column : columns.split(u','))
+            parts << QStringLiteral("ifnull(%1, 'NULL')").arg(column.trimmed());
+        return sql(QStringLiteral("SELECT %1 FROM Produtos WHERE Reg = ?1").arg(parts.join(QStringLiteral(" || '|' || "))), {reg});
+    }
+    bool shown(const QString& text) const
+    {
+        for (const auto& m : messages.shown())
+            if (m.text == text)
+                return true;
+        return false;
+    }
+};
