@@ -120,15 +120,9 @@ QWidget* TFContatos::buildCadastro()
 {
     auto* page = new QWidget(this);
     page->setObjectName(u"TabCadastro"_s);
-    const auto edit = [this, page](const char* name, const char* field) {
-        auto* e = new widgets::DbEdit(dsContatos, QString::fromLatin1(field), page);
-        e->setObjectName(QString::fromLatin1(name));
-        return e;
-    };
+    const auto edit = [this, page](const char* name, const char* field) { return widgets::dbEdit(dsContatos, field, name, page); };
     const auto lookup = [this, page](const char* name, const char* field, db::DataSource* list) {
-        auto* combo = new widgets::DbLookupComboBox(dsContatos, QString::fromLatin1(field), list, page);
-        combo->setObjectName(QString::fromLatin1(name));
-        return combo;
+        return widgets::dbLookup(dsContatos, field, list, name, page);
     };
 
     // "Pesquisa": every contact by name; choosing one makes it current.

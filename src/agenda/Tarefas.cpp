@@ -52,11 +52,7 @@ TFTarefas::TFTarefas(QWidget* parent)
     ButRelatorio = ToolBar1->addButton(u"ButRelatorio"_s, 72, u"Relatório"_s);
     ButSair = ToolBar1->addButton(u"ButSair"_s, 77, u"Sair"_s);
 
-    const auto edit = [this, source](const char* name, const char* field) {
-        auto* e = new widgets::DbEdit(source, QString::fromLatin1(field), this);
-        e->setObjectName(QString::fromLatin1(name));
-        return e;
-    };
+    const auto edit = [this, source](const char* name, const char* field) { return widgets::dbEdit(source, field, name, this); };
     DbEditData = edit("DbEditData", "Data");
     DbEditDescricao = edit("DbEditDescricao", "Descricao");
     DbEditObs = edit("DbEditObs", "Obs");

@@ -102,6 +102,7 @@ TFCaixa::TFCaixa(cashbook::CaixaMovement* rules, QWidget* parent)
     connect(ButSair, &QToolButton::clicked, this, [this] { closeScreen(); });
     followState(dsCaixa, ButNovoCredito, ButCancelar, ButSalvar, {ButNovoDebito, ButImprimir, ButDeletar, ButConfirmar, DbGrid1});
 
+    subscribe(Tab, &TTab::cashEntriesClosed, [this] { refresh(); });
     setPreferredSize(QSize(900, 640));
     openPeriodData();
     followKind();

@@ -32,8 +32,9 @@ public:
     explicit TFCaixa(QWidget* parent = nullptr);
     ~TFCaixa() override;
 
-    // Reads the list and the sums again (the closing asks after a
-    // confirmation); a pending entry is left as it is.
+    // Reads the list and the sums again (on the data module's
+    // cashEntriesClosed(), after a closing's confirmation); a pending entry
+    // is left as it is.
     Q_INVOKABLE void refresh();
 
     // The toolbar's actions; errors reach the caller.

@@ -117,7 +117,7 @@ void TFCaixaFech::confirm()
     if (refused(closing->confirm(EditDataFinal->date())))
         return;
     // The movement screen lists the open entries: the confirmed ones leave it.
-    ui::screens().call(u"TFCaixa"_s, "refresh");
+    emit Tab->cashEntriesClosed();
 }
 
 void TFCaixaFech::closingSteps()

@@ -60,14 +60,12 @@ EntryForm buildEntryForm(ui::Screen* screen, db::DataSource* entries, const Entr
     EntryForm f;
     const bool editing = use == EntryUse::Edit;
     const auto edit = [&](const char* name, const char* field) {
-        auto* e = new widgets::DbEdit(entries, QString::fromLatin1(field), screen);
-        e->setObjectName(QString::fromLatin1(name));
+        auto* e = widgets::dbEdit(entries, field, name, screen);
         e->link().setDisplayOnly(!editing);
         return e;
     };
     const auto lookup = [&](const char* name, const char* field, db::DataSource* list) {
-        auto* combo = new widgets::DbLookupComboBox(entries, QString::fromLatin1(field), list, screen);
-        combo->setObjectName(QString::fromLatin1(name));
+        auto* combo = widgets::dbLookup(entries, field, list, name, screen);
         combo->setDropDownRows(15);
         combo->setMinimumWidth(170);
         combo->link().setDisplayOnly(!editing);

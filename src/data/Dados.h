@@ -83,6 +83,15 @@ public:
     // through the shared table or a screen's own dataset.
     static void markLowStock(db::Dataset& product);
 
+signals:
+    // Rows of a shared list were written by a screen: the screens that show
+    // the list subscribe and read it again. Each subscriber guards its own
+    // handler, so that one failing does not keep the others from theirs.
+    void productsChanged();  // the products screen saved a product
+    void suppliersChanged(); // the creditor screen closed (creditors added or changed)
+    void cashEntriesClosed(); // the cash closing confirmed entries: they are no longer open
+
+public:
     // A new creditor starts with its name: the creditor screen, the only
     // place creditors are inserted, puts its name field here while open.
     std::function<void()> focusCreditorName;

@@ -67,19 +67,10 @@ TFPagtoAlterar::TFPagtoAlterar(QWidget* parent)
     std::tie(QryConta2, dsConta2) = accounts("QryConta2", "dsConta2", "SELECT Cod, Nome, CdConta1 FROM Conta2");
     std::tie(QryConta3, dsConta3) = accounts("QryConta3", "dsConta3", "SELECT Cod, Nome, CdConta2 FROM Conta3");
 
-    const auto edit = [this](const char* name, const char* field) {
-        auto* e = new widgets::DbEdit(dsPagtos, QString::fromLatin1(field), this);
-        e->setObjectName(QString::fromLatin1(name));
-        return e;
-    };
-    const auto date = [this](const char* name, const char* field) {
-        auto* e = new widgets::DbDateEdit(dsPagtos, QString::fromLatin1(field), this);
-        e->setObjectName(QString::fromLatin1(name));
-        return e;
-    };
+    const auto edit = [this](const char* name, const char* field) { return widgets::dbEdit(dsPagtos, field, name, this); };
+    const auto date = [this](const char* name, const char* field) { return widgets::dbDate(dsPagtos, field, name, this); };
     const auto lookup = [this](const char* name, const char* field, db::DataSource* list) {
-        auto* combo = new widgets::DbLookupComboBox(dsPagtos, QString::fromLatin1(field), list, this);
-        combo->setObjectName(QString::fromLatin1(name));
+        auto* combo = widgets::dbLookup(dsPagtos, field, list, name, this);
         combo->setDropDownRows(21);
         return combo;
     };

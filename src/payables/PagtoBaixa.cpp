@@ -109,16 +109,8 @@ TFPagtoBaixa::TFPagtoBaixa(QWidget* parent)
     DbTextParcela->setAccessibleName(u"Parcela"_s);
     large(DbTextParcela, 16, QColor(0x00, 0x00, 0x80));
 
-    const auto edit = [this](const char* name, const char* field) {
-        auto* e = new widgets::DbEdit(dsPgto, QString::fromLatin1(field), this);
-        e->setObjectName(QString::fromLatin1(name));
-        return e;
-    };
-    const auto date = [this](const char* name, const char* field) {
-        auto* e = new widgets::DbDateEdit(dsPgto, QString::fromLatin1(field), this);
-        e->setObjectName(QString::fromLatin1(name));
-        return e;
-    };
+    const auto edit = [this](const char* name, const char* field) { return widgets::dbEdit(dsPgto, field, name, this); };
+    const auto date = [this](const char* name, const char* field) { return widgets::dbDate(dsPgto, field, name, this); };
     const auto amount = [this](const char* name, db::DataSource* source, const char* field) {
         auto* e = new widgets::DbCalcEdit(source, QString::fromLatin1(field), this);
         e->setObjectName(QString::fromLatin1(name));

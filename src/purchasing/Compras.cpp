@@ -268,6 +268,7 @@ TFCompras::TFCompras(QWidget* parent)
             newLine();
     });
 
+    subscribe(Tab, &TTab::productsChanged, [this] { reloadProducts(); });
     setPreferredSize(QSize(980, 700));
     openData({Tab->TbCedente, Tab->TbConfig});
     ui::runGuarded([this] {

@@ -40,9 +40,9 @@ class TFCompras : public ui::Screen
 public:
     explicit TFCompras(QWidget* parent = nullptr);
 
-    // Reads the products and the lines again (the products and stock
-    // screens ask after their changes).
-    Q_INVOKABLE void reloadProducts();
+    // Reads the products and the lines again (on the data module's
+    // productsChanged(), after the products and stock screens' changes).
+    void reloadProducts();
 
     // The actions, as the buttons and keys perform them; errors reach the
     // caller.

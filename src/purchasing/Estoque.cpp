@@ -46,10 +46,6 @@ const QColor Counted(0x00, 0x00, 0xff);
 const QColor SelectedCounted(0xd7, 0xfd, 0xd7);
 const QColor SelectedNotCounted(0xc1, 0xe4, 0xe8);
 
-// The screens that list products for choosing, asked to read them again
-// when this screen closes: the purchase screen first, then the order screen.
-const char* const productScreens[] = {"TFCompras", "TFPedido"};
-
 QString s(const char* latin1)
 {
     return QString::fromLatin1(latin1);
@@ -457,9 +453,7 @@ void TFEstoque::fillLastPurchasePrices()
 
 void TFEstoque::closingSteps()
 {
-    // The product lists of the other screens; each runs even when one
-    // before it failed.
-    for (const char* screen : productScreens)
-        ui::runGuarded([screen] { ui::screens().call(QString::fromLatin1(screen), "reloadProducts"); });
+    // The product lists of the other screens.
+    emit Tab->productsChanged();
     QryProdutos->close();
 }

@@ -33,17 +33,10 @@ TFClientes::TFClientes(QWidget* parent)
     db::DataSource* source = dsQryClientes;
 
     ToolBar1 = new widgets::ScreenToolBar(this);
-    ButNovo = ToolBar1->addButton(QStringLiteral("ButNovo"), 1, {}, QStringLiteral("Novo"));
-    ButCancelar = ToolBar1->addButton(QStringLiteral("ButCancelar"), 23, {}, QStringLiteral("Cancelar"));
-    ButSalvar = ToolBar1->addButton(QStringLiteral("ButSalvar"), 6, {}, QStringLiteral("Salvar"));
-    ToolBar1->addSeparator();
-    ButSair = ToolBar1->addButton(QStringLiteral("ButSair"), 77, QStringLiteral("Sair"));
+    ToolBar1->addRegisterButtons(nullptr, widgets::ScreenToolBar::Hints::ExitOnly,
+                                 {nullptr, &ButNovo, &ButCancelar, &ButSalvar, &ButSair});
 
-    const auto edit = [this, source](const char* name, const char* field) {
-        auto* e = new widgets::DbEdit(source, QString::fromLatin1(field), this);
-        e->setObjectName(QString::fromLatin1(name));
-        return e;
-    };
+    const auto edit = [this, source](const char* name, const char* field) { return widgets::dbEdit(source, field, name, this); };
     DbEditCod = edit("DbEditCod", "Cod");
     DbEditNome = edit("DbEditNome", "Nome");
     DbEditEndereco = edit("DbEditEndereco", "Endereco");
@@ -59,9 +52,7 @@ TFClientes::TFClientes(QWidget* parent)
     DbCheckAtivo->setObjectName(QStringLiteral("DbCheckAtivo"));
 
     const auto lookup = [this, source](const char* name, const char* field, db::DataSource* list) {
-        auto* combo = new widgets::DbLookupComboBox(source, QString::fromLatin1(field), list, this);
-        combo->setObjectName(QString::fromLatin1(name));
-        return combo;
+        return widgets::dbLookup(source, field, list, name, this);
     };
     DbLookupBairro = lookup("DbLookupBairro", "CdBairro", Tab->dsBairro);
     DbLookupCidade = lookup("DbLookupCidade", "CdCidade", Tab->dsCidade);
@@ -88,26 +79,16 @@ TFClientes::TFClientes(QWidget* parent)
     auto* fields = new QGridLayout;
     fields->setHorizontalSpacing(8);
     DbEditCod->setFixedWidth(80);
-    fields->addWidget(buddyLabel(QStringLiteral("Cod"), DbEditCod), 0, 0);
-    fields->addWidget(DbEditCod, 0, 1, Qt::AlignLeft);
-    fields->addWidget(buddyLabel(QStringLiteral("Nome"), DbEditNome), 1, 0);
-    fields->addWidget(DbEditNome, 1, 1, 1, 3);
-    fields->addWidget(buddyLabel(QStringLiteral("Endereco"), DbEditEndereco), 2, 0);
-    fields->addWidget(DbEditEndereco, 2, 1, 1, 3);
-    fields->addWidget(buddyLabel(QStringLiteral("CEP"), DbEditCEP), 3, 0);
-    fields->addWidget(DbEditCEP, 3, 1);
-    fields->addWidget(buddyLabel(QStringLiteral("CPF / CNPJ"), DbEditCpf), 4, 0);
-    fields->addWidget(DbEditCpf, 4, 1);
-    fields->addWidget(buddyLabel(QString::fromUtf8("Identidade / Inscrição"), DbEditIdentidade), 4, 2);
-    fields->addWidget(DbEditIdentidade, 4, 3);
-    fields->addWidget(buddyLabel(QStringLiteral("Fone"), DbEditFone), 5, 0);
-    fields->addWidget(DbEditFone, 5, 1);
-    fields->addWidget(buddyLabel(QStringLiteral("Celular"), DbEditCelular), 5, 2);
-    fields->addWidget(DbEditCelular, 5, 3);
-    fields->addWidget(buddyLabel(QStringLiteral("Email"), DbEditEmail), 6, 0);
-    fields->addWidget(DbEditEmail, 6, 1, 1, 3);
-    fields->addWidget(buddyLabel(QStringLiteral("DataCadastro"), DbDateCadastro), 7, 0);
-    fields->addWidget(DbDateCadastro, 7, 1);
+    widgets::addBeside(fields, 0, 0, QStringLiteral("Cod"), DbEditCod, 1, Qt::AlignLeft);
+    widgets::addBeside(fields, 1, 0, QStringLiteral("Nome"), DbEditNome, 3);
+    widgets::addBeside(fields, 2, 0, QStringLiteral("Endereco"), DbEditEndereco, 3);
+    widgets::addBeside(fields, 3, 0, QStringLiteral("CEP"), DbEditCEP);
+    widgets::addBeside(fields, 4, 0, QStringLiteral("CPF / CNPJ"), DbEditCpf);
+    widgets::addBeside(fields, 4, 2, QString::fromUtf8("Identidade / Inscrição"), DbEditIdentidade);
+    widgets::addBeside(fields, 5, 0, QStringLiteral("Fone"), DbEditFone);
+    widgets::addBeside(fields, 5, 2, QStringLiteral("Celular"), DbEditCelular);
+    widgets::addBeside(fields, 6, 0, QStringLiteral("Email"), DbEditEmail, 3);
+    widgets::addBeside(fields, 7, 0, QStringLiteral("DataCadastro"), DbDateCadastro);
     fields->addWidget(DbCheckAtivo, 7, 3);
     fields->addWidget(LabelBairro, 8, 0);
     fields->addWidget(DbLookupBairro, 8, 1);

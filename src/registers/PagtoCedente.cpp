@@ -18,9 +18,6 @@
 
 namespace {
 
-// The screens that show suppliers, asked to read them again on closing.
-const char* const supplierScreens[] = {"TFCompras", "TFProdutos", "TFEstoque"};
-
 // The screen whose name field the data module's rule moves to: a screen
 // closed but not yet destroyed must not take the rule from the next one.
 const TFPagtoCedente* focusOwner = nullptr;
@@ -40,11 +37,7 @@ TFPagtoCedente::TFPagtoCedente(QWidget* parent)
                                     | DbNavigator::Insert | DbNavigator::Edit | DbNavigator::Post | DbNavigator::Cancel);
     DbNavigator1->setDataSource(source);
 
-    const auto edit = [this, source](const char* name, const char* field) {
-        auto* e = new widgets::DbEdit(source, QString::fromLatin1(field), this);
-        e->setObjectName(QString::fromLatin1(name));
-        return e;
-    };
+    const auto edit = [this, source](const char* name, const char* field) { return widgets::dbEdit(source, field, name, this); };
     DbEditCod = edit("DbEditCod", "Cod");
     DbEditCedente = edit("DbEditCedente", "Nome");
     DbCheckAtivo = new widgets::DbCheckBox(QStringLiteral("Ativo"), source, QStringLiteral("Ativo"), this);
@@ -121,8 +114,7 @@ void TFPagtoCedente::releaseFocusRule()
 void TFPagtoCedente::closingSteps()
 {
     // Each step runs even when one before it failed.
-    for (const char* screen : supplierScreens)
-        ui::runGuarded([screen] { ui::screens().call(QString::fromLatin1(screen), "reloadSuppliers"); });
+    emit Tab->suppliersChanged();
     ui::runGuarded([] { cancelRow(*Tab->TbCedente); });
     releaseFocusRule();
 }

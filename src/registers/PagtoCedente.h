@@ -15,8 +15,8 @@ class DbNavigator;
 // Tab->focusCreditorName, set while this screen is open) and makes the new
 // creditor active and not a supplier. Enter moves to the next control.
 //
-// Closing asks the purchase, products and stock screens, where open, to
-// read their supplier lists again (their reloadSuppliers()), then abandons
+// Closing tells the screens that show suppliers (purchase, products, stock,
+// where open) through the data module's suppliersChanged(), then abandons
 // a pending new creditor or change.
 class TFPagtoCedente : public ui::Screen
 {

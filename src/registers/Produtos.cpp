@@ -25,16 +25,11 @@ namespace {
 
 const QString MoneyFormat = QStringLiteral(",0.00");
 
-// The screens that list products for choosing, asked to read them again
-// after a save: the purchase screen first, then the order screen.
-const char* const productScreens[] = {"TFCompras", "TFPedido"};
-
 } // namespace
 
 TFProdutos::TFProdutos(QWidget* parent)
     : ui::Screen(QStringLiteral("Cadastro de Produtos"), parent)
 {
-    using widgets::DbNavigator;
     setEnterMovesNext(true);
 
     // Every product, by name, with its manufacturer's and supplier's names.
@@ -79,13 +74,8 @@ TFProdutos::TFProdutos(QWidget* parent)
     dsFornecedor = new db::DataSource(QryFornecedor, this, QStringLiteral("dsFornecedor"));
 
     ToolBar1 = new widgets::ScreenToolBar(this);
-    DbNavigator1 = ToolBar1->addNavigator(dsProdutos, DbNavigator::First | DbNavigator::Prior | DbNavigator::Next | DbNavigator::Last);
-    ToolBar1->addSeparator();
-    ButNovo = ToolBar1->addButton(QStringLiteral("ButNovo"), 1, {}, QStringLiteral("Novo"));
-    ButCancelar = ToolBar1->addButton(QStringLiteral("ButCancelar"), 23, {}, QStringLiteral("Cancelar"));
-    ButSalvar = ToolBar1->addButton(QStringLiteral("ButSalvar"), 6, {}, QStringLiteral("Salvar"));
-    ToolBar1->addSeparator();
-    ButSair = ToolBar1->addButton(QStringLiteral("ButSair"), 77, QStringLiteral("Sair"));
+    ToolBar1->addRegisterButtons(dsProdutos, widgets::ScreenToolBar::Hints::ExitOnly,
+                                 {&DbNavigator1, &ButNovo, &ButCancelar, &ButSalvar, &ButSair});
 
     DbTextNome = new widgets::DbText(dsProdutos, QStringLiteral("Nome"), this);
     DbTextNome->setObjectName(QStringLiteral("DbTextNome"));
@@ -94,11 +84,7 @@ TFProdutos::TFProdutos(QWidget* parent)
     bold.setBold(true);
     DbTextNome->setFont(bold);
 
-    const auto edit = [this](const char* name, const char* field) {
-        auto* e = new widgets::DbEdit(dsEdita, QString::fromLatin1(field), this);
-        e->setObjectName(QString::fromLatin1(name));
-        return e;
-    };
+    const auto edit = [this](const char* name, const char* field) { return widgets::dbEdit(dsEdita, field, name, this); };
     DbEditReg = edit("DbEditReg", "Reg");
     QPalette highlighted = DbEditReg->palette();
     highlighted.setColor(QPalette::Base, QColor(0xff, 0xff, 0xe1));
@@ -111,13 +97,7 @@ TFProdutos::TFProdutos(QWidget* parent)
     DbEditUnid->setFixedWidth(70);
 
     const auto lookup = [this](const char* name, const char* field, db::DataSource* list) {
-        auto* combo = new widgets::DbLookupComboBox(this);
-        combo->setObjectName(QString::fromLatin1(name));
-        combo->setDataSource(dsEdita);
-        combo->setDataField(QString::fromLatin1(field));
-        combo->setListSource(list);
-        combo->setKeyField(QStringLiteral("Cod"));
-        combo->setListField(QStringLiteral("Nome"));
+        auto* combo = widgets::dbLookup(dsEdita, field, list, name, this);
         combo->setMinimumWidth(200);
         return combo;
     };
@@ -162,22 +142,17 @@ TFProdutos::TFProdutos(QWidget* parent)
     auto* fields = new QGridLayout;
     fields->setContentsMargins(8, 0, 8, 0);
     fields->setHorizontalSpacing(8);
-    fields->addWidget(buddyLabel(QStringLiteral("Reg"), DbEditReg), 0, 0);
-    fields->addWidget(DbEditReg, 0, 1, Qt::AlignLeft);
-    fields->addWidget(buddyLabel(QStringLiteral("Cod"), DbEditCod), 0, 2);
-    fields->addWidget(DbEditCod, 0, 3, Qt::AlignLeft);
-    fields->addWidget(buddyLabel(QStringLiteral("Nome"), DbEditNome), 1, 0);
-    fields->addWidget(DbEditNome, 1, 1, 1, 3);
-    fields->addWidget(buddyLabel(QStringLiteral("Unid"), DbEditUnid), 1, 4);
-    fields->addWidget(DbEditUnid, 1, 5, Qt::AlignLeft);
+    widgets::addBeside(fields, 0, 0, QStringLiteral("Reg"), DbEditReg, 1, Qt::AlignLeft);
+    widgets::addBeside(fields, 0, 2, QStringLiteral("Cod"), DbEditCod, 1, Qt::AlignLeft);
+    widgets::addBeside(fields, 1, 0, QStringLiteral("Nome"), DbEditNome, 3);
+    widgets::addBeside(fields, 1, 4, QStringLiteral("Unid"), DbEditUnid, 1, Qt::AlignLeft);
     fields->addWidget(LabelTipo, 2, 0);
     fields->addWidget(DbLookupTipo, 2, 1, 1, 3);
     fields->addWidget(LabelFabricante, 3, 0);
     fields->addWidget(DbLookupFabricante, 3, 1, 1, 3);
     fields->addWidget(LabelFornecedor, 4, 0);
     fields->addWidget(DbLookupFornecedor, 4, 1, 1, 3);
-    fields->addWidget(buddyLabel(QStringLiteral("Qtd Estoque Minímo"), DbCalcEstoqMin), 5, 0);
-    fields->addWidget(DbCalcEstoqMin, 5, 1, Qt::AlignLeft);
+    widgets::addBeside(fields, 5, 0, QStringLiteral("Qtd Estoque Minímo"), DbCalcEstoqMin, 1, Qt::AlignLeft);
     fields->setColumnStretch(3, 1);
 
     auto* footer = new QHBoxLayout;
@@ -213,6 +188,7 @@ TFProdutos::TFProdutos(QWidget* parent)
     connect(DbGrid1, &QAbstractItemView::doubleClicked, this, ui::guard([this] { editCurrent(); }));
     connect(DbEditNome, &QLineEdit::textChanged, this, [this](const QString& text) { searchName(text); });
 
+    subscribe(Tab, &TTab::suppliersChanged, [this] { reloadSuppliers(); });
     setPreferredSize(QSize(820, 600));
     if (openData({Tab->TbProdutoTipo, Tab->TbProdutosFabric, Tab->TbCedente, QryEdita, QryProdutos, QryFornecedor}))
         showCount();
@@ -247,10 +223,8 @@ void TFProdutos::save()
     QryProdutos->locate(QStringLiteral("Reg"), QryEdita->field(QStringLiteral("Reg")).value());
     showCount();
     DbGrid1->setFocus(Qt::OtherFocusReason);
-    // The product lists of the other screens; each runs even when one
-    // before it failed.
-    for (const char* screen : productScreens)
-        ui::runGuarded([screen] { ui::screens().call(QString::fromLatin1(screen), "reloadProducts"); });
+    // The product lists of the other screens.
+    emit Tab->productsChanged();
 }
 
 void TFProdutos::editCurrent()

@@ -28,8 +28,9 @@ class ScreenToolBar;
 //
 // Typing into "Nome" moves the list to the first product whose name sorts
 // at or after the typed text. Saving writes the edit row, reads the list
-// again on the saved product, and asks the purchase and order screens,
-// where open, to read their product lists again (their reloadProducts()).
+// again on the saved product, and tells the screens that list products
+// (the purchase and order screens, where open) through the data module's
+// productsChanged().
 // "Tipo +", "Fabricante +" and "Fornecedor +" open the product-type,
 // manufacturer and creditor registers, which close with this screen.
 class TFProdutos : public ui::Screen
@@ -39,8 +40,9 @@ class TFProdutos : public ui::Screen
 public:
     explicit TFProdutos(QWidget* parent = nullptr);
 
-    // Reads the supplier list again (the creditor screen asks on closing).
-    Q_INVOKABLE void reloadSuppliers();
+    // Reads the supplier list again (on the data module's
+    // suppliersChanged(), when the creditor screen closes).
+    void reloadSuppliers();
 
     // The toolbar's actions; errors reach the caller.
     void newProduct();

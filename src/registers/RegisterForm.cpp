@@ -22,17 +22,10 @@ RegisterForm::RegisterForm(const RegisterLayout& layout, QWidget* parent)
     : QWidget(parent), source_(layout.source)
 {
     setObjectName(QStringLiteral("RegisterForm"));
-    using widgets::DbNavigator;
-
+    using Hints = widgets::ScreenToolBar::Hints;
     ToolBar1 = new widgets::ScreenToolBar(this);
-    DbNavigator1 = ToolBar1->addNavigator(source_, DbNavigator::First | DbNavigator::Prior | DbNavigator::Next | DbNavigator::Last);
-    ToolBar1->addSeparator();
-    const auto hint = [&layout](const char* text) { return layout.hints ? QString::fromUtf8(text) : QString(); };
-    ButNovo = ToolBar1->addButton(QStringLiteral("ButNovo"), 1, hint("Novo"), QStringLiteral("Novo"));
-    ButCancelar = ToolBar1->addButton(QStringLiteral("ButCancelar"), 23, hint("Cancelar"), QStringLiteral("Cancelar"));
-    ButSalvar = ToolBar1->addButton(QStringLiteral("ButSalvar"), 6, hint("Salvar"), QStringLiteral("Salvar"));
-    ToolBar1->addSeparator();
-    ButSair = ToolBar1->addButton(QStringLiteral("ButSair"), 77, QStringLiteral("Sair"));
+    ToolBar1->addRegisterButtons(source_, layout.hints ? Hints::All : Hints::ExitOnly,
+                                 {&DbNavigator1, &ButNovo, &ButCancelar, &ButSalvar, &ButSair});
 
     LabelNome = new QLabel(QStringLiteral("Nome"), this);
     LabelNome->setObjectName(QStringLiteral("LabelNome"));

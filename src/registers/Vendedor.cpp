@@ -36,7 +36,6 @@ const QString CreditChildrenOf2 = QStringLiteral("WHERE CdConta2 = :Pai AND CdTi
 TFVendedor::TFVendedor(QWidget* parent)
     : ui::Screen(QStringLiteral("Vendedor"), parent)
 {
-    using widgets::DbNavigator;
     setEnterMovesNext(true);
     db::Connection* connection = Tab->ADOConnection1;
 
@@ -59,19 +58,10 @@ TFVendedor::TFVendedor(QWidget* parent)
     std::tie(QryConta3, dsConta3) = accounts("QryConta3", "dsConta3", "SELECT Cod, Nome, CdConta2, CdTipo, Ativo FROM Conta3");
 
     ToolBar1 = new widgets::ScreenToolBar(this);
-    DbNavigator1 = ToolBar1->addNavigator(dsVendedor, DbNavigator::First | DbNavigator::Prior | DbNavigator::Next | DbNavigator::Last);
-    ToolBar1->addSeparator();
-    ButNovo = ToolBar1->addButton(QStringLiteral("ButNovo"), 1, {}, QStringLiteral("Novo"));
-    ButCancelar = ToolBar1->addButton(QStringLiteral("ButCancelar"), 23, {}, QStringLiteral("Cancelar"));
-    ButSalvar = ToolBar1->addButton(QStringLiteral("ButSalvar"), 6, {}, QStringLiteral("Salvar"));
-    ToolBar1->addSeparator();
-    ButSair = ToolBar1->addButton(QStringLiteral("ButSair"), 77, {}, QStringLiteral("Sair"));
+    ToolBar1->addRegisterButtons(dsVendedor, widgets::ScreenToolBar::Hints::None,
+                                 {&DbNavigator1, &ButNovo, &ButCancelar, &ButSalvar, &ButSair});
 
-    const auto edit = [this](const char* name, const char* field) {
-        auto* e = new widgets::DbEdit(dsVendedor, QString::fromLatin1(field), this);
-        e->setObjectName(QString::fromLatin1(name));
-        return e;
-    };
+    const auto edit = [this](const char* name, const char* field) { return widgets::dbEdit(dsVendedor, field, name, this); };
     DbEditCod = edit("DbEditCod", "Cod");
     DbEditNomePedido = edit("DbEditNomePedido", "NomePedido");
     DbEditNome = edit("DbEditNome", "Nome");
@@ -84,9 +74,7 @@ TFVendedor::TFVendedor(QWidget* parent)
     DbCheckAtivo->setObjectName(QStringLiteral("DbCheckAtivo"));
 
     const auto lookup = [this](QWidget* parent, const char* name, const char* field, db::DataSource* list) {
-        auto* combo = new widgets::DbLookupComboBox(dsVendedor, QString::fromLatin1(field), list, parent);
-        combo->setObjectName(QString::fromLatin1(name));
-        return combo;
+        return widgets::dbLookup(dsVendedor, field, list, name, parent);
     };
     // The neighbourhood's and the city's code are kept as text ("7").
     DbLookupBairro = lookup(this, "DbLookupBairro", "CdBairro", Tab->dsBairro);
@@ -110,38 +98,25 @@ TFVendedor::TFVendedor(QWidget* parent)
     using widgets::buddyLabel;
     auto* accountRows = new QGridLayout(GroupCaixa);
     accountRows->setHorizontalSpacing(8);
-    accountRows->addWidget(buddyLabel(QStringLiteral("Conta1 +"), DbLookupConta1), 0, 0);
-    accountRows->addWidget(DbLookupConta1, 0, 1);
-    accountRows->addWidget(buddyLabel(QStringLiteral("Conta2 +"), DbLookupConta2), 1, 0);
-    accountRows->addWidget(DbLookupConta2, 1, 1);
-    accountRows->addWidget(buddyLabel(QStringLiteral("Conta3 +"), DbLookupConta3), 2, 0);
-    accountRows->addWidget(DbLookupConta3, 2, 1);
+    widgets::addBeside(accountRows, 0, 0, QStringLiteral("Conta1 +"), DbLookupConta1);
+    widgets::addBeside(accountRows, 1, 0, QStringLiteral("Conta2 +"), DbLookupConta2);
+    widgets::addBeside(accountRows, 2, 0, QStringLiteral("Conta3 +"), DbLookupConta3);
     accountRows->setColumnStretch(1, 1);
 
     auto* fields = new QGridLayout;
     fields->setHorizontalSpacing(8);
     DbEditCod->setFixedWidth(80);
     DbEditNomePedido->setFixedWidth(DbEditNomePedido->fontMetrics().averageCharWidth() * 14 + 12);
-    fields->addWidget(buddyLabel(QStringLiteral("Cod"), DbEditCod), 0, 0);
-    fields->addWidget(DbEditCod, 0, 1, Qt::AlignLeft);
-    fields->addWidget(buddyLabel(QStringLiteral("Nome p/ Pedido"), DbEditNomePedido), 0, 2);
-    fields->addWidget(DbEditNomePedido, 0, 3, Qt::AlignLeft);
-    fields->addWidget(buddyLabel(QStringLiteral("Nome"), DbEditNome), 1, 0);
-    fields->addWidget(DbEditNome, 1, 1, 1, 3);
-    fields->addWidget(buddyLabel(QStringLiteral("Endereco"), DbEditEndereco), 2, 0);
-    fields->addWidget(DbEditEndereco, 2, 1, 1, 3);
-    fields->addWidget(buddyLabel(QStringLiteral("Bairro +"), DbLookupBairro), 3, 0);
-    fields->addWidget(DbLookupBairro, 3, 1);
-    fields->addWidget(buddyLabel(QStringLiteral("Cidade +"), DbLookupCidade), 3, 2);
-    fields->addWidget(DbLookupCidade, 3, 3);
-    fields->addWidget(buddyLabel(QStringLiteral("CPF"), DbEditCPF), 4, 0);
-    fields->addWidget(DbEditCPF, 4, 1);
-    fields->addWidget(buddyLabel(QStringLiteral("Identidade"), DbEditIdentidade), 4, 2);
-    fields->addWidget(DbEditIdentidade, 4, 3);
-    fields->addWidget(buddyLabel(QStringLiteral("Fone"), DbEditFone), 5, 0);
-    fields->addWidget(DbEditFone, 5, 1);
-    fields->addWidget(buddyLabel(QStringLiteral("Celular"), DbEditCelular), 5, 2);
-    fields->addWidget(DbEditCelular, 5, 3);
+    widgets::addBeside(fields, 0, 0, QStringLiteral("Cod"), DbEditCod, 1, Qt::AlignLeft);
+    widgets::addBeside(fields, 0, 2, QStringLiteral("Nome p/ Pedido"), DbEditNomePedido, 1, Qt::AlignLeft);
+    widgets::addBeside(fields, 1, 0, QStringLiteral("Nome"), DbEditNome, 3);
+    widgets::addBeside(fields, 2, 0, QStringLiteral("Endereco"), DbEditEndereco, 3);
+    widgets::addBeside(fields, 3, 0, QStringLiteral("Bairro +"), DbLookupBairro);
+    widgets::addBeside(fields, 3, 2, QStringLiteral("Cidade +"), DbLookupCidade);
+    widgets::addBeside(fields, 4, 0, QStringLiteral("CPF"), DbEditCPF);
+    widgets::addBeside(fields, 4, 2, QStringLiteral("Identidade"), DbEditIdentidade);
+    widgets::addBeside(fields, 5, 0, QStringLiteral("Fone"), DbEditFone);
+    widgets::addBeside(fields, 5, 2, QStringLiteral("Celular"), DbEditCelular);
     fields->addWidget(DbCheckAtivo, 6, 1);
     fields->setColumnStretch(1, 1);
     fields->setColumnStretch(3, 1);

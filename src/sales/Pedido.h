@@ -32,15 +32,17 @@ class LinkLabel;
 class ScreenToolBar;
 } // namespace widgets
 
+class PedidoOrder;
+
 // The orders being built ("Pedidos"): open orders (Concluido false), which
-// are the shop's quotes as well, with their lines and totals.
+// are the shop's quotes as well, with their lines and totals. The order's
+// rules and the datasets are PedidoOrder's (sales/PedidoOrder.h); this
+// screen builds the tabs, wires the controls' events and the keys to them,
+// asks the questions, shows the messages and moves the focus. The
+// datasets keep their component names here too, as tests find them.
 //
-// A line holds its product by Reg (CdItem), never by the code the operator
-// types; an order has at most one line per product. Saving a line sets its
-// VrTotal = VrUnitario x Qtd and VrTotalMin = VrMinimo x Qtd (four
-// decimals, ties to even); saving the order sets VrProdutos to the sum of
-// its lines and VrToral = VrProdutos - VrDesconto + VrFrete. Removing a line
-// does not save the order: its totals wait for the next save.
+// Removing a line does not save the order: its totals wait for the next
+// save.
 //
 // "Concluir Pedido" hands the current order to the cash receipts: each line
 // gets its profit VrLuc = VrTotal - the product's last purchase price
@@ -62,10 +64,11 @@ class TFPedido : public ui::Screen
 public:
     explicit TFPedido(QWidget* parent = nullptr);
 
-    // Reads the product lists again (the products screen asks after a save).
-    Q_INVOKABLE void reloadProducts();
-    // Reads the customers again (the customer screen asks after a save).
-    Q_INVOKABLE void reloadCustomers();
+    // Reads the product lists again (on the data module's
+    // productsChanged(), after the products screen saved).
+    void reloadProducts();
+    // Reads the customers again.
+    void reloadCustomers();
 
     // The actions, as the buttons and keys perform them; errors reach the
     // caller.
@@ -218,14 +221,9 @@ private:
     widgets::DbGrid* linesGrid(const char* name);
     widgets::DbGrid* ordersGrid(const char* name);
 
-    bool locateProduct(const db::Value& reg, const db::Value& name);
     void followOrder();
     void reloadLines();
     void showLineCount();
-    db::Money sumOfLines();
-    void applyTotals();
-    void insertOrder(const db::Value& customer);
-    void setLinePrice();
     void codeLeft();
     void chooseProductAgain();
     double quantityTyped() const;
@@ -233,16 +231,11 @@ private:
     void showItemTotal();
     void tabChanged(int index);
     void enableLineEntry();
-    void refreshProductsOfLines();
-    void writeConclusion();
-    void setLineProfit();
-    void removeCurrentOrder();
     bool settleForPrinting();
     void buildQuoteText(bool forPrinting);
 
+    PedidoOrder* order_; // the rules, owning the datasets
     int currentTab_ = 0;
-    db::Value linesOrder_; // the order whose lines TbPedidoItens holds
-    bool productsNarrowed_ = false;
     // "Código" on F3 named no product: the current one is not chosen.
     bool productUnknown_ = false;
     bool startingLine_ = false;

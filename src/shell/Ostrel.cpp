@@ -5,12 +5,13 @@
 #include "cashbook/CashbookScreens.h"
 #include "data/Dados.h"
 #include "data/NewDatabase.h"
-#include "platform/report/Paint.h"
-#include "platform/report/Printing.h"
-#include "platform/ui/ImageLists.h"
 #include "payables/PagtoPeriod.h"
 #include "payables/PayablesScreens.h"
 #include "payables/PrintPgtoPesq.h"
+#include "platform/report/Paint.h"
+#include "platform/report/Printing.h"
+#include "platform/ui/DialogMessages.h"
+#include "platform/ui/ImageLists.h"
 #include "platform/ui/Messages.h"
 #include "purchasing/PurchaseReport.h"
 #include "purchasing/PurchasingScreens.h"
@@ -257,6 +258,16 @@ bool offerNewDatabase(db::DatabaseSettings& settings)
     return true;
 }
 
+void addProgramScreens()
+{
+    addRegisterScreens();
+    addSalesScreens();
+    addPurchasingScreens();
+    addCashbookScreens();
+    addPayablesScreens();
+    addAgendaScreens();
+}
+
 int runOstrel(int argc, char** argv)
 {
     QTextStream out(stdout);
@@ -310,6 +321,9 @@ int runOstrel(int argc, char** argv, QTextStream& out, QTextStream& err)
     }
 
     QApplication app(argc, argv);
+    // Messages and questions in the program's message boxes.
+    ui::DialogMessages dialogs;
+    ui::ScopedMessageService dialogService(dialogs);
     loadTranslations(app);
     // The program's own icon on the main window and every screen's title bar.
     QApplication::setWindowIcon(ui::toolbarIcon(92));
@@ -321,14 +335,7 @@ int runOstrel(int argc, char** argv, QTextStream& out, QTextStream& err)
     TTab tab(settings);
     report::systemPrinting().setTextPrinter(report::TextPrinterSettings::load(settings.iniPath));
 
-    // The screens are registered here, before the main window builds its
-    // menus from them.
-    addRegisterScreens();
-    addSalesScreens();
-    addPurchasingScreens();
-    addCashbookScreens();
-    addPayablesScreens();
-    addAgendaScreens();
+    addProgramScreens();
     TFMenu menu(settings.iniPath);
     menu.showMaximized();
     return app.exec();

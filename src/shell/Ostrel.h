@@ -14,6 +14,10 @@ int runOstrel(int argc, char** argv);
 // The same, writing what it has to say to out and err.
 int runOstrel(int argc, char** argv, QTextStream& out, QTextStream& err);
 
+// Registers every screen of the program with the screen holders, before
+// the main window builds its menus from them (tests register them so too).
+void addProgramScreens();
+
 // Creates the database of the settings, refusing an existing file.
 // Writes one line of outcome to out; returns the process's exit code.
 int initDatabase(db::DatabaseSettings& settings, QTextStream& out);

@@ -6,14 +6,11 @@
 // of what is due is read at start) go in seed().
 #include "payables/PayablesFixture.h"
 
-#include "agenda/AgendaScreens.h"
-
 class AgendaTest : public PayablesScreenTest
 {
 protected:
     void SetUp() override
     {
-        addAgendaScreens();
         seed();
         PayablesScreenTest::SetUp();
     }

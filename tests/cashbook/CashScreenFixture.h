@@ -5,30 +5,25 @@
 // current period starts on 01/12/2026 with 100,00.
 #include "CashRows.h"
 
-#include "cashbook/CashbookScreens.h"
-#include "registers/RegisterFixture.h"
-#include "registers/ScreenChecks.h"
+#include "support/ProgramFixture.h"
+#include "support/ScreenChecks.h"
 
 #include <QLineEdit>
 
-class CashScreenTest : public RegisterTest
+class CashScreenTest : public ProgramTest
 {
 protected:
     void SetUp() override
     {
-        addCashbookScreens();
-        RegisterTest::SetUp();
+        ProgramTest::SetUp();
         cashrows::addChart(connection());
         cashrows::setCurrentPeriod(connection(), QStringLiteral("2026-12-01"), 1000000);
     }
 
-    db::Connection& connection() { return *tab->ADOConnection1; }
     template <typename S>
     S* openFrom(const char* item)
     {
-        auto* screen = qobject_cast<S*>(choose(item));
-        EXPECT_NE(screen, nullptr) << item;
-        return screen;
+        return openFromMenu<S>(item);
     }
     static QStringList items(QComboBox* combo)
     {

@@ -2,30 +2,26 @@
 
 // The accounts payable screens opened from the main window of a shop with
 // two creditors, a small chart of accounts and two payment forms.
-#include "registers/RegisterFixture.h"
-#include "registers/ScreenChecks.h"
-
-#include "payables/PayablesScreens.h"
 #include "support/PayablesAgenda.h"
+#include "support/ProgramFixture.h"
+#include "support/ScreenChecks.h"
 
 #include <QDate>
 #include <QLineEdit>
 
-class PayablesScreenTest : public RegisterTest
+class PayablesScreenTest : public ProgramTest
 {
 protected:
     void SetUp() override
     {
-        addPayablesScreens();
-        RegisterTest::SetUp();
+        ProgramTest::SetUp();
         seedPayablesRegisters(*tab->ADOConnection1);
     }
 
     template <typename T>
     T* openScreen(const char* item)
     {
-        auto* screen = qobject_cast<T*>(choose(item));
-        EXPECT_NE(screen, nullptr) << item;
+        auto* screen = openFromMenu<T>(item);
         if (screen)
             screen->activateWindow();
         return screen;

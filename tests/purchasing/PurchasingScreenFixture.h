@@ -2,36 +2,29 @@
 
 // The main window with the purchasing screens, ready for the keyboard,
 // over a supplier and three products.
-#include "registers/RegisterFixture.h"
-#include "registers/ScreenChecks.h"
+#include "support/ProgramFixture.h"
+#include "support/ScreenChecks.h"
 
 #include "PurchasingFixture.h"
-#include "payables/PayablesScreens.h"
-#include "purchasing/PurchasingScreens.h"
-#include "sales/SalesScreens.h"
 
-class PurchasingScreenTest : public RegisterTest
+class PurchasingScreenTest : public ProgramTest
 {
 protected:
     void SetUp() override
     {
-        addSalesScreens();
-        addPurchasingScreens();
-        addPayablesScreens();
         db::Connection& c = *tab->ADOConnection1;
         purchasing_test::addSupplier(c);
         purchasing_test::addProduct(c, 1, 101, QStringLiteral("Parafuso 3/8"), 10, 12);
         purchasing_test::addProduct(c, 2, 102, QStringLiteral("Porca 3/8"), 4);
         purchasing_test::addProduct(c, 3, 103, QStringLiteral("Arruela lisa"), 0);
         purchasing_test::setMarkups(c, 50, 20);
-        RegisterTest::SetUp();
+        ProgramTest::SetUp();
     }
 
     template <typename T>
     T* openScreen(const char* item)
     {
-        auto* screen = qobject_cast<T*>(choose(item));
-        EXPECT_NE(screen, nullptr) << item;
+        auto* screen = openFromMenu<T>(item);
         if (screen)
             screen->activateWindow();
         return screen;

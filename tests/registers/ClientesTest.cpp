@@ -1,8 +1,8 @@
 // The customer screen, driven through the main window as the operator uses
 // it: the customer list it edits, New / Cancel / Save, the shared customer
 // table read again after a save, and the registers its labels open.
-#include "RegisterFixture.h"
-#include "ScreenChecks.h"
+#include "support/ProgramFixture.h"
+#include "support/ScreenChecks.h"
 
 #include "platform/widgets/DbCheckBox.h"
 #include "platform/widgets/DbDateEdit.h"
@@ -17,22 +17,17 @@ using db::DatasetState;
 
 namespace {
 
-class Clientes : public RegisterTest
+class Clientes : public ProgramTest
 {
 protected:
     void SetUp() override
     {
-        RegisterTest::SetUp();
+        ProgramTest::SetUp();
         exec(u"INSERT INTO Bairro (Cod, Nome) VALUES (4, 'Centro'), (9, 'Boqueirão')"_s);
         exec(u"INSERT INTO Cidade (Cod, Nome, CdEstado) VALUES (5, 'Curitiba', 16), (6, 'Londrina', 16)"_s);
     }
 
-    TFClientes* openClientes()
-    {
-        auto* screen = qobject_cast<TFClientes*>(choose("mnClientes"));
-        EXPECT_NE(screen, nullptr);
-        return screen;
-    }
+    TFClientes* openClientes() { return openFromMenu<TFClientes>("mnClientes"); }
     static QStringList names(widgets::DbGrid* grid)
     {
         QStringList shown;

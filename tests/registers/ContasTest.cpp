@@ -1,8 +1,8 @@
 // The chart-of-accounts screen, driven through the main window: its three
 // linked levels, new accounts, deleting from the lists and the closing
 // steps.
-#include "RegisterFixture.h"
-#include "ScreenChecks.h"
+#include "support/ProgramFixture.h"
+#include "support/ScreenChecks.h"
 
 #include "platform/widgets/DbCheckBox.h"
 #include "platform/widgets/DbEdit.h"
@@ -19,7 +19,7 @@ using N = widgets::DbNavigator;
 
 namespace {
 
-class Contas : public RegisterTest
+class Contas : public ProgramTest
 {
 protected:
     // Receitas (credit) has Serviços and Vendas; Despesas (debit) has
@@ -34,19 +34,8 @@ protected:
              "(1, 'Consertos', 1, 1, 2), (2, 'Balcão', 2, 1, 2), (3, 'Entrega', 2, 0, 2), (4, 'Loja', 3, 1, 3)"_s);
     }
 
-    TFContas* openContas()
-    {
-        auto* screen = qobject_cast<TFContas*>(choose("mnContas"));
-        EXPECT_NE(screen, nullptr);
-        return screen;
-    }
-    static QString names(widgets::DbGrid* grid)
-    {
-        QStringList list;
-        for (int row = 0; row < grid->model()->rowCount(); ++row)
-            list << cell(grid, row, 0);
-        return list.join(u',');
-    }
+    TFContas* openContas() { return openFromMenu<TFContas>("mnContas"); }
+    static QString names(widgets::DbGrid* grid) { return listed(grid).join(u','); }
     // The operator clicks the row of the list showing name.
     static void clickRow(widgets::DbGrid* grid, const QString& name)
     {

@@ -1,6 +1,6 @@
 // The activities dialog of the contacts screen: modal, shown through the
 // replaceable modal showing, which the tests use to drive it.
-#include "RegisterFixture.h"
+#include "support/ProgramFixture.h"
 
 #include "platform/ui/Modal.h"
 #include "platform/widgets/DbEdit.h"
@@ -12,12 +12,12 @@ using db::DatasetState;
 
 namespace {
 
-class ContatosAtiv : public RegisterTest
+class ContatosAtiv : public ProgramTest
 {
 protected:
     void SetUp() override
     {
-        RegisterTest::SetUp();
+        ProgramTest::SetUp();
         exec(u"INSERT INTO ContatosAtiv (Nome) VALUES ('Visita')"_s);
     }
 

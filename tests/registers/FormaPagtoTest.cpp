@@ -1,6 +1,6 @@
 // The payment-form screen: its own account types and payment forms, edited
 // only through the navigator.
-#include "RegisterFixture.h"
+#include "support/ProgramFixture.h"
 
 #include "platform/widgets/DbCalcEdit.h"
 #include "platform/widgets/DbCheckBox.h"
@@ -16,12 +16,12 @@ using widgets::DbNavigator;
 
 namespace {
 
-class FormaPagto : public RegisterTest
+class FormaPagto : public ProgramTest
 {
 protected:
     void SetUp() override
     {
-        RegisterTest::SetUp();
+        ProgramTest::SetUp();
         exec(u"INSERT INTO FormaPagto (CdTipo, Nome, Despesa, Ativo) VALUES "
              "(1, 'Dinheiro', 0, 1), (1, 'Cheque', 10000, 1), (2, 'Cartão', 35000, 1), (3, 'Boleto', 0, 1)"_s);
         screen = choose("mnFormasPagamento");

@@ -1,6 +1,6 @@
 // The creditor screen: new creditors through the navigator, and the
 // closing that asks the supplier lists to be read again.
-#include "RegisterFixture.h"
+#include "support/ProgramFixture.h"
 
 #include "platform/widgets/DbCheckBox.h"
 #include "platform/widgets/DbEdit.h"
@@ -23,22 +23,21 @@ public:
     explicit SupplierList(QStringList& calls)
         : calls_(calls)
     {
-    }
-    Q_INVOKABLE void reloadSuppliers()
-    {
-        calls_ << objectName() + (Tab->TbCedente->isEditing() ? u" (novo pendente)"_s : QString());
+        subscribe(Tab, &TTab::suppliersChanged, [this] {
+            calls_ << objectName() + (Tab->TbCedente->isEditing() ? u" (novo pendente)"_s : QString());
+        });
     }
 
 private:
     QStringList& calls_;
 };
 
-class PagtoCedente : public RegisterTest
+class PagtoCedente : public ProgramTest
 {
 protected:
     void SetUp() override
     {
-        RegisterTest::SetUp();
+        ProgramTest::SetUp();
         for (const char* name : {"TFCompras", "TFProdutos", "TFEstoque"})
             ui::screens().add(QString::fromLatin1(name), [this] { return new SupplierList(reloads); });
         screen = choose("mnCedente");
@@ -72,8 +71,8 @@ TEST_F(PagtoCedente, NewCreditorStartsActiveNotSupplierWithItsName)
     EXPECT_EQ(sql(u"SELECT Ativo || Fornecedor FROM Cedente WHERE Nome = 'Distribuidora Sul'"_s), u"10"_s);
 }
 
-// Closing asks the open supplier screens, in order, to read their lists
-// again (the new creditor still pending then), and then abandons the new
+// Closing asks the open supplier screens, in the order they were opened
+// (and subscribed to the data module), to read their lists again (the new creditor still pending then), and then abandons the new
 // creditor; the one saved before stays. A screen not open is not asked.
 TEST_F(PagtoCedente, ClosingReloadsTheSupplierListsThenAbandonsTheNewCreditor)
 {
@@ -89,7 +88,7 @@ TEST_F(PagtoCedente, ClosingReloadsTheSupplierListsThenAbandonsTheNewCreditor)
     flushDeletions();
 
     EXPECT_EQ(instance("TFPagtoCedente"), nullptr);
-    EXPECT_EQ(reloads, (QStringList{u"TFCompras (novo pendente)"_s, u"TFEstoque (novo pendente)"_s}));
+    EXPECT_EQ(reloads, (QStringList{u"TFEstoque (novo pendente)"_s, u"TFCompras (novo pendente)"_s}));
     EXPECT_EQ(instance("TFProdutos"), nullptr);
     EXPECT_EQ(tab->TbCedente->state(), DatasetState::Browse);
     EXPECT_EQ(sql(u"SELECT group_concat(Nome) FROM Cedente"_s), u"Atacado Norte"_s);

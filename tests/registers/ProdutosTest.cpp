@@ -1,8 +1,8 @@
 // The products screen, driven through the main window as the operator uses
 // it: the list with its lookups and counter, the edit row, the name search,
 // saving, and the screens it opens and refreshes.
-#include "RegisterFixture.h"
-#include "ScreenChecks.h"
+#include "support/ProgramFixture.h"
+#include "support/ScreenChecks.h"
 
 #include "platform/widgets/DbCalcEdit.h"
 #include "platform/widgets/DbCheckBox.h"
@@ -30,19 +30,19 @@ public:
     ProductChooser(const QString& name, QStringList& calls)
         : ui::Screen(name), calls_(calls)
     {
+        subscribe(Tab, &TTab::productsChanged, [this] { calls_.append(windowTitle()); });
     }
-    Q_INVOKABLE void reloadProducts() { calls_.append(windowTitle()); }
 
 private:
     QStringList& calls_;
 };
 
-class Produtos : public RegisterTest
+class Produtos : public ProgramTest
 {
 protected:
     void SetUp() override
     {
-        RegisterTest::SetUp();
+        ProgramTest::SetUp();
         exec(u"INSERT INTO ProdutosFabric (Cod, Nome) VALUES (1, 'Nestlé'), (2, 'Sadia')"_s);
         exec(u"INSERT INTO ProdutosTipo (Cod, Nome) VALUES (1, 'Frutas'), (2, 'Frios')"_s);
         exec(u"INSERT INTO Cedente (Cod, Nome, Ativo, Fornecedor) VALUES "
@@ -53,32 +53,15 @@ protected:
              "(5, 14, 'uva', 'KG', NULL, 1, 1, 1, 0), (6, 15, 'mamão', 'KG', NULL, NULL, 1, 1, 1)"_s);
     }
 
-    TFProdutos* openProdutos()
-    {
-        auto* screen = qobject_cast<TFProdutos*>(choose("mnProdutos"));
-        EXPECT_NE(screen, nullptr);
-        return screen;
-    }
+    TFProdutos* openProdutos() { return openFromMenu<TFProdutos>("mnProdutos"); }
     static QString currentName(TFProdutos* p) { return p->QryProdutos->field(u"Nome"_s).text(); }
-    static QStringList listNames(TFProdutos* p)
-    {
-        QStringList names;
-        for (int row = 0; row < p->DbGrid1->model()->rowCount(); ++row)
-            names << cell(p->DbGrid1, row, 1);
-        return names;
-    }
+    static QStringList listNames(TFProdutos* p) { return listed(p->DbGrid1, 1); }
     static void doubleClickRow(TFProdutos* p, int row)
     {
         widgets::DbGrid* grid = p->DbGrid1;
         const QPoint at = grid->visualRect(grid->model()->index(row, 1)).center();
         QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at);
         QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, at);
-    }
-    static void retype(QLineEdit* edit, const QString& text)
-    {
-        edit->setFocus(Qt::MouseFocusReason);
-        edit->selectAll();
-        type(edit, text);
     }
     // Chooses the item whose name begins with prefix, typing it on the combo.
     static void chooseIn(QComboBox* combo, const QString& prefix)
@@ -349,7 +332,8 @@ TEST_F(Produtos, RefusedSavesLeaveTheProductInInsert)
 }
 
 // After a save the purchase and order screens, when open, read their
-// product lists again (the purchase screen first); closed, they are not
+// product lists again (each once, in the order they subscribed to the data
+// module, which is the order they were opened in); closed, they are not
 // called and the save goes through all the same.
 TEST_F(Produtos, SavingRefreshesTheOpenOrderAndPurchaseScreens)
 {
@@ -369,7 +353,7 @@ TEST_F(Produtos, SavingRefreshesTheOpenOrderAndPurchaseScreens)
     ui::Screen* pedido = open("TFPedido");
     ui::Screen* compras = open("TFCompras");
     saveNew(u"Figo"_s);
-    EXPECT_EQ(calls, (QStringList{u"TFCompras"_s, u"TFPedido"_s}));
+    EXPECT_EQ(calls, (QStringList{u"TFPedido"_s, u"TFCompras"_s}));
 
     calls.clear();
     pedido->closeScreen();

@@ -1,6 +1,6 @@
 // The simple registers (neighbourhoods, cities, manufacturers, product
 // types), driven through the main window as the operator uses them.
-#include "RegisterFixture.h"
+#include "support/ProgramFixture.h"
 
 #include "platform/ui/ImageLists.h"
 #include "platform/widgets/DbEdit.h"
@@ -15,7 +15,7 @@ using db::DatasetState;
 
 namespace {
 
-class SimpleRegisters : public RegisterTest
+class SimpleRegisters : public ProgramTest
 {
 protected:
     static widgets::DbEdit* nameField(QObject* screen) { return child<widgets::DbEdit>(screen, "DbEditNome"); }

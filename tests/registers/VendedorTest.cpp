@@ -3,8 +3,8 @@
 // account combos whose lists change as the operator goes through them, the
 // columns a salesperson must have, and the shared table read again on
 // closing.
-#include "RegisterFixture.h"
-#include "ScreenChecks.h"
+#include "support/ProgramFixture.h"
+#include "support/ScreenChecks.h"
 
 #include "platform/widgets/DbCheckBox.h"
 #include "platform/widgets/DbEdit.h"
@@ -21,12 +21,12 @@ using db::DatasetState;
 
 namespace {
 
-class Vendedor : public RegisterTest
+class Vendedor : public ProgramTest
 {
 protected:
     void SetUp() override
     {
-        RegisterTest::SetUp();
+        ProgramTest::SetUp();
         exec(u"INSERT INTO Bairro (Cod, Nome) VALUES (7, 'Centro'), (3, 'Norte')"_s);
         exec(u"INSERT INTO Cidade (Cod, Nome, CdEstado) VALUES (5, 'Curitiba', 16)"_s);
         // Types: 1 neutral, 2 credit, 3 debit.
@@ -39,12 +39,7 @@ protected:
              "(20, 'Dinheiro', 10, 1, 2), (21, 'Cartão', 10, 1, 1), (23, 'Taxas', 10, 1, 3), (22, 'Diversos', 13, 1, 1)"_s);
     }
 
-    TFVendedor* openVendedor()
-    {
-        auto* screen = qobject_cast<TFVendedor*>(choose("mnVendedor"));
-        EXPECT_NE(screen, nullptr);
-        return screen;
-    }
+    TFVendedor* openVendedor() { return openFromMenu<TFVendedor>("mnVendedor"); }
     void addMaria(const QString& accounts)
     {
         exec(u"INSERT INTO Vendedor (Cod, Nome, NomePedido, CdBairro, CdCidade, Conta1, Conta2, Conta3, Ativo) "

@@ -2,8 +2,9 @@
 // uses it: the change shown for the amount handed over, returning an
 // order, and the receipt that books the credit, writes off the stock and
 // closes the order, whole or not at all.
-#include "registers/RegisterFixture.h"
-#include "registers/ScreenChecks.h"
+#include "support/ProgramFixture.h"
+#include "support/ScreenChecks.h"
+#include "support/SeedRows.h"
 
 #include "platform/widgets/CalcEdit.h"
 #include "platform/widgets/DbCalcEdit.h"
@@ -22,23 +23,15 @@ const QString NoSalesperson = u"Pedido sem vendedor: escolha o vendedor no pedid
 // Two orders awaiting payment (42 with its salesperson, 43 without), an
 // open one (44) and a received one (45). Order 42: 3 × Café at 5,00 and
 // 5 × Açúcar at 14,50, total 87,50.
-class CaixaReceb : public RegisterTest
+class CaixaReceb : public ProgramTest
 {
 protected:
     void SetUp() override
     {
-        addSalesScreens();
-        RegisterTest::SetUp();
-        exec(u"INSERT INTO Clientes (Cod, Nome, Ativo) VALUES (5, 'Mercearia São José', 1);"
-             "INSERT INTO Vendedor (Cod, Nome, NomePedido, Conta1, Conta2, Conta3, Ativo) VALUES (3, 'Carlos Lima', 'CARLOS', 4, 12, 31, 1);"
-             "INSERT INTO FormaPagto (Cod, CdTipo, Nome, Ativo) VALUES (2, 1, 'Dinheiro', 1);"
-             "INSERT INTO ProdutosFabric (Cod, Nome) VALUES (1, 'Nestlé');"
-             "INSERT INTO Produtos (Reg, Cod, Nome, QtdEstoque, VrVenda, VrTotal, QtdEstoqMin, EstoqMin, Ativo) VALUES "
-             "(10, 1001, 'Café', 10, 50000, 500000, 8, 0, 1), (11, 1002, 'Açúcar', 2, 145000, 290000, 1, 0, 1), "
-             "(12, 1003, 'Leite', 20, 45000, 900000, 1, 0, 1);"
-             "INSERT INTO Pedido (Cod, CdCliente, CdVendedor, Data, VrProdutos, VrDesconto, VrFrete, VrToral, BaixaEstoque, "
+        ProgramTest::SetUp();
+        exec(seed::customer + seed::salesperson + seed::cashPayment + seed::nestle + seed::receiptProducts + seed::order42);
+        exec(u"INSERT INTO Pedido (Cod, CdCliente, CdVendedor, Data, VrProdutos, VrDesconto, VrFrete, VrToral, BaixaEstoque, "
              "CdSituacao, CdFormaPagto, DataVecto, Pago, Concluido, Ativo, CdTipo) VALUES "
-             "(42, 5, 3, '2026-12-01 10:30:00', 875000, 0, 0, 875000, 0, 1, 2, '2026-12-10 00:00:00', 0, 1, 1, 1), "
              "(43, 5, NULL, '2026-12-02 11:00:00', 200000, 0, 0, 200000, 0, 1, 2, '2026-12-10 00:00:00', 0, 1, 1, 1), "
              "(44, 5, 3, '2026-12-03 09:00:00', 45000, 0, 0, 45000, 0, 1, 2, '2026-12-10 00:00:00', 0, 0, 1, 1), "
              "(45, 5, 3, '2026-11-20 09:00:00', 45000, 0, 0, 45000, 1, 1, 2, '2026-11-20 00:00:00', 1, 1, 0, 1);"
@@ -47,18 +40,8 @@ protected:
              "(3, 43, NULL, 1, 12, 4, 50000, 200000, 200000, 0), (4, 44, 3, 1, 12, 1, 45000, 45000, 45000, 0)"_s);
     }
 
-    TFCaixaReceb* openReceb()
-    {
-        auto* screen = qobject_cast<TFCaixaReceb*>(choose("mnCaixaRecebimentos"));
-        EXPECT_NE(screen, nullptr);
-        return screen;
-    }
-    static void pay(TFCaixaReceb* r, const QString& amount)
-    {
-        r->EditValorPago->setFocus(Qt::MouseFocusReason);
-        r->EditValorPago->selectAll();
-        QTest::keyClicks(r->EditValorPago, amount);
-    }
+    TFCaixaReceb* openReceb() { return openFromMenu<TFCaixaReceb>("mnCaixaRecebimentos"); }
+    static void pay(TFCaixaReceb* r, const QString& amount) { retype(r->EditValorPago, amount); }
     static QString today() { return QDate::currentDate().toString(u"yyyy-MM-dd 00:00:00"_s); }
 };
 
@@ -177,16 +160,12 @@ TEST_F(CaixaReceb, AReceiptThatFailsLeavesEverythingAsBefore)
 {
     TFCaixaReceb* r = openReceb();
     const QStringList tables{u"Caixa"_s, u"Produtos"_s, u"PedidoItens"_s, u"Pedido"_s};
-    QList<QStringList> before;
-    for (const QString& t : tables)
-        before << dump(t);
+    const QList<QStringList> before = dump(tables);
     exec(u"CREATE TEMP TRIGGER falha BEFORE UPDATE ON PedidoItens BEGIN SELECT RAISE(ABORT, 'falha'); END"_s);
 
     messages.answer(true);
     click(r, "ButSalvar");
-    ASSERT_EQ(messages.shown().size(), 2);
-    EXPECT_EQ(messages.shown()[1].kind, ui::ScriptedMessages::Message::Kind::Error);
-    EXPECT_TRUE(messages.shown()[1].text.contains(u"falha"_s)) << messages.shown()[1].text.toStdString();
+    ASSERT_NO_FATAL_FAILURE(expectErrorAfterQuestion(u"falha"_s));
     for (int i = 0; i < tables.size(); ++i)
         EXPECT_EQ(dump(tables[i]), before[i]) << tables[i].toStdString();
 
@@ -244,9 +223,7 @@ TEST_F(CaixaReceb, AReceiptThatCouldNeverSucceedIsRefusedBeforeAsking)
         clickRow(r->DbGridPedido, c.order == 42 ? 0 : 1);
         ASSERT_EQ(r->TbPedido->field(u"Cod"_s).asInteger(), c.order);
         const QStringList tables{u"Caixa"_s, u"Produtos"_s, u"PedidoItens"_s, u"Pedido"_s};
-        QList<QStringList> before;
-        for (const QString& t : tables)
-            before << dump(t);
+        const QList<QStringList> before = dump(tables);
         messages.clear();
         messages.answer(true);
         click(r, "ButSalvar");
@@ -300,9 +277,7 @@ TEST_F(CaixaReceb, QuestionsAndReturningAnOrder)
 {
     TFCaixaReceb* r = openReceb();
     const QStringList tables{u"Caixa"_s, u"Produtos"_s, u"PedidoItens"_s, u"Pedido"_s};
-    QList<QStringList> before;
-    for (const QString& t : tables)
-        before << dump(t);
+    const QList<QStringList> before = dump(tables);
     const struct { const char* button; QString question; } buttons[] = {
         {"ButSalvar", u"Deseja Confirmar o Recebimento?"_s},
         {"ButConcluir", u"Tem Certeza Que Deseja Retornar o Pedido para o Vendedor?"_s}};

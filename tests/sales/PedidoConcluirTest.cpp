@@ -128,7 +128,7 @@ TEST_F(PedidoConcluir, NothingWithoutLinesOrWithoutAYes)
 TEST_F(PedidoConcluir, TheOpenReceiptsScreenComesToTheFrontUnread)
 {
     exec(u"DELETE FROM PedidoItens WHERE CdPedido <> 50; DELETE FROM Pedido WHERE Cod <> 50"_s);
-    auto* receipts = qobject_cast<TFCaixaReceb*>(choose("mnCaixaRecebimentos"));
+    auto* receipts = openFromMenu<TFCaixaReceb>("mnCaixaRecebimentos");
     ASSERT_NE(receipts, nullptr);
     ASSERT_TRUE(openScreen());
     ASSERT_EQ(frontScreen(), screen);
@@ -157,9 +157,7 @@ TEST_F(PedidoConcluir, AConclusionThatFailsLeavesTheOrderOpen)
     messages.answer(true);
     click(screen, "ButConcluir");
 
-    ASSERT_EQ(messages.shown().size(), 2);
-    EXPECT_EQ(messages.shown()[1].kind, ui::ScriptedMessages::Message::Kind::Error);
-    EXPECT_TRUE(messages.shown()[1].text.contains(u"falha"_s)) << messages.shown()[1].text.toStdString();
+    ASSERT_NO_FATAL_FAILURE(expectErrorAfterQuestion(u"falha"_s));
     EXPECT_EQ(orderRows(), before);
     EXPECT_EQ(listed(screen->DBGridPedidos), (QStringList{u"00050"_s, u"00051"_s, u"00052"_s}));
     EXPECT_EQ(screen->DBEditCod->text(), u"00050"_s);

@@ -3,7 +3,8 @@
 // refusals, the totals to the cent, new orders, the product and customer
 // searches; then the rows in the database.
 #include "PedidoFixture.h"
-#include "registers/ScreenChecks.h"
+#include "support/ScreenChecks.h"
+#include "support/SeedRows.h"
 
 #include "platform/widgets/CalcEdit.h"
 #include "platform/widgets/DbCalcEdit.h"
@@ -43,14 +44,13 @@ protected:
     void SetUp() override
     {
         PedidoScreenTest::SetUp();
-        exec(u"INSERT INTO ProdutosFabric (Cod, Nome) VALUES (1, 'Nestlé');"
-             "INSERT INTO Produtos (Reg, Cod, Nome, Unid, QtdEstoque, VrVenda, VrMinimo, CdFabricante, Ativo) VALUES "
+        exec(seed::nestle
+             + u"INSERT INTO Produtos (Reg, Cod, Nome, Unid, QtdEstoque, VrVenda, VrMinimo, CdFabricante, Ativo) VALUES "
              "(10, 1001, 'Café', 'PCT', 10, 33333, 30000, 1, 1), (11, 1002, 'Açúcar', 'KG', 5, 12345600, 0, 1, 1), "
              "(12, 1003, 'Leite', 'L', 20, 40000, 0, NULL, 1);"
              "INSERT INTO Clientes (Cod, Nome, Ativo) VALUES (20, 'Ana Silva Costa', 1), (21, 'Ana Silva', 1), "
-             "(22, 'Silva Costa', 1), (23, 'Silva', 1), (24, 'Silvana Souza', 1);"
-             "INSERT INTO Vendedor (Cod, Nome, NomePedido, Conta1, Conta2, Conta3, Ativo) VALUES (3, 'Carlos Lima', 'CARLOS', 4, 12, 31, 1);"
-             "INSERT INTO FormaPagto (Cod, CdTipo, Nome, Ativo) VALUES (2, 1, 'Dinheiro', 1);"_s);
+             "(22, 'Silva Costa', 1), (23, 'Silva', 1), (24, 'Silvana Souza', 1);"_s
+             + seed::salesperson + seed::cashPayment);
     }
 
     static QWidget* focus() { return QApplication::focusWidget(); }

@@ -1,9 +1,6 @@
-#include "data/Dados.h"
-#include "data/NewDatabase.h"
 #include "sales/QuoteReport.h"
-#include "support/Printers.h"
 #include "support/QuoteOrders.h"
-#include "support/TempDir.h"
+#include "support/ShopFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -16,16 +13,9 @@ namespace {
 
 constexpr double Tolerance = 0.1;
 
-class QuoteReportTest : public ::testing::Test
+class QuoteReportTest : public ShopTest
 {
 protected:
-    QuoteReportTest()
-    {
-        settings.folder = dir.path();
-        settings.password = u"senha da loja"_s;
-        data::createDatabase(settings.databasePath(), settings.password);
-        tab = std::make_unique<TTab>(settings);
-    }
 
     // The company row was read when the data module opened.
     qint64 seed(int lines)
@@ -41,9 +31,6 @@ protected:
         return report.layOut(QDateTime(QDate(2026, 12, 21), QTime(9, 0)));
     }
 
-    TempDir dir;
-    db::DatabaseSettings settings;
-    std::unique_ptr<TTab> tab;
 };
 
 // Where a text starts (left-aligned) or ends (right-aligned), from the

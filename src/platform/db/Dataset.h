@@ -2,7 +2,10 @@
 
 #include "platform/db/Connection.h"
 #include "platform/db/Field.h"
+#include "platform/db/FieldSet.h"
+#include "platform/db/RowOrder.h"
 #include "platform/db/RowStore.h"
+#include "platform/db/StatementBuilder.h"
 
 #include <QHash>
 #include <QObject>
@@ -48,17 +51,17 @@ public:
 
     // Table datasets.
     void setTableName(const QString& table);
-    const QString& tableName() const { return table_; }
+    const QString& tableName() const { return statements_.table(); }
     // Restricts a table to these columns (the rest are never read or written).
     void setColumnNames(const QStringList& columns);
     // Order of the rows: field names separated by ';'.
     void setIndexFieldNames(const QString& names);
-    const QString& indexFieldNames() const { return indexFieldNames_; }
+    const QString& indexFieldNames() const { return statements_.indexFieldNames(); }
     // Rows shown: an SQL condition ("Concluido = False and Pago = False";
     // the words True and False are understood), which may use parameters.
     // Setting it on an open table reads the rows again.
     void setFilter(const QString& filter);
-    const QString& filter() const { return filter_; }
+    const QString& filter() const { return statements_.filter(); }
     // Detail of another dataset: only rows whose detailFields equal the
     // masterFields of the master's current row; new rows get those values.
     void setMasterLink(DataSource* master, const QString& masterFields, const QString& detailFields);
@@ -66,14 +69,14 @@ public:
     // Query datasets.
     void setSql(const QString& sql);
     void setSqlLines(const QStringList& lines);
-    const QStringList& sqlLines() const { return sql_; }
+    const QStringList& sqlLines() const { return statements_.sqlLines(); }
     void setSqlLine(int index, const QString& line);
     // Named parameters of the query or the filter.
     void setParam(const QString& name, const Value& value);
     void setParam(const QString& name, const QDateTime& value);
     void setParam(const QString& name, const QDate& value);
     void setParam(const QString& name, Money value) { setParam(name, Value(value.raw())); }
-    void clearParams() { params_.clear(); }
+    void clearParams() { statements_.clearParams(); }
 
     // Sort of the open rows by field names typed by the operator ("DataVcto",
     // "Nome;Cod", "Data DESC"); only names of this dataset's fields are taken.
@@ -87,7 +90,7 @@ public:
     // properties (formats, required, range) can be set before opening.
     Field& field(const QString& name);
     Field* findField(const QString& name) const;
-    const std::vector<Field*>& fields() const { return fieldList_; }
+    const std::vector<Field*>& fields() const { return fields_.list(); }
     Field& declareField(const QString& name, FieldKind kind, int size = 0);
     Field& addLookupField(const QString& name, const QString& keyField, Dataset* lookupDataset,
                           const QString& lookupKey, const QString& lookupResult, int size = 20);
@@ -164,6 +167,16 @@ public:
         return fn();
     }
 
+    // The stored value of a field of this dataset in the row read (the
+    // current one, the one being edited, or the one atPosition() names),
+    // and storing a value the field has converted and checked: the field's
+    // getters and setters come here.
+    Value fieldValue(const Field& field) const;
+    void setFieldValue(Field& field, const Value& value);
+
+    // Throws the data layer's error, the message led by the dataset's name.
+    [[noreturn]] void raise(const QString& message) const;
+
     // Notifications go out once controls are enabled again.
     void disableControls() { ++controlsDisabled_; }
     void enableControls();
@@ -182,51 +195,42 @@ public:
     Event onCalcFields;
 
 private:
-    friend class Field;
     friend class DataSource;
-    enum class Move { Scroll, Silent };
 
-    // Field access from Field.
-    Value readValue(const Field& field) const;
-    void writeValue(Field& field, const Value& value);
-    Value lookupValue(const Field& field) const;
-    void nameField(Field* f); // makes it found by findField
-
+    // What the controls are told after a change, in this order.
+    enum Tell : unsigned { State = 1, Layout = 2, Data = 4, All = State | Layout | Data };
+    void tell(unsigned what);
     void notifyData(Field* field);
     void notifyLayout();
     void notifyState();
+    // The cursor within the rows after they changed: the position kept in
+    // range, begin and end of data following it.
+    void settleCursor();
+    void leaveEditing(); // back to browsing, the edit buffer dropped
     void checkActive() const;
     void checkBrowseMode();
     void checkCanModify() const;
-    [[noreturn]] void raise(const QString& message) const;
     void moveTo(int position);
     int currentRow() const;
 
-    QString selectSql(const QString& extraCondition = {}) const;
-    void bindParams(class Statement& stmt, const QList<Value>& keys = {}) const;
-    Value columnValue(class Statement& stmt, int column) const;
-    void setupFields(class Statement& stmt);
-    void loadRows(class Statement& stmt);
-    void beginInsert(bool append);
-    void writeRow();
-    bool rowPassesFilter(int row);
-    bool filterNames(const QString& column) const; // as a word of the filter
-    void placeInOrder(int row, int preferredPosition);
-    int compareRows(int a, int b) const;
-    void applySort();
-    std::vector<std::pair<int, bool>> parseOrder(const QString& text, bool strict) const;
     QList<Value> masterValues() const;
     void masterChanged();
+    void readAll();
+    void beginInsert(bool append);
+    void checkRequired() const;
+    void insertRow();
+    void updateRow();
+    Value sqlValue(const Field& field, const Value& value) const;
+    bool rowPassesFilter(int row);
+    void placeInOrder(int row, int preferredPosition);
+    RowOrder::Keys parseOrder(const QString& text, bool strict) const;
+    void applySort();
+    bool locateStored(const Field& field, qint64 value);
     void computeCalcFields() const;
     void recordUndo(std::function<void(Dataset&)> undo);
 
     QPointer<Connection> connection_;
-    QString table_;
-    QStringList columnNames_;
-    QString indexFieldNames_;
-    QString filter_;
-    QStringList sql_;
-    QHash<QString, Value> params_;
+    StatementBuilder statements_;
     QString sort_;
     bool readOnly_ = false;
 
@@ -237,20 +241,13 @@ private:
     std::vector<QPointer<Dataset>> details_;
     QPointer<DataSource> master_;
     QStringList masterFields_;
-    QStringList detailFields_;
     QList<Value> openedMasterValues_;
 
-    std::vector<std::unique_ptr<Field>> ownedFields_;
-    std::vector<Field*> fieldList_;
-    QHash<QString, Field*> fieldsByName_;     // lower-case names
-    QHash<QString, Field*> fieldsBySpelling_; // names as declared or read
-    Field* keyField_ = nullptr;
-    QString updateTable_;
-    QString fieldsSetUpFor_; // the statement the fields were last set up for
+    FieldSet fields_{*this};
 
     RowStore store_;
-    std::vector<int> order_;                    // row numbers of the store, in the dataset's order
-    std::vector<std::pair<int, bool>> orderKeys_; // (field index, descending)
+    std::vector<int> order_; // row numbers of the store, in the dataset's order
+    RowOrder rowOrder_{store_};
     int position_ = -1;
     mutable int readPosition_ = -1;
     bool bof_ = true;

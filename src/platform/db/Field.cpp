@@ -61,9 +61,41 @@ bool Field::isNull() const
     return value().isNull();
 }
 
+void Field::setColumn(int index, bool primaryKey, bool writable, const QString& baseColumn)
+{
+    index_ = index;
+    primaryKey_ = primaryKey;
+    writable_ = writable;
+    baseColumn_ = baseColumn;
+}
+
+void Field::setLookup(const QString& keyField, Dataset* lookupDataset, const QString& lookupKey,
+                      const QString& lookupResult)
+{
+    keyField_ = keyField;
+    lookupDataset_ = lookupDataset;
+    lookupKey_ = lookupKey;
+    lookupResult_ = lookupResult;
+}
+
+Dataset* Field::lookupDataset() const
+{
+    return lookupDataset_.data();
+}
+
 Value Field::value() const
 {
-    return dataset_->readValue(*this);
+    if (role_ == FieldRole::Lookup)
+        return lookupValue();
+    return dataset_->fieldValue(*this);
+}
+
+Value Field::lookupValue() const
+{
+    const Field* key = dataset_->isActive() ? dataset_->findField(keyField_) : nullptr;
+    if (!key)
+        return {};
+    return lookupCache_.resultFor(key->value(), lookupDataset_.data(), lookupKey_, lookupResult_);
 }
 
 qint64 Field::asInteger() const
@@ -278,7 +310,7 @@ int Field::compare(const Value& a, const Value& b) const
 
 void Field::setValue(const Value& value)
 {
-    dataset_->writeValue(*this, convert(value));
+    dataset_->setFieldValue(*this, convert(value));
 }
 
 void Field::setInteger(qint64 value)
@@ -359,7 +391,7 @@ void Field::setText(const QString& text)
 
 void Field::clear()
 {
-    dataset_->writeValue(*this, Value());
+    dataset_->setFieldValue(*this, Value());
 }
 
 } // namespace db

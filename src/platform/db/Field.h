@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/db/LookupCache.h"
 #include "platform/db/Money.h"
 #include "platform/db/Value.h"
 
@@ -69,9 +70,23 @@ public:
     // Lookup fields: the result field of the row of lookupDataset whose
     // lookupKey equals this dataset's keyField.
     const QString& keyFieldName() const { return keyField_; }
-    Dataset* lookupDataset() const { return lookupDataset_.data(); }
+    Dataset* lookupDataset() const;
     const QString& lookupKeyName() const { return lookupKey_; }
     const QString& lookupResultName() const { return lookupResult_; }
+
+    // How the field stands in its dataset's rows, set by the dataset when it
+    // declares the field or reads a statement's columns.
+    int index() const { return index_; } // column of the row store, or slot of a calculated field
+    bool isDeclared() const { return declared_; } // declared by the program before opening
+    bool isPrimaryKey() const { return primaryKey_; } // the key rows are updated by
+    bool isWritable() const { return writable_; }     // belongs to the table that posts write
+    const QString& baseColumn() const { return baseColumn_; }
+    void setKind(FieldKind kind) { kind_ = kind; }
+    void setDeclared(bool declared) { declared_ = declared; }
+    void setIndex(int index) { index_ = index; }
+    void setColumn(int index, bool primaryKey, bool writable, const QString& baseColumn);
+    void setLookup(const QString& keyField, Dataset* lookupDataset, const QString& lookupKey,
+                   const QString& lookupResult);
 
     // Values of the current row.
     bool isNull() const;
@@ -105,13 +120,14 @@ public:
     Value convert(const Value& value) const;
     // Compares two stored values of this field in the program's order.
     int compare(const Value& a, const Value& b) const;
+    // A stored value of this field as text, with the display format or not.
+    QString textOf(const Value& v, bool display) const;
 
     std::function<void(Field&)> onChange;
     std::function<void(Field&)> onValidate;
 
 private:
-    friend class Dataset;
-    QString textOf(const Value& v, bool display) const;
+    Value lookupValue() const;
     void checkRange(double value, const QString& shown) const;
 
     Dataset* dataset_;
@@ -134,9 +150,7 @@ private:
 
     QString keyField_;
     QPointer<Dataset> lookupDataset_;
-    quint64 lookupGeneration_ = 0;
-    const Dataset* lookupSource_ = nullptr;
-    QHash<QString, Value> lookupCache_;
+    mutable LookupCache lookupCache_; // results by key: reading the field fills it
     QString lookupKey_;
     QString lookupResult_;
 };

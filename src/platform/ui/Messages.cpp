@@ -1,28 +1,36 @@
 #include "platform/ui/Messages.h"
 
-#include <QApplication>
-#include <QMessageBox>
 #include <QStringList>
+#include <QtGlobal>
 
 namespace ui {
 namespace {
 
+// Until the program puts its message boxes in place at start (or a test its
+// script), a message goes to the log and a question is answered "Não".
+class LoggedMessages : public MessageService
+{
+public:
+    void information(const QString& text) override { qInfo("%s", qUtf8Printable(text)); }
+    void warning(const QString& text) override { qWarning("%s", qUtf8Printable(text)); }
+    void error(const QString& text) override { qCritical("%s", qUtf8Printable(text)); }
+    bool question(const QString& text) override
+    {
+        qWarning("%s (não)", qUtf8Printable(text));
+        return false;
+    }
+    bool confirm(const QString& text) override
+    {
+        qWarning("%s (cancelar)", qUtf8Printable(text));
+        return false;
+    }
+};
+
 MessageService*& current()
 {
-    static DialogMessages dialogs;
-    static MessageService* service = &dialogs;
+    static LoggedMessages logged;
+    static MessageService* service = &logged;
     return service;
-}
-
-QString title()
-{
-    const QString name = QApplication::applicationDisplayName();
-    return name.isEmpty() ? QStringLiteral("Ostrel") : name;
-}
-
-QWidget* parentWindow()
-{
-    return QApplication::activeWindow();
 }
 
 } // namespace
@@ -41,34 +49,6 @@ ScopedMessageService::ScopedMessageService(MessageService& service)
 ScopedMessageService::~ScopedMessageService()
 {
     current() = previous_;
-}
-
-void DialogMessages::information(const QString& text)
-{
-    QMessageBox::information(parentWindow(), title(), text);
-}
-
-void DialogMessages::warning(const QString& text)
-{
-    QMessageBox::warning(parentWindow(), title(), text);
-}
-
-void DialogMessages::error(const QString& text)
-{
-    QMessageBox::critical(parentWindow(), title(), text);
-}
-
-bool DialogMessages::question(const QString& text)
-{
-    return QMessageBox::question(parentWindow(), title(), text, QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
-        == QMessageBox::Yes;
-}
-
-bool DialogMessages::confirm(const QString& text)
-{
-    return QMessageBox::question(parentWindow(), title(), text, QMessageBox::Ok | QMessageBox::Cancel,
-                                 QMessageBox::Cancel)
-        == QMessageBox::Ok;
 }
 
 QStringList ScriptedMessages::texts() const

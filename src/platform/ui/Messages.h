@@ -18,6 +18,8 @@ public:
     virtual bool confirm(const QString& text) = 0;  // "OK" / "Cancelar"
 };
 
+// The service in place: the program's message boxes (DialogMessages,
+// put in place at start), a test's script, or before either, the log.
 MessageService& messages();
 
 // Replaces the message service while it lives.
@@ -31,17 +33,6 @@ public:
 
 private:
     MessageService* previous_;
-};
-
-// Standard message boxes, with Qt's Brazilian Portuguese buttons.
-class DialogMessages : public MessageService
-{
-public:
-    void information(const QString& text) override;
-    void warning(const QString& text) override;
-    void error(const QString& text) override;
-    bool question(const QString& text) override;
-    bool confirm(const QString& text) override;
 };
 
 // Records every message and answers questions from a script, in order;

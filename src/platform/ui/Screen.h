@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ui/Guard.h"
+
 #include <QHash>
 #include <QList>
 #include <QPointer>
@@ -85,6 +87,19 @@ public:
     void discard();
     // Between the start of closing and the destruction.
     bool isClosing() const { return closing_; }
+
+    // Runs handler on sender's signal while the screen is open, not once
+    // it has begun closing: how a screen hears of changes made elsewhere
+    // (the data module's productsChanged()). Errors go to the error box,
+    // and the other subscribers run all the same.
+    template <typename Sender, typename Signal>
+    void subscribe(const Sender* sender, Signal signal, std::function<void()> handler)
+    {
+        connect(sender, signal, this, [this, handler = std::move(handler)] {
+            if (!closing_)
+                runGuarded(handler);
+        });
+    }
 
 protected:
     // The screen's own closing steps, run once before it is destroyed.

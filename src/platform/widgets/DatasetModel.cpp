@@ -16,17 +16,13 @@ DatasetModel::DatasetModel(QObject* parent)
 
 void DatasetModel::setDataSource(db::DataSource* source)
 {
-    if (source_ == source)
+    // A change of state alone (a row put into editing) changes no row;
+    // every other one is followed by a data notification.
+    if (!source_.set(source, [this](db::DataSource& s) {
+            connect(&s, &db::DataSource::layoutChanged, this, [this] { fieldsStale_ = true; });
+            connect(&s, &db::DataSource::dataChanged, this, &DatasetModel::fieldChanged);
+        }))
         return;
-    if (source_)
-        disconnect(source_, nullptr, this, nullptr);
-    source_ = source;
-    if (source_) {
-        // A change of state alone (a row put into editing) changes no row;
-        // every other one is followed by a data notification.
-        connect(source_, &db::DataSource::layoutChanged, this, [this] { fieldsStale_ = true; });
-        connect(source_, &db::DataSource::dataChanged, this, &DatasetModel::fieldChanged);
-    }
     beginResetModel();
     fields_.clear();
     rows_ = 0;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/widgets/SourceLink.h"
+
 #include "platform/db/DataSource.h"
 
 #include <QAbstractTableModel>
@@ -94,7 +96,7 @@ private:
     void fieldChanged(db::Field* field);
     void allChanged();
 
-    QPointer<db::DataSource> source_;
+    SourceLink source_{this};
     QList<GridColumn> columns_;
     std::vector<db::Field*> fields_;
     bool editable_ = false;

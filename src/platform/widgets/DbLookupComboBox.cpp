@@ -58,13 +58,10 @@ void DbLookupComboBox::setDataField(const QString& name)
 
 void DbLookupComboBox::setListSource(db::DataSource* source)
 {
-    if (list_ == source)
+    if (!list_.set(source, [this](db::DataSource& s) {
+            connect(&s, &db::DataSource::layoutChanged, this, &DbLookupComboBox::reload);
+        }))
         return;
-    if (list_)
-        disconnect(list_, nullptr, this, nullptr);
-    list_ = source;
-    if (list_)
-        connect(list_, &db::DataSource::layoutChanged, this, &DbLookupComboBox::reload);
     reload();
 }
 

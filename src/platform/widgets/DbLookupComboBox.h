@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/widgets/SourceLink.h"
+
 #include "platform/db/Value.h"
 #include "platform/widgets/FieldLink.h"
 
@@ -78,7 +80,7 @@ private:
 
     FieldLink* link_;
     AccessibleNamer* namer_;
-    QPointer<db::DataSource> list_;
+    SourceLink list_{this};
     QString keyField_ = QStringLiteral("Cod");
     QString listField_ = QStringLiteral("Nome");
     std::vector<db::Value> keys_;

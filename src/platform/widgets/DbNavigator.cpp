@@ -102,19 +102,15 @@ int DbNavigator::slot(Button which)
 
 void DbNavigator::setDataSource(db::DataSource* source)
 {
-    if (source_ == source)
+    // A change of rows is always followed by the data notification.
+    if (!source_.set(source, [this](db::DataSource& s) {
+            connect(&s, &db::DataSource::stateChanged, this, &DbNavigator::updateButtons);
+            connect(&s, &db::DataSource::dataChanged, this, [this](db::Field* field) {
+                if (!field)
+                    updateButtons();
+            });
+        }))
         return;
-    if (source_)
-        disconnect(source_, nullptr, this, nullptr);
-    source_ = source;
-    if (source_) {
-        // A change of rows is always followed by the data notification.
-        connect(source_, &db::DataSource::stateChanged, this, &DbNavigator::updateButtons);
-        connect(source_, &db::DataSource::dataChanged, this, [this](db::Field* field) {
-            if (!field)
-                updateButtons();
-        });
-    }
     updateButtons();
 }
 

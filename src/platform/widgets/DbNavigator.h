@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/widgets/SourceLink.h"
+
 #include "platform/db/DataSource.h"
 
 #include <QPointer>
@@ -72,7 +74,7 @@ private:
     void updateButtons();
 
     std::array<QToolButton*, ButtonCount> buttons_{};
-    QPointer<db::DataSource> source_;
+    SourceLink source_{this};
     Buttons visible_ = allButtons();
     bool confirmDelete_ = true;
 };

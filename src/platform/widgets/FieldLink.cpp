@@ -24,20 +24,16 @@ FieldLink::FieldLink(QWidget* control)
 
 void FieldLink::setDataSource(db::DataSource* source)
 {
-    if (source_ == source)
+    if (!source_.set(source, [this](db::DataSource& s) {
+            connect(&s, &db::DataSource::dataChanged, this, &FieldLink::dataChanged);
+            // Every change of rows or state that changes values is followed
+            // by a data notification: that one reads the field, once.
+            connect(&s, &db::DataSource::layoutChanged, this, &FieldLink::updateReadOnly);
+            connect(&s, &db::DataSource::stateChanged, this, &FieldLink::stateChanged);
+            // Not guarded: a refused value must stop the post that asked for it.
+            connect(&s, &db::DataSource::updateRecordRequested, this, &FieldLink::updateRecord);
+        }))
         return;
-    if (source_)
-        disconnect(source_, nullptr, this, nullptr);
-    source_ = source;
-    if (source_) {
-        connect(source_, &db::DataSource::dataChanged, this, &FieldLink::dataChanged);
-        // Every change of rows or state that changes values is followed by
-        // a data notification: that one reads the field, once.
-        connect(source_, &db::DataSource::layoutChanged, this, &FieldLink::updateReadOnly);
-        connect(source_, &db::DataSource::stateChanged, this, &FieldLink::stateChanged);
-        // Not guarded: a refused value must stop the post that asked for it.
-        connect(source_, &db::DataSource::updateRecordRequested, this, &FieldLink::updateRecord);
-    }
     refresh();
 }
 

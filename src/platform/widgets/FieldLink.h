@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/widgets/SourceLink.h"
+
 #include "platform/db/DataSource.h"
 
 #include <QObject>
@@ -102,7 +104,7 @@ private:
     void updateReadOnly();
 
     QWidget* control_;
-    QPointer<db::DataSource> source_;
+    SourceLink source_{this};
     QString fieldName_;
     bool modified_ = false;
     bool displayOnly_ = false;

@@ -1,6 +1,9 @@
 #include "platform/widgets/Forms.h"
 
 #include "platform/ui/Guard.h"
+#include "platform/widgets/DbDateEdit.h"
+#include "platform/widgets/DbEdit.h"
+#include "platform/widgets/DbLookupComboBox.h"
 #include "platform/widgets/InputEvents.h"
 
 #include <QEvent>
@@ -51,11 +54,40 @@ void onEnter(QWidget* control, std::function<void()> handler)
     new FocusWatch(control, QEvent::FocusIn, std::move(handler));
 }
 
+DbEdit* dbEdit(db::DataSource* source, const char* field, const char* objectName, QWidget* parent)
+{
+    auto* e = new DbEdit(source, QString::fromLatin1(field), parent);
+    e->setObjectName(QString::fromLatin1(objectName));
+    return e;
+}
+
+DbDateEdit* dbDate(db::DataSource* source, const char* field, const char* objectName, QWidget* parent)
+{
+    auto* e = new DbDateEdit(source, QString::fromLatin1(field), parent);
+    e->setObjectName(QString::fromLatin1(objectName));
+    return e;
+}
+
+DbLookupComboBox* dbLookup(db::DataSource* source, const char* field, db::DataSource* list, const char* objectName,
+                           QWidget* parent)
+{
+    auto* combo = new DbLookupComboBox(source, QString::fromLatin1(field), list, parent);
+    combo->setObjectName(QString::fromLatin1(objectName));
+    return combo;
+}
+
 QLabel* buddyLabel(const QString& text, QWidget* control)
 {
     auto* label = new QLabel(text, control->parentWidget());
     label->setBuddy(control);
     return label;
+}
+
+void addBeside(QGridLayout* grid, int row, int column, const QString& text, QWidget* control, int columnSpan,
+               Qt::Alignment alignment)
+{
+    grid->addWidget(buddyLabel(text, control), row, column);
+    grid->addWidget(control, row, column + 1, 1, columnSpan, alignment);
 }
 
 void addLabelled(QGridLayout* grid, int row, int column, const QString& text, QWidget* control)

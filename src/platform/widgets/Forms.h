@@ -1,5 +1,7 @@
 #pragma once
 
+#include <Qt>
+
 #include <functional>
 #include <initializer_list>
 
@@ -10,7 +12,25 @@ class QLabel;
 class QString;
 class QWidget;
 
+namespace db {
+class DataSource;
+} // namespace db
+
 namespace widgets {
+
+class DbDateEdit;
+class DbEdit;
+class DbLookupComboBox;
+
+// A data-aware edit of field of source, known by objectName (the screens'
+// component names, as tests find them).
+DbEdit* dbEdit(db::DataSource* source, const char* field, const char* objectName, QWidget* parent);
+// A data-aware date edit of field of source, known by objectName.
+DbDateEdit* dbDate(db::DataSource* source, const char* field, const char* objectName, QWidget* parent);
+// A lookup combo box writing field of source, choosing from list (key Cod,
+// showing Nome), known by objectName.
+DbLookupComboBox* dbLookup(db::DataSource* source, const char* field, db::DataSource* list, const char* objectName,
+                           QWidget* parent);
 
 // The label of a control, beside it in its parent: the control is its
 // buddy, so the label's text names the control for assistive technology
@@ -20,6 +40,11 @@ QLabel* buddyLabel(const QString& text, QWidget* control);
 // A control in a grid with its label above it: the label at (row, column),
 // the control below it.
 void addLabelled(QGridLayout* grid, int row, int column, const QString& text, QWidget* control);
+
+// A control in a grid with its label before it: the label at (row,
+// column), the control at column + 1 over columnSpan columns.
+void addBeside(QGridLayout* grid, int row, int column, const QString& text, QWidget* control, int columnSpan = 1,
+               Qt::Alignment alignment = {});
 
 // The Tab key goes through the controls in the order given.
 void setTabOrder(std::initializer_list<QWidget*> controls);

@@ -48,4 +48,22 @@ QToolButton* ScreenToolBar::addButton(const QString& objectName, int image, cons
     return button;
 }
 
+void ScreenToolBar::addRegisterButtons(db::DataSource* source, Hints hints, const RegisterButtons& into)
+{
+    if (source) {
+        DbNavigator* navigator =
+            addNavigator(source, DbNavigator::First | DbNavigator::Prior | DbNavigator::Next | DbNavigator::Last);
+        if (into.navigator)
+            *into.navigator = navigator;
+        addSeparator();
+    }
+    const auto hint = [hints](const QString& text) { return hints == Hints::All ? text : QString(); };
+    *into.novo = addButton(QStringLiteral("ButNovo"), 1, hint(QStringLiteral("Novo")), QStringLiteral("Novo"));
+    *into.cancelar = addButton(QStringLiteral("ButCancelar"), 23, hint(QStringLiteral("Cancelar")), QStringLiteral("Cancelar"));
+    *into.salvar = addButton(QStringLiteral("ButSalvar"), 6, hint(QStringLiteral("Salvar")), QStringLiteral("Salvar"));
+    addSeparator();
+    const QString exit = QStringLiteral("Sair");
+    *into.sair = addButton(QStringLiteral("ButSair"), 77, hints == Hints::None ? QString() : exit, exit);
+}
+
 } // namespace widgets

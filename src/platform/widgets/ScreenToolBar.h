@@ -28,6 +28,21 @@ public:
     // accessibleName says what the button does.
     QToolButton* addButton(const QString& objectName, int image, const QString& hint,
                            const QString& accessibleName = {});
+
+    // The register screens' toolbar: a navigator over source (first, prior,
+    // next, last; none for a null source) | Novo Cancelar Salvar | Sair,
+    // stored into the screen's members. Buttons without a hint are still
+    // named for what they do.
+    enum class Hints { All, ExitOnly, None };
+    struct RegisterButtons
+    {
+        DbNavigator** navigator; // DbNavigator1; null without a navigator
+        QToolButton** novo;      // ButNovo
+        QToolButton** cancelar;  // ButCancelar
+        QToolButton** salvar;    // ButSalvar
+        QToolButton** sair;      // ButSair
+    };
+    void addRegisterButtons(db::DataSource* source, Hints hints, const RegisterButtons& into);
 };
 
 } // namespace widgets

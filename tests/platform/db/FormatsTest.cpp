@@ -1,9 +1,7 @@
 #include "platform/db/Formats.h"
 #include "support/Printers.h"
 
-#include <QLineEdit>
 #include <QLocale>
-#include <QTest>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -473,28 +471,6 @@ TEST(FormatsMask, BlankAndParse)
         EXPECT_EQ(isBlankMaskedText(dateTime, QString::fromUtf8(c.text)), c.blank);
         EXPECT_EQ(parseMaskedDateTime(QString::fromUtf8(c.text)), c.value);
     }
-}
-
-// The converted mask on a real edit: what is typed and what is shown read
-// back as the same date-time.
-TEST(FormatsMask, WorksOnLineEdit)
-{
-    const EditMask mask = parseEditMask(DateTimeMask);
-    QLineEdit edit;
-    edit.setInputMask(qtInputMask(mask));
-    EXPECT_TRUE(isBlankMaskedText(mask, edit.text()));
-    EXPECT_EQ(edit.displayText(), maskedDisplayText(mask, QDateTime()));
-
-    QTest::keyClicks(&edit, QStringLiteral("201220261430"));
-    EXPECT_EQ(edit.displayText(), "20/12/2026 14:30");
-    EXPECT_TRUE(edit.hasAcceptableInput());
-    EXPECT_EQ(parseMaskedDateTime(edit.text()), at(2026, 12, 20, 14, 30));
-
-    edit.setText(maskedDisplayText(mask, at(2026, 12, 20)));
-    EXPECT_EQ(edit.displayText(), "20/12/2026 __:__");
-    EXPECT_FALSE(isBlankMaskedText(mask, edit.text()));
-    EXPECT_EQ(parseMaskedDateTime(edit.text()), at(2026, 12, 20));
-    EXPECT_EQ(parseMaskedDateTime(edit.displayText()), at(2026, 12, 20));
 }
 
 // ---------------------------------------------------------------- locale

@@ -1,0 +1,388 @@
+#include "platform/db/Dataset.h"
+
+#include "platform/db/Connection.h"
+#include "platform/db/DataSource.h"
+#include "platform/db/KeyedReread.h"
+#include "platform/db/RowReader.h"
+#include "platform/db/SqlText.h"
+
+#include <algorithm>
+
+// What a dataset reads: its table or query, its fields, opening and
+// closing, the order of its rows, and rows read again by key. The cursor
+// and the edit states are in Dataset.cpp.
+
+namespace db {
+
+// ------------------------------------------------------------------ setup
+
+Dataset::Dataset(Connection* connection, QObject* parent, const QString& name)
+    : QObject(parent)
+{
+    setObjectName(name);
+    setConnection(connection);
+}
+
+Dataset::~Dataset()
+{
+    // No events run while the screen that owns the dataset goes away.
+    beforeClose = afterClose = nullptr;
+    // No notification goes out from here: the controls may be going away in
+    // the same teardown; they hold the dataset through a guarded pointer.
+    for (const auto& source : sources_) {
+        if (source)
+            source->dataset_ = nullptr;
+    }
+    if (master_ && master_->dataset()) {
+        auto& list = master_->dataset()->details_;
+        list.erase(std::remove(list.begin(), list.end(), this), list.end());
+    }
+}
+
+void Dataset::setConnection(Connection* connection)
+{
+    if (connection_ == connection)
+        return;
+    close();
+    if (connection_)
+        disconnect(connection_, nullptr, this, nullptr);
+    connection_ = connection;
+    if (connection_)
+        connect(connection_, &Connection::closing, this, &Dataset::close);
+}
+
+void Dataset::setTableName(const QString& table)
+{
+    close();
+    statements_.setTable(table);
+}
+
+void Dataset::setColumnNames(const QStringList& columns)
+{
+    close();
+    statements_.setColumns(columns);
+}
+
+void Dataset::setIndexFieldNames(const QString& names)
+{
+    // On an open table a name that is not a field is refused before
+    // anything changes.
+    const auto keys = isActive() ? parseOrder(names, true) : RowOrder::Keys();
+    statements_.setIndexFieldNames(names);
+    if (isActive() && sort_.isEmpty()) {
+        rowOrder_.setKeys(keys);
+        applySort();
+    }
+}
+
+void Dataset::setFilter(const QString& filter)
+{
+    if (statements_.filter() == filter)
+        return;
+    statements_.setFilter(filter);
+    if (isActive())
+        reopen();
+}
+
+void Dataset::setMasterLink(DataSource* master, const QString& masterFields, const QString& detailFields)
+{
+    if (master_ && master_->dataset()) {
+        auto& list = master_->dataset()->details_;
+        list.erase(std::remove(list.begin(), list.end(), this), list.end());
+    }
+    master_ = master;
+    masterFields_ = sql::splitNames(masterFields);
+    statements_.setDetailFields(sql::splitNames(detailFields));
+    if (master_ && master_->dataset())
+        master_->dataset()->details_.push_back(this);
+}
+
+void Dataset::setSql(const QString& sql)
+{
+    setSqlLines(sql.split(QLatin1Char('\n')));
+}
+
+void Dataset::setSqlLines(const QStringList& lines)
+{
+    close();
+    statements_.setSqlLines(lines);
+}
+
+void Dataset::setSqlLine(int index, const QString& line)
+{
+    close();
+    statements_.setSqlLine(index, line);
+}
+
+void Dataset::setParam(const QString& name, const Value& value)
+{
+    statements_.setParam(name, value);
+}
+
+void Dataset::setParam(const QString& name, const QDateTime& value)
+{
+    setParam(name, value.date().isValid() ? Value(packed::toSqlText(packed::fromDateTime(value))) : Value());
+}
+
+void Dataset::setParam(const QString& name, const QDate& value)
+{
+    setParam(name, QDateTime(value, QTime(0, 0)));
+}
+
+void Dataset::setSort(const QString& sort)
+{
+    const auto keys = parseOrder(sort, isActive());
+    sort_ = sort;
+    if (isActive()) {
+        rowOrder_.setKeys(sort.trimmed().isEmpty() ? parseOrder(statements_.indexFieldNames(), false) : keys);
+        applySort();
+    }
+}
+
+// ---------------------------------------------------------------- fields
+
+Field* Dataset::findField(const QString& name) const
+{
+    return fields_.find(name);
+}
+
+QList<Value> Dataset::valuesOf(const QString& fieldName) const
+{
+    const Field* f = findField(fieldName);
+    if (!f)
+        raise(QStringLiteral("Field '%1' not found").arg(fieldName));
+    QList<Value> values;
+    values.reserve(recordCount());
+    for (int p = 0; p < recordCount(); ++p)
+        values.append(atPosition(p, [f] { return f->value(); }));
+    return values;
+}
+
+Field& Dataset::field(const QString& name)
+{
+    if (Field* f = findField(name))
+        return *f;
+    if (isActive())
+        raise(QStringLiteral("Field '%1' not found").arg(name));
+    return declareField(name, FieldKind::Unknown);
+}
+
+Field& Dataset::declareField(const QString& name, FieldKind kind, int size)
+{
+    return fields_.declare(name, kind, size);
+}
+
+Field& Dataset::addLookupField(const QString& name, const QString& keyField, Dataset* lookupDataset,
+                               const QString& lookupKey, const QString& lookupResult, int size)
+{
+    return fields_.addLookup(name, keyField, lookupDataset, lookupKey, lookupResult, size);
+}
+
+Field& Dataset::addCalculatedField(const QString& name, FieldKind kind, int size)
+{
+    return fields_.addCalculated(name, kind, size);
+}
+
+// ------------------------------------------------------------ open, close
+
+QList<Value> Dataset::masterValues() const
+{
+    QList<Value> values;
+    Dataset* master = master_ ? master_->dataset() : nullptr;
+    for (const QString& name : masterFields_) {
+        Field* f = master && master->isActive() ? master->findField(name) : nullptr;
+        values.append(f && (!master->isEmpty() || master->isEditing()) ? f->value() : Value());
+    }
+    return values;
+}
+
+void Dataset::readAll()
+{
+    const QString sql = statements_.select();
+    Statement stmt = connection_->prepare(sql);
+    statements_.bind(stmt, masterValues());
+    // The statement of the last opening has the same columns: its fields
+    // are set up already (a parameter query asked again and again, as the
+    // order screen's duplicate check and totals are). Columns whose kind
+    // only their values tell are set up each time.
+    if (!fields_.isSetUpFor(sql)) {
+        fields_.setSetUpFor({});
+        fields_.setUp(stmt, *connection_, statements_.table());
+        const auto& list = fields_.list();
+        const bool kindsKnown = std::none_of(list.begin(), list.end(), [](const Field* f) {
+            return f->role() == FieldRole::Data && f->kind() == FieldKind::Unknown;
+        });
+        if (kindsKnown)
+            fields_.setSetUpFor(sql);
+    }
+    readRows(stmt, fields_.columns(stmt.columnCount()), store_);
+    // A sort naming no field of the rows leaves the dataset closed.
+    rowOrder_.setKeys(parseOrder(sort_.isEmpty() ? statements_.indexFieldNames() : sort_, !sort_.isEmpty()));
+}
+
+void Dataset::open()
+{
+    if (isActive())
+        return;
+    if (!connection_ || !connection_->isOpen())
+        throw DatabaseError(DatabaseError::Kind::Sql, QStringLiteral("O banco de dados não está aberto."));
+    if (statements_.isEmpty())
+        raise(QStringLiteral("No SQL statement or table name"));
+    if (beforeOpen)
+        beforeOpen(*this);
+    try {
+        readAll();
+    } catch (...) {
+        store_.clear();
+        throw;
+    }
+    openedMasterValues_ = masterValues();
+    order_.resize(size_t(store_.rowCount()));
+    for (int i = 0; i < store_.rowCount(); ++i)
+        order_[size_t(i)] = i;
+
+    state_ = DatasetState::Browse;
+    if (!sort_.isEmpty())
+        rowOrder_.sort(order_);
+    position_ = order_.empty() ? -1 : 0;
+    bof_ = true;
+    eof_ = order_.empty();
+    modified_ = false;
+    ++openCount_;
+    ++generation_;
+    calcValues_.clear();
+    calcRow_ = -2;
+
+    if (afterOpen)
+        afterOpen(*this);
+    tell(All);
+    if (afterScroll)
+        afterScroll(*this);
+}
+
+void Dataset::close()
+{
+    if (!isActive())
+        return;
+    if (beforeClose)
+        beforeClose(*this);
+    state_ = DatasetState::Inactive;
+    store_.clear();
+    order_.clear();
+    buffer_.clear();
+    position_ = -1;
+    bof_ = eof_ = true;
+    modified_ = false;
+    ++openCount_;
+    ++generation_;
+    if (afterClose)
+        afterClose(*this);
+    tell(All);
+}
+
+void Dataset::reopen()
+{
+    Field* key = fields_.keyField();
+    const Value keyValue = isActive() && key && !isEmpty() && !isEditing() ? key->value() : Value();
+    const QString keyName = key ? key->name() : QString();
+    if (isEditing())
+        cancel();
+    close();
+    open();
+    if (!keyValue.isNull() && findField(keyName))
+        locate(keyName, keyValue);
+}
+
+// ------------------------------------------------------- rows read again
+
+void Dataset::refreshRows(const QList<Value>& keys)
+{
+    checkBrowseMode();
+    Field* key = fields_.keyField();
+    if (!statements_.isTable() || !key)
+        raise(QStringLiteral("Rows can be read again only from a table with a key"));
+
+    KeyedReread reread(store_, key->index());
+    if (!reread.want(keys))
+        return;
+    const QList<Value> master = masterValues();
+    const auto select = [&](const QList<Value>& chunkKeys) {
+        Statement stmt = connection_->prepare(
+            statements_.select(StatementBuilder::keyIn(key->baseColumn(), int(chunkKeys.size()))));
+        statements_.bind(stmt, master, chunkKeys);
+        return stmt;
+    };
+    const std::vector<Field*> columns = fields_.columns(store_.columnCount());
+    const auto cell = [&](Statement& stmt, int c) {
+        return readCell(stmt, c, store_.storage(c), columns[size_t(c)] && columns[size_t(c)]->kind() == FieldKind::DateTime);
+    };
+    if (!reread.fetch(select, cell))
+        raise(QStringLiteral("The columns of the table have changed since it was opened"));
+
+    const int current = currentRow();
+    KeyedReread::Outcome outcome = reread.apply(order_, rowOrder_);
+    if (!outcome.changed && outcome.dropped.empty())
+        return;
+    const bool orderChanged = !outcome.dropped.empty() || !outcome.toPlace.empty();
+    std::vector<int> orderBefore;
+    if (orderChanged) {
+        orderBefore = order_;
+        // The dropped rows leave the list, and so do the rows to be placed
+        // again, so that the others stay sorted while each finds its place.
+        const auto leaves = [&](int row) {
+            return std::find(outcome.dropped.begin(), outcome.dropped.end(), row) != outcome.dropped.end()
+                || std::find(outcome.toPlace.begin(), outcome.toPlace.end(), row) != outcome.toPlace.end();
+        };
+        order_.erase(std::remove_if(order_.begin(), order_.end(), leaves), order_.end());
+    }
+    for (const int row : outcome.toPlace)
+        placeInOrder(row, int(order_.size()));
+
+    recordUndo([old = std::move(outcome.old), orderChanged, orderBefore = std::move(orderBefore)](Dataset& d) {
+        const int row = d.currentRow();
+        for (const auto& [r, c, value] : old)
+            d.store_.set(r, c, value);
+        if (orderChanged) {
+            d.order_ = orderBefore;
+            const auto it = std::find(d.order_.begin(), d.order_.end(), row);
+            if (it != d.order_.end())
+                d.position_ = int(it - d.order_.begin());
+        }
+    });
+
+    const auto it = current >= 0 ? std::find(order_.begin(), order_.end(), current) : order_.end();
+    if (it != order_.end())
+        position_ = int(it - order_.begin());
+    settleCursor();
+    ++generation_;
+    tell(Layout | Data);
+}
+
+// ------------------------------------------------------------------ order
+
+RowOrder::Keys Dataset::parseOrder(const QString& text, bool strict) const
+{
+    QString unknown;
+    RowOrder::Keys keys = RowOrder::parse(
+        text,
+        [this](const QString& name) -> const Field* {
+            const Field* f = findField(name);
+            return f && f->role() == FieldRole::Data ? f : nullptr;
+        },
+        &unknown);
+    if (!unknown.isEmpty() && strict)
+        raise(QStringLiteral("Field '%1' not found").arg(unknown));
+    return keys;
+}
+
+void Dataset::applySort()
+{
+    const int row = currentRow();
+    rowOrder_.sort(order_);
+    if (row >= 0)
+        position_ = int(std::find(order_.begin(), order_.end(), row) - order_.begin());
+    ++generation_;
+    tell(Layout | Data);
+}
+
+} // namespace db

@@ -1,0 +1,160 @@
+#include "platform/db/KeyedReread.h"
+
+#include "platform/db/Connection.h"
+#include "platform/db/LookupCache.h"
+#include "platform/db/RowOrder.h"
+
+#include <algorithm>
+
+namespace db {
+
+void KeyIndex::insert(const Value& key, int index)
+{
+    if (key.isInt())
+        ints_.insert(key.toInt(), index);
+    else if (key.isReal())
+        reals_.insert(key.toReal(), index);
+    else if (key.isText())
+        texts_.insert(key.toText(), index);
+}
+
+int KeyIndex::find(const Value& key) const
+{
+    if (key.isInt())
+        return ints_.value(key.toInt(), -1);
+    if (key.isReal())
+        return reals_.value(key.toReal(), -1);
+    if (key.isText())
+        return texts_.value(key.toText(), -1);
+    return -1;
+}
+
+Value storedKey(const Value& key, RowStore::Storage storage)
+{
+    if (key.isNull())
+        return {};
+    switch (storage) {
+    case RowStore::Storage::Int:
+        if (key.isInt())
+            return key;
+        if (key.isReal())
+            return key.toReal() == double(qint64(key.toReal())) ? Value(qint64(key.toReal())) : Value();
+        {
+            bool ok = false;
+            const qint64 i = key.toText().trimmed().toLongLong(&ok);
+            return ok ? Value(i) : Value();
+        }
+    case RowStore::Storage::Real:
+        if (key.isText()) {
+            bool ok = false;
+            const double d = key.toText().trimmed().toDouble(&ok);
+            return ok ? Value(d) : Value();
+        }
+        return key.toReal();
+    case RowStore::Storage::Text: return lookupKeyText(key);
+    }
+    return {};
+}
+
+KeyedReread::KeyedReread(RowStore& store, int keyColumn)
+    : store_(store), keyColumn_(keyColumn)
+{
+}
+
+bool KeyedReread::want(const QList<Value>& keys)
+{
+    const RowStore::Storage storage = store_.storage(keyColumn_);
+    for (const Value& k : keys) {
+        const Value key = storedKey(k, storage);
+        if (key.isNull() || wantedIndex_.find(key) >= 0)
+            continue;
+        wantedIndex_.insert(key, int(wanted_.size()));
+        wanted_.push_back(key);
+    }
+    return !wanted_.empty();
+}
+
+bool KeyedReread::fetch(const Select& select, const Cell& cell)
+{
+    const RowStore::Storage storage = store_.storage(keyColumn_);
+    const int columns = store_.columnCount();
+    constexpr size_t chunk = 500;
+    for (size_t from = 0; from < wanted_.size(); from += chunk) {
+        const size_t to = std::min(wanted_.size(), from + chunk);
+        QList<Value> chunkKeys;
+        for (size_t i = from; i < to; ++i)
+            chunkKeys.append(wanted_[i]);
+        Statement stmt = select(chunkKeys);
+        if (stmt.columnCount() != columns)
+            return false;
+        while (stmt.step()) {
+            std::vector<Value> values(static_cast<size_t>(columns));
+            for (int c = 0; c < columns; ++c)
+                values[size_t(c)] = cell(stmt, c);
+            const Value key = storedKey(values[size_t(keyColumn_)], storage);
+            if (key.isNull() || fetchedIndex_.find(key) >= 0)
+                continue;
+            fetchedIndex_.insert(key, int(fetched_.size()));
+            fetched_.push_back(std::move(values));
+        }
+    }
+    return true;
+}
+
+KeyedReread::Outcome KeyedReread::apply(const std::vector<int>& rows, const RowOrder& order)
+{
+    Outcome out;
+    // The listed rows with those keys. Integer keys (the usual ones) are
+    // tested as stored: a table of 100 000 rows is walked for a few keys.
+    const RowStore::Storage storage = store_.storage(keyColumn_);
+    const bool intKeys = storage == RowStore::Storage::Int;
+    std::vector<int> rowOfFetched(fetched_.size(), -1);
+    for (const int row : rows) {
+        if (store_.isNull(row, keyColumn_))
+            continue;
+        Value key;
+        if (intKeys) {
+            const qint64 stored = store_.intAt(row, keyColumn_);
+            if (wantedIndex_.findInt(stored) < 0)
+                continue;
+            key = Value(stored);
+        } else {
+            key = storedKey(store_.get(row, keyColumn_), storage);
+            if (wantedIndex_.find(key) < 0)
+                continue;
+        }
+        const int f = fetchedIndex_.find(key);
+        if (f >= 0 && rowOfFetched[size_t(f)] < 0)
+            rowOfFetched[size_t(f)] = row;
+        else
+            out.dropped.push_back(row);
+    }
+
+    const int columns = store_.columnCount();
+    for (size_t f = 0; f < fetched_.size(); ++f) {
+        int row = rowOfFetched[f];
+        if (row < 0) {
+            row = store_.appendRow();
+            for (int c = 0; c < columns; ++c)
+                store_.set(row, c, fetched_[f][size_t(c)]);
+            out.toPlace.push_back(row);
+            out.changed = true;
+            continue;
+        }
+        bool orderKeyChanged = false;
+        for (int c = 0; c < columns; ++c) {
+            const Value before = store_.get(row, c);
+            if (before == fetched_[f][size_t(c)])
+                continue;
+            out.old.emplace_back(row, c, before);
+            store_.set(row, c, fetched_[f][size_t(c)]);
+            out.changed = true;
+            orderKeyChanged = orderKeyChanged || order.usesColumn(c);
+        }
+        if (orderKeyChanged)
+            out.toPlace.push_back(row);
+    }
+    return out;
+}
+
+} // namespace db

@@ -1,0 +1,82 @@
+#include "platform/db/RowOrder.h"
+
+#include "platform/db/Field.h"
+#include "platform/db/RowStore.h"
+#include "platform/db/SqlText.h"
+
+#include <QStringList>
+
+#include <algorithm>
+
+namespace db {
+
+RowOrder::Keys RowOrder::parse(const QString& text, const std::function<const Field*(const QString&)>& find,
+                               QString* unknown)
+{
+    Keys keys;
+    for (const QString& part : sql::splitNames(text)) {
+        const QStringList words = part.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        bool descending = false;
+        if (words.size() == 2 && words[1].compare(QLatin1String("DESC"), Qt::CaseInsensitive) == 0) {
+            descending = true;
+        } else if (words.size() != 1
+                   && !(words.size() == 2 && words[1].compare(QLatin1String("ASC"), Qt::CaseInsensitive) == 0)) {
+            if (unknown)
+                *unknown = part;
+            return {};
+        }
+        const Field* f = find(words[0]);
+        if (!f) {
+            if (unknown)
+                *unknown = words[0];
+            return {};
+        }
+        keys.emplace_back(f, descending);
+    }
+    return keys;
+}
+
+bool RowOrder::usesColumn(int column) const
+{
+    return std::any_of(keys_.begin(), keys_.end(), [column](const Key& k) { return k.first->index() == column; });
+}
+
+int RowOrder::compare(int a, int b) const
+{
+    for (const auto& [f, descending] : keys_) {
+        const int c = f->compare(store_.get(a, f->index()), store_.get(b, f->index()));
+        if (c != 0)
+            return descending ? -c : c;
+    }
+    return 0;
+}
+
+void RowOrder::sort(std::vector<int>& rows) const
+{
+    if (keys_.empty())
+        std::sort(rows.begin(), rows.end());
+    else
+        std::stable_sort(rows.begin(), rows.end(), [this](int a, int b) { return compare(a, b) < 0; });
+}
+
+int RowOrder::place(std::vector<int>& rows, int row, int preferredPosition) const
+{
+    auto it = std::find(rows.begin(), rows.end(), row);
+    if (it != rows.end()) {
+        const int at = int(it - rows.begin());
+        const bool inPlace = keys_.empty()
+            || ((at == 0 || compare(rows[size_t(at - 1)], row) <= 0)
+                && (at + 1 == int(rows.size()) || compare(row, rows[size_t(at + 1)]) <= 0));
+        if (inPlace)
+            return at;
+        rows.erase(it);
+    }
+    int at = std::clamp(preferredPosition, 0, int(rows.size()));
+    if (!keys_.empty())
+        at = int(std::upper_bound(rows.begin(), rows.end(), row, [this](int a, int b) { return compare(a, b) < 0; })
+                 - rows.begin());
+    rows.insert(rows.begin() + at, row);
+    return at;
+}
+
+} // namespace db

@@ -1,0 +1,174 @@
+// The dataset's collaborators that pay for tests of their own: the SQL text
+// helpers, the statements it writes and the order of its rows. The rest of
+// their behaviour is tested through Dataset (DatasetTest.cpp).
+
+#include "platform/db/Connection.h"
+#include "platform/db/Dataset.h"
+#include "platform/db/Field.h"
+#include "platform/db/RowOrder.h"
+#include "platform/db/RowStore.h"
+#include "platform/db/SqlText.h"
+#include "platform/db/StatementBuilder.h"
+#include "support/Printers.h"
+#include "support/TestDatabase.h"
+
+#include <QCoreApplication>
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+using db::Value;
+
+TEST(SqlText, FilterWordsBecomeNumbersOutsideTextAndParameters)
+{
+    const struct
+    {
+        QString filter, sql;
+    } cases[] = {
+        {u"Pago = False"_s, u"Pago = 0"_s},
+        {u"Concluido = TRUE and Pago = false"_s, u"Concluido = 1 and Pago = 0"_s},
+        {u"Nome = 'True' or Obs = \"false\""_s, u"Nome = 'True' or Obs = \"false\""_s},
+        {u"Ativo = :true"_s, u"Ativo = :true"_s},
+        {u"Trueness = 1 and x_false = 2"_s, u"Trueness = 1 and x_false = 2"_s},
+        {u"Nome = 'it''s true' and A = true"_s, u"Nome = 'it''s true' and A = 1"_s},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(db::sql::translateFilter(c.filter), c.sql) << c.filter.toStdString();
+}
+
+TEST(SqlText, NamesQuotesAndWholeWords)
+{
+    EXPECT_EQ(db::sql::quoted(u"Nome"_s), u"\"Nome\""_s);
+    EXPECT_EQ(db::sql::quoted(u"a\"b"_s), u"\"a\"\"b\""_s);
+    EXPECT_EQ(db::sql::splitNames(u" Nome; Cod,,Data DESC ;"_s), (QStringList{u"Nome"_s, u"Cod"_s, u"Data DESC"_s}));
+    EXPECT_TRUE(db::sql::namesColumn(u"Pago = False"_s, u"pago"_s));
+    EXPECT_TRUE(db::sql::namesColumn(u"(Concluido=0) and Pago"_s, u"Pago"_s));
+    EXPECT_FALSE(db::sql::namesColumn(u"Pagos = 1"_s, u"Pago"_s));
+    EXPECT_FALSE(db::sql::namesColumn(u"NaoPago = 1"_s, u"Pago"_s));
+    EXPECT_FALSE(db::sql::namesColumn(u"Pago = 1"_s, QString()));
+}
+
+TEST(StatementBuilder, TableSelectWithFilterMasterAndOrder)
+{
+    db::StatementBuilder b;
+    b.setTable(u"Conta2"_s);
+    EXPECT_EQ(b.select(), u"SELECT * FROM \"Conta2\" ORDER BY rowid"_s);
+    b.setColumns({u"Cod"_s, u"Nome"_s});
+    b.setFilter(u"Pago = False"_s);
+    b.setDetailFields({u"CDConta1"_s});
+    b.setIndexFieldNames(u"Nome;Cod"_s);
+    EXPECT_EQ(b.select(db::StatementBuilder::keyIn(u"Cod"_s, 2)),
+              u"SELECT \"Cod\", \"Nome\" FROM \"Conta2\" WHERE (Pago = 0) AND \"CDConta1\" = :__master0 AND "
+              "\"Cod\" IN (:__rowkey0, :__rowkey1) ORDER BY \"Nome\", \"Cod\""_s);
+    b.setSqlLines({u"SELECT 1"_s, u"WHERE 1"_s});
+    EXPECT_FALSE(b.isTable());
+    EXPECT_EQ(b.select(), u"SELECT 1\nWHERE 1"_s);
+}
+
+TEST(StatementBuilder, WritesNumberTheirParametersKeyLast)
+{
+    using B = db::StatementBuilder;
+    EXPECT_EQ(B::insert(u"T"_s, {}), u"INSERT INTO \"T\" DEFAULT VALUES"_s);
+    EXPECT_EQ(B::insert(u"T"_s, {u"A"_s, u"B"_s}), u"INSERT INTO \"T\" (\"A\", \"B\") VALUES (?1, ?2)"_s);
+    EXPECT_EQ(B::update(u"T"_s, {u"A"_s, u"B"_s}, u"Cod"_s), u"UPDATE \"T\" SET \"A\" = ?1, \"B\" = ?2 WHERE \"Cod\" = ?3"_s);
+    EXPECT_EQ(B::remove(u"T"_s, u"Cod"_s), u"DELETE FROM \"T\" WHERE \"Cod\" = ?1"_s);
+}
+
+TEST(StatementBuilder, BindsParametersMasterValuesAndKeys)
+{
+    TestDatabase database({u"CREATE TABLE T (A INTEGER)"_s});
+    db::StatementBuilder b;
+    b.setParam(u"Nome"_s, Value(u"Ana"_s));
+    db::Statement stmt = database.connection.prepare(u"SELECT :nome, :__master0, :__rowkey1, :outro"_s);
+    b.bind(stmt, {Value(qint64(7))}, {Value(qint64(1)), Value(qint64(2))});
+    ASSERT_TRUE(stmt.step());
+    EXPECT_EQ(stmt.textAt(0), u"Ana"_s);
+    EXPECT_EQ(stmt.intAt(1), 7);
+    EXPECT_EQ(stmt.intAt(2), 2);
+    EXPECT_TRUE(stmt.isNull(3));
+}
+
+namespace {
+
+// Rows of (name, code), placed by a RowOrder over two fields of a closed
+// dataset: the order only reads their kinds and columns.
+class RowOrderTest : public ::testing::Test
+{
+protected:
+    RowOrderTest()
+    {
+        store.reset({db::RowStore::Storage::Text, db::RowStore::Storage::Int});
+        name.setColumn(0, false, false, u"Nome"_s);
+        code.setColumn(1, true, false, u"Cod"_s);
+    }
+    int add(const QString& n, qint64 c)
+    {
+        const int row = store.appendRow();
+        store.set(row, 0, Value(n));
+        store.set(row, 1, Value(c));
+        return row;
+    }
+    const db::Field* find(const QString& n) const
+    {
+        return n.compare(u"nome"_s, Qt::CaseInsensitive) == 0 ? &name : n.compare(u"cod"_s, Qt::CaseInsensitive) == 0 ? &code : nullptr;
+    }
+
+    db::RowStore store;
+    db::Dataset dataset;
+    db::Field& name = dataset.declareField(u"Nome"_s, db::FieldKind::String, 20);
+    db::Field& code = dataset.declareField(u"Cod"_s, db::FieldKind::Integer);
+    db::RowOrder order{store};
+};
+
+} // namespace
+
+TEST_F(RowOrderTest, ParsesNamesAndDirections)
+{
+    const auto finder = [this](const QString& n) { return find(n); };
+    const auto keys = db::RowOrder::parse(u"Nome DESC; cod asc"_s, finder);
+    ASSERT_EQ(keys.size(), 2u);
+    EXPECT_EQ(keys[0], db::RowOrder::Key(&name, true));
+    EXPECT_EQ(keys[1], db::RowOrder::Key(&code, false));
+    for (const QString& bad : {u"Nome;Preco"_s, u"Nome DOWN"_s, u"Nome DESC x"_s}) {
+        QString unknown;
+        EXPECT_TRUE(db::RowOrder::parse(bad, finder, &unknown).empty()) << bad.toStdString();
+        EXPECT_FALSE(unknown.isEmpty()) << bad.toStdString();
+    }
+}
+
+TEST_F(RowOrderTest, PlacesRowsAndKeepsTheirPlaceAmongEqualKeys)
+{
+    const int bia = add(u"Bia"_s, 2), ana = add(u"ana"_s, 1), bia2 = add(u"Bia"_s, 3), caio = add(u"Caio"_s, 4);
+    std::vector<int> rows{bia, ana, bia2, caio};
+    order.setKeys({{&name, false}});
+    order.sort(rows);
+    EXPECT_EQ(rows, (std::vector<int>{ana, bia, bia2, caio})); // equal names stay as read, case folded
+    // A row among equal keys stays where it is; a changed key moves it.
+    EXPECT_EQ(order.place(rows, bia2, 0), 2);
+    store.set(bia2, 0, Value(u"Abel"_s));
+    EXPECT_EQ(order.place(rows, bia2, 3), 0);
+    EXPECT_EQ(rows, (std::vector<int>{bia2, ana, bia, caio}));
+    // Without keys a new row goes where it is asked, and sorting goes back
+    // to the order the rows were read in.
+    order.setKeys({});
+    const int davi = add(u"Davi"_s, 5);
+    EXPECT_EQ(order.place(rows, davi, 1), 1);
+    order.sort(rows);
+    EXPECT_EQ(rows, (std::vector<int>{bia, ana, bia2, caio, davi}));
+    EXPECT_TRUE(order.isEmpty());
+}
+
+// The database layer runs in a program without a GUI application: this test
+// program is started with a QCoreApplication and links no GUI library.
+TEST(DatabaseLayer, NeedsNoGuiApplication)
+{
+    ASSERT_NE(QCoreApplication::instance(), nullptr);
+    EXPECT_FALSE(QCoreApplication::instance()->inherits("QGuiApplication"));
+    TestDatabase database({u"CREATE TABLE Nomes (Cod INTEGER PRIMARY KEY, Nome VARCHAR(10))"_s});
+    db::Dataset names(&database.connection);
+    names.setTableName(u"Nomes"_s);
+    names.open();
+    names.append();
+    names.field(u"Nome"_s).setText(u"Ana"_s);
+    names.post();
+    EXPECT_EQ(names.recordCount(), 1);
+}
