@@ -1,15 +1,16 @@
 // Times the heavy paths of the data layer over a large generated database
 // against the raw SQLCipher C API doing the same work.
 //
-//   bench_db [products]     (default 100000)
+//   bench_db [products | --million] [cache KiB]     (default 100000 products,
+//   the connection's own cache)
 
+#include "BenchData.h"
 #include "data/NewDatabase.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Dataset.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QRandomGenerator>
 #include <QTemporaryDir>
 
 #include <sqlite3.h>
@@ -32,32 +33,6 @@ double medianMs(int runs, const std::function<void()>& work)
     }
     std::sort(times.begin(), times.end());
     return times[times.size() / 2];
-}
-
-QString randomName(QRandomGenerator& rng)
-{
-    static const char* const words[] = {"Arroz", "Feijão", "Açúcar", "Café", "Maçã", "Banana", "Óleo", "Sabão",
-                                        "Leite", "Pão", "Macarrão", "Farinha", "Água", "Sal", "Biscoito", "Queijo",
-                                        "Manteiga", "Iogurte", "Detergente", "Esponja"};
-    static const char* const kinds[] = {"Tipo 1", "Integral", "Especial", "Premium", "Light", "Orgânico", "Extra"};
-    return QStringLiteral("%1 %2 %3")
-        .arg(QString::fromUtf8(words[rng.bounded(20)]), QString::fromUtf8(kinds[rng.bounded(7)]))
-        .arg(rng.bounded(100000));
-}
-
-void fillProducts(db::Connection& c, int count)
-{
-    QRandomGenerator rng(42);
-    db::Transaction t(c);
-    for (int i = 1; i <= count; ++i) {
-        c.exec(QStringLiteral("INSERT INTO Produtos (Cod, CdTipo, Nome, Unid, QtdEstoque, VrVenda, VrMinimo, VrTotal, "
-                              "QtdUltCp, VrUltCp, DataUltCp, CdFornecedor, QtdEstoqMin, EstoqMin, Ativo, CdFabricante) "
-                              "VALUES (?1, ?2, ?3, 'UN', ?4, ?5, ?6, ?7, ?8, ?9, '2026-11-30 00:00:00', ?10, 1, 0, 1, ?11)"),
-               {qint64(i), qint64(rng.bounded(30)), randomName(rng), double(rng.bounded(500)),
-                qint64(rng.bounded(1000000)), qint64(rng.bounded(500000)), qint64(rng.bounded(100000000)),
-                double(rng.bounded(50)), qint64(rng.bounded(400000)), qint64(rng.bounded(200)), qint64(rng.bounded(50))});
-    }
-    t.commit();
 }
 
 // The raw side: step the same SELECT and take every value, as a program
@@ -86,18 +61,17 @@ void rawStep(sqlite3* db, const char* sql)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    const int products = argc > 1 ? std::max(1000, atoi(argv[1])) : 100000;
+    const int products = bench::productsArgument(argc, argv, 100000, 1000);
     QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("bd_Ostrel.mdb"));
+    const QString path = bench::productDatabase(dir.path(), products);
     const QString password = QStringLiteral("bench");
 
-    data::createDatabase(path, password);
     db::Connection c;
     c.open(path, password);
-    QElapsedTimer fill;
-    fill.start();
-    fillProducts(c, products);
-    std::printf("database: %d products generated in %.0f ms\n\n", products, double(fill.elapsed()));
+    if (argc > 2)
+        c.exec(QStringLiteral("PRAGMA cache_size = -%1").arg(std::atoi(argv[2])));
+    std::printf("database: %d products, page cache %lld KiB\n\n", products,
+                -c.scalar(QStringLiteral("PRAGMA cache_size")).toInt());
 
     db::Dataset list(&c);
     list.setTableName(QStringLiteral("Produtos"));
@@ -113,7 +87,7 @@ int main(int argc, char** argv)
     });
     std::printf("open all products in name order\n");
     std::printf("  raw C API stepping the SELECT : %8.1f ms\n", raw);
-    std::printf("  dataset open                  : %8.1f ms  (%.2f x raw; target <= 1.5 x)\n\n", opened, opened / raw);
+    std::printf("  dataset open                  : %8.1f ms  (%.2f x raw; target <= 1.3 x, under 3 s)\n\n", opened, opened / raw);
 
     const QStringList prefixes = {QStringLiteral("MA"), QStringLiteral("água"), QStringLiteral("Fei"), QStringLiteral("Z"),
                                   QStringLiteral("Sab"), QStringLiteral("c"), QStringLiteral("Leite Light 5")};
@@ -135,6 +109,11 @@ int main(int argc, char** argv)
         c.exec(QStringLiteral("UPDATE \"Produtos\" SET \"QtdEstoque\" = ?1 WHERE \"Reg\" = ?2"),
                {double(++step), list.field(QStringLiteral("Reg")).value()});
     });
-    std::printf("single-row save (edit, post)    : %8.3f ms  (raw UPDATE %.3f ms)\n", save, rawSave);
+    std::printf("single-row save (edit, post)    : %8.3f ms  (raw UPDATE %.3f ms)\n\n", save, rawSave);
+
+    std::printf("list open: %.2f x raw\n", opened / raw);
+    std::printf("list open time: %.0f ms\n", opened);
+    std::printf("name positioning: %.4f ms\n", at);
+    std::printf("single-row save: %.2f x raw\n", save / rawSave);
     return 0;
 }

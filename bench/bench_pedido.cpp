@@ -1,13 +1,19 @@
-// Adding a line to an order that already has 200 lines, with 100 000
-// products in the database: the order screen's own calls (the product by
-// its code, the duplicate check, the save, the totals) against the raw SQL
-// the same work needs.
+// The order screen over a large product table: its opening time and peak
+// memory, adding a line to an order that already has 200 lines (the
+// product by its code, the duplicate check, the save, the totals) against
+// the raw SQL the same work needs, and saving one product on "Cadastro de
+// Produtos" while the order screen is open against the raw UPDATE and one
+// keyed read.
+//
+//   bench_pedido [products | --million]     (default 100000)
+#include "BenchData.h"
 #include "BenchSupport.h"
 #include "data/Dados.h"
 #include "data/NewDatabase.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Dataset.h"
 #include "platform/ui/Messages.h"
+#include "registers/Produtos.h"
 #include "sales/Pedido.h"
 
 #include <QApplication>
@@ -18,34 +24,41 @@
 #include <cstdio>
 #include <vector>
 
-using bench::medianMs;
-
 namespace {
 
-void fill(db::Connection& c, int products)
+// Orders 1 (the screen's) and 2 (raw SQL's), 200 lines each.
+void addOrders(db::Connection& c, int products)
 {
     db::Transaction t(c);
-    db::Statement insert = c.prepare(QStringLiteral(
-        "INSERT INTO Produtos (Reg, Cod, Nome, Unid, VrVenda, VrMinimo, CdFabricante, Ativo) VALUES (?, ?, ?, 'UN', ?, ?, 1, 1)"));
-    for (int i = 1; i <= products; ++i) {
-        insert.bind(1, db::Value(i));
-        insert.bind(2, db::Value(100000 + i));
-        insert.bind(3, db::Value(QStringLiteral("Produto %1").arg((i * 7919) % products, 6, 10, QLatin1Char('0'))));
-        insert.bind(4, db::Value(qint64(10000 + i)));
-        insert.bind(5, db::Value(qint64(5000 + i)));
-        insert.run();
-        insert.reset();
-    }
-    c.exec(QStringLiteral("INSERT INTO ProdutosFabric (Cod, Nome) VALUES (1, 'Fabricante')"));
-    // Orders 1 (the screen's) and 2 (raw SQL's), 200 lines each.
     for (int order = 1; order <= 2; ++order) {
         c.exec(QStringLiteral("INSERT INTO Pedido (Cod, CdCliente, Data, Concluido, Pago, Ativo, BaixaEstoque, VrDesconto, VrFrete) "
                               "VALUES (%1, 1, '2026-01-05 10:00:00', 0, 0, 1, 0, 0, 0)").arg(order));
         for (int l = 1; l <= 200; ++l)
             c.exec(QStringLiteral("INSERT INTO PedidoItens (CdPedido, CdItem, Qtd, VrUnitario, VrTotal) VALUES (%1, %2, 1, 10000, 10000)")
-                       .arg(order).arg(order * 1000 + l));
+                       .arg(order).arg(1 + (order * 1000 + l) % products));
     }
     t.commit();
+}
+
+// A product saved the raw way: its UPDATE and the one keyed read of the
+// row that shows it again.
+void rawProductSave(sqlite3* db, qint64 reg, double minimum)
+{
+    sqlite3_stmt* update = nullptr;
+    sqlite3_stmt* read = nullptr;
+    bench::check(db, sqlite3_prepare_v2(db, "UPDATE Produtos SET QtdEstoqMin = ?2, EstoqMin = (?2 > QtdEstoque) WHERE Reg = ?1",
+                                        -1, &update, nullptr));
+    sqlite3_bind_int64(update, 1, reg);
+    sqlite3_bind_double(update, 2, minimum);
+    bench::check(db, sqlite3_step(update));
+    sqlite3_finalize(update);
+    bench::check(db, sqlite3_prepare_v2(db, "SELECT * FROM Produtos WHERE Reg = ?1", -1, &read, nullptr));
+    sqlite3_bind_int64(read, 1, reg);
+    volatile qint64 sink = 0;
+    while (sqlite3_step(read) == SQLITE_ROW)
+        for (int i = 0; i < sqlite3_column_count(read); ++i)
+            sink = sink + sqlite3_column_bytes(read, i);
+    sqlite3_finalize(read);
 }
 
 // One line the way raw SQL does it: the product by its code, the duplicate
@@ -70,29 +83,34 @@ void rawLine(db::Connection& c, int order, int cod, double qtd)
            {db::Value(sum), db::Value(sum), db::Value(order)});
 }
 
-
 } // namespace
 
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    const int products = argc > 1 ? std::max(5000, atoi(argv[1])) : 100000;
+    const int products = bench::productsArgument(argc, argv, 100000, 1000);
     const int added = 100;
     QTemporaryDir dir;
     db::DatabaseSettings settings;
     settings.folder = dir.path();
     settings.password = QStringLiteral("bench");
-    data::createDatabase(settings.databasePath(), settings.password);
+    bench::productDatabase(dir.path(), products);
     ui::ScriptedMessages messages;
     ui::ScopedMessageService scoped(messages);
     TTab tab(settings);
-    fill(*tab.ADOConnection1, products);
+    addOrders(*tab.ADOConnection1, products);
+    const double columnBytes = bench::productColumnBytes(tab.ADOConnection1->handle());
 
+    const double before = bench::residentBytes();
+    bench::restartPeak();
     QElapsedTimer opening;
     opening.start();
     auto* screen = new TFPedido;
-    std::printf("order screen opened over %d products in %.0f ms\n", products, double(opening.elapsed()));
+    const double openMs = double(opening.elapsed());
+    const double orderMemory = bench::peakBytes() - before;
+    std::printf("order screen opened over %d products in %.0f ms, peak memory %.1f MiB (product columns %.1f MiB)\n",
+                products, openMs, orderMemory / bench::MiB, columnBytes / bench::MiB);
     screen->TbPedido->first(); // order 1, 200 lines
     std::printf("current order %lld with %d lines\n\n", screen->TbPedido->field(QStringLiteral("Cod")).asInteger(),
                 screen->TbPedidoItens->recordCount());
@@ -105,7 +123,8 @@ int main(int argc, char** argv)
         std::vector<double> screenTimes, rawTimes;
         QElapsedTimer timer;
         for (int i = 0; i < added; ++i, ++next) {
-            const int cod = 100000 + products / 5 + next * 37;
+            // Codes spread over the whole table, however small.
+            const int cod = 100000 + 1 + (products / 5 + next * 37) % products;
             timer.start();
             screen->TbPedidoItens->append();
             const db::Value reg = screen->locateProductByCode(QString::number(cod));
@@ -122,18 +141,53 @@ int main(int argc, char** argv)
             rawLine(*tab.ADOConnection1, 2, cod, 2.5);
             rawTimes.push_back(double(timer.nsecsElapsed()) / 1e6);
         }
-        const double viaScreen = medianMs(screenTimes), raw = medianMs(rawTimes);
+        const double viaScreen = bench::medianMs(screenTimes), raw = bench::medianMs(rawTimes);
         std::printf("%s, median of %d\n", title, added);
         std::printf("  raw SQL                       : %8.3f ms\n", raw);
-        std::printf("  order screen                  : %8.3f ms  (%.2f x raw; target <= 2 x)\n", viaScreen,
+        std::printf("  order screen                  : %8.3f ms  (%.2f x raw; target <= 1.5 x)\n", viaScreen,
                     viaScreen / raw);
+        return viaScreen / raw;
     };
     std::printf("adding a line (code lookup, duplicate check, save, totals)\n");
     measure("the screen not shown: the data path alone");
     screen->show(); // as the operator has it: tab F2 in front, its grids painting
     QApplication::processEvents();
-    measure("the screen shown");
-    std::printf("  lines now %d, messages %lld\n", screen->TbPedidoItens->recordCount(), qint64(messages.shown().size()));
+    const double lineRatio = measure("the screen shown");
+    std::printf("  lines now %d, messages %lld\n\n", screen->TbPedidoItens->recordCount(), qint64(messages.shown().size()));
+
+    // "Cadastro de Produtos" beside the order screen: a product picked on
+    // its list, changed and saved; the order screen hears of it.
+    const double registerBefore = bench::residentBytes();
+    bench::restartPeak();
+    auto* products_ = new TFProdutos;
+    const double registerMemory = bench::peakBytes() - registerBefore;
+    std::vector<double> saveTimes, rawSaveTimes;
+    QElapsedTimer timer;
+    for (int i = 0; i < 41; ++i) {
+        const qint64 reg = 1 + (qint64(i) * 7919) % products;
+        products_->QryProdutos->locate(QStringLiteral("Reg"), db::Value(reg));
+        products_->editCurrent();
+        timer.start();
+        products_->QryEdita->field(QStringLiteral("QtdEstoqMin")).setFloat(double(i % 7));
+        products_->save();
+        saveTimes.push_back(double(timer.nsecsElapsed()) / 1e6);
+        timer.start();
+        rawProductSave(tab.ADOConnection1->handle(), 1 + (qint64(i) * 104729) % products, double(i % 5));
+        rawSaveTimes.push_back(double(timer.nsecsElapsed()) / 1e6);
+    }
+    const double saveMs = bench::medianMs(saveTimes), rawSaveMs = bench::medianMs(rawSaveTimes);
+    std::printf("saving one product with the order screen open, median of %zu\n", saveTimes.size());
+    std::printf("  raw UPDATE and keyed read     : %8.3f ms\n", rawSaveMs);
+    std::printf("  product register              : %8.3f ms  (%.2f x raw; target <= 3 x)\n", saveMs, saveMs / rawSaveMs);
+    std::printf("product register opened, peak memory %.1f MiB\n\n", registerMemory / bench::MiB);
+    delete products_;
     delete screen;
+
+    std::printf("order screen open: %.0f ms\n", openMs);
+    std::printf("order screen memory: %.2f x product columns (%.0f MiB)\n", orderMemory / columnBytes, orderMemory / bench::MiB);
+    std::printf("product register memory: %.2f x product columns (%.0f MiB)\n", registerMemory / columnBytes,
+                registerMemory / bench::MiB);
+    std::printf("line added: %.2f x raw\n", lineRatio);
+    std::printf("product saved with the order screen open: %.2f x raw\n", saveMs / rawSaveMs);
     return 0;
 }

@@ -3,15 +3,22 @@
 // transaction) against the raw SQLCipher C API writing the same rows in one
 // transaction.
 //
-//   bench_receb [products]     (default 100000)
+// With the order screen open beside it, the first repaint of the order
+// lines after each receipt (the receipt changed the products' stock, which
+// the lines' lookups read) is timed too, on both screens.
+//
+//   bench_receb [products | --million]     (default 100000)
 
+#include "BenchData.h"
 #include "BenchSupport.h"
 #include "data/Dados.h"
 #include "data/NewDatabase.h"
 #include "platform/db/Connection.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/ScreenRegistry.h"
+#include "platform/widgets/DbGrid.h"
 #include "sales/CaixaReceb.h"
+#include "sales/Pedido.h"
 
 #include <QApplication>
 #include <QDate>
@@ -26,28 +33,10 @@
 #include <functional>
 #include <vector>
 
-using bench::check;
-using bench::medianMs;
-
 namespace {
 
 constexpr int Lines = 50;
 constexpr int Runs = 15;
-
-
-
-void fill(db::Connection& c, int products)
-{
-    db::Transaction t(c);
-    c.exec(QStringLiteral("INSERT INTO Clientes (Cod, Nome, Ativo) VALUES (5, 'Mercearia São José', 1)"));
-    c.exec(QStringLiteral("INSERT INTO Vendedor (Cod, Nome, NomePedido, Conta1, Conta2, Conta3, Ativo) "
-                          "VALUES (3, 'Carlos Lima', 'CARLOS', 4, 12, 31, 1)"));
-    for (int i = 1; i <= products; ++i)
-        c.exec(QStringLiteral("INSERT INTO Produtos (Reg, Cod, Nome, Unid, QtdEstoque, VrVenda, VrTotal, QtdEstoqMin, EstoqMin, Ativo) "
-                              "VALUES (?1, ?1, ?2, 'UN', 1000000, 12345, 0, 5, 0, 1)"),
-               {qint64(i), QStringLiteral("Produto %1").arg(i)});
-    t.commit();
-}
 
 // A concluded, unpaid order of Lines lines; returns its number.
 qint64 addOrder(db::Connection& c, int products, int seed)
@@ -65,26 +54,25 @@ qint64 addOrder(db::Connection& c, int products, int seed)
     return order;
 }
 
-
 // The same rows written with the C API: the credit, each product's stock,
 // each line's stamps and the order's flags.
 void rawReceipt(sqlite3* db, qint64 order)
 {
     const QByteArray today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd 00:00:00")).toUtf8();
     sqlite3_stmt *cash, *lines, *product, *line, *head;
-    check(db, sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr));
-    check(db, sqlite3_prepare_v2(db, "INSERT INTO Caixa (Data, Doc, Historico, Obs, Conta1, Conta2, Conta3, CdFormaPagto, CdTipo, "
+    bench::check(db, sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr));
+    bench::check(db, sqlite3_prepare_v2(db, "INSERT INTO Caixa (Data, Doc, Historico, Obs, Conta1, Conta2, Conta3, CdFormaPagto, CdTipo, "
                                      "Credito, Ok) VALUES (?1, ?2, 'Mercearia São José', 'Vendas', 4, 12, 31, 1, 2, 1234500, 0)",
                                  -1, &cash, nullptr));
     const QByteArray doc = QStringLiteral("%1").arg(order, 5, 10, QLatin1Char('0')).toUtf8();
     sqlite3_bind_text(cash, 1, today.constData(), -1, SQLITE_TRANSIENT);
     sqlite3_bind_text(cash, 2, doc.constData(), -1, SQLITE_TRANSIENT);
-    check(db, sqlite3_step(cash));
+    bench::check(db, sqlite3_step(cash));
     sqlite3_finalize(cash);
-    check(db, sqlite3_prepare_v2(db, "SELECT Cod, CdItem, Qtd FROM PedidoItens WHERE CdPedido = ?1", -1, &lines, nullptr));
-    check(db, sqlite3_prepare_v2(db, "UPDATE Produtos SET QtdEstoque = QtdEstoque - ?2, VrTotal = VrVenda * (QtdEstoque - ?2), "
+    bench::check(db, sqlite3_prepare_v2(db, "SELECT Cod, CdItem, Qtd FROM PedidoItens WHERE CdPedido = ?1", -1, &lines, nullptr));
+    bench::check(db, sqlite3_prepare_v2(db, "UPDATE Produtos SET QtdEstoque = QtdEstoque - ?2, VrTotal = VrVenda * (QtdEstoque - ?2), "
                                      "EstoqMin = (QtdEstoqMin > QtdEstoque - ?2) WHERE Reg = ?1", -1, &product, nullptr));
-    check(db, sqlite3_prepare_v2(db, "UPDATE PedidoItens SET CdCliente = 5, CdVendedor = 3, Data = ?2, BaixaEstoque = 1 WHERE Cod = ?1",
+    bench::check(db, sqlite3_prepare_v2(db, "UPDATE PedidoItens SET CdCliente = 5, CdVendedor = 3, Data = ?2, BaixaEstoque = 1 WHERE Cod = ?1",
                                  -1, &line, nullptr));
     sqlite3_bind_int64(lines, 1, order);
     std::vector<std::tuple<qint64, qint64, double>> rows;
@@ -94,20 +82,20 @@ void rawReceipt(sqlite3* db, qint64 order)
     for (const auto& [cod, item, qtd] : rows) {
         sqlite3_bind_int64(product, 1, item);
         sqlite3_bind_double(product, 2, qtd);
-        check(db, sqlite3_step(product));
+        bench::check(db, sqlite3_step(product));
         sqlite3_reset(product);
         sqlite3_bind_int64(line, 1, cod);
         sqlite3_bind_text(line, 2, today.constData(), -1, SQLITE_TRANSIENT);
-        check(db, sqlite3_step(line));
+        bench::check(db, sqlite3_step(line));
         sqlite3_reset(line);
     }
     sqlite3_finalize(product);
     sqlite3_finalize(line);
-    check(db, sqlite3_prepare_v2(db, "UPDATE Pedido SET Pago = 1, Ativo = 0, BaixaEstoque = 1 WHERE Cod = ?1", -1, &head, nullptr));
+    bench::check(db, sqlite3_prepare_v2(db, "UPDATE Pedido SET Pago = 1, Ativo = 0, BaixaEstoque = 1 WHERE Cod = ?1", -1, &head, nullptr));
     sqlite3_bind_int64(head, 1, order);
-    check(db, sqlite3_step(head));
+    bench::check(db, sqlite3_step(head));
     sqlite3_finalize(head);
-    check(db, sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr));
+    bench::check(db, sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr));
 }
 
 } // namespace
@@ -116,35 +104,59 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    const int products = argc > 1 ? std::max(Lines, std::atoi(argv[1])) : 100000;
+    const int products = bench::productsArgument(argc, argv, 100000, Lines);
 
     QTemporaryDir dir;
     db::DatabaseSettings settings;
     settings.folder = dir.path();
     settings.password = QStringLiteral("bench");
-    data::createDatabase(settings.databasePath(), settings.password);
+    bench::productDatabase(dir.path(), products);
     bench::AnswerYes yes;
     ui::ScopedMessageService scoped(yes);
     TTab tab(settings);
     db::Connection& c = *tab.ADOConnection1;
-    fill(c, products);
 
     ui::screens().reset();
     ui::screens().add<TFCaixaReceb>();
     auto* screen = ui::screens().open<TFCaixaReceb>();
+    screen->show();
+    // The order screen beside it, on an open order whose lines show.
+    c.exec(QStringLiteral("INSERT INTO Pedido (CdCliente, CdVendedor, Data, Concluido, Pago, Ativo, BaixaEstoque, VrDesconto, VrFrete) "
+                          "VALUES (5, 3, '2026-12-01 10:00:00', 0, 0, 1, 0, 0, 0)"));
+    const qint64 open = c.lastInsertId();
+    for (int i = 0; i < 30; ++i)
+        c.exec(QStringLiteral("INSERT INTO PedidoItens (CdPedido, CdItem, Qtd, VrUnitario, VrTotal) VALUES (?1, ?2, 1, 100, 100)"),
+               {open, qint64(1 + (i * 7919) % products)});
+    auto* order = new TFPedido;
+    order->show();
+    order->TbPedido->locate(QStringLiteral("Cod"), db::Value(open));
+    QApplication::processEvents();
 
-    std::vector<double> screenTimes, rawTimes;
+    // The first repaint of a grid of order lines, as the next frame draws it.
+    const auto repaint = [](widgets::DbGrid* grid) {
+        QElapsedTimer timer;
+        timer.start();
+        grid->viewport()->repaint();
+        return double(timer.nsecsElapsed()) / 1e6;
+    };
+    repaint(order->DBGridItens);
+    const double unchanged = repaint(order->DBGridItens);
+
+    std::vector<double> screenTimes, rawTimes, orderRepaints, receiptRepaints;
     for (int run = 0; run < Runs; ++run) {
         addOrder(c, products, run);
         screen->refresh();
+        QApplication::processEvents();
         QElapsedTimer timer;
         timer.start();
         screen->receive();
         screenTimes.push_back(double(timer.nsecsElapsed()) / 1e6);
+        orderRepaints.push_back(repaint(order->DBGridItens));
+        receiptRepaints.push_back(repaint(screen->DbGridItens));
 
-        const qint64 order = addOrder(c, products, run + 1000);
+        const qint64 raw = addOrder(c, products, run + 1000);
         timer.restart();
-        rawReceipt(c.handle(), order);
+        rawReceipt(c.handle(), raw);
         rawTimes.push_back(double(timer.nsecsElapsed()) / 1e6);
     }
     const qint64 received = c.scalar(QStringLiteral("SELECT count(*) FROM Pedido WHERE Pago = 1")).toInt();
@@ -152,9 +164,19 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "expected %d orders received, found %lld\n", 2 * Runs, received);
         return 1;
     }
-    const double s = medianMs(screenTimes), r = medianMs(rawTimes);
+    const double s = bench::medianMs(screenTimes), r = bench::medianMs(rawTimes);
+    const double orderRepaint = *std::max_element(orderRepaints.begin(), orderRepaints.end());
+    const double receiptRepaint = *std::max_element(receiptRepaints.begin(), receiptRepaints.end());
     std::printf("receipt of %d lines, %d products (median of %d)\n", Lines, products, Runs);
-    std::printf("  screen: %8.3f ms\n  raw:    %8.3f ms\n  ratio:  %8.2f (target <= 2)\n", s, r, s / r);
+    std::printf("  screen: %8.3f ms\n  raw:    %8.3f ms\n  ratio:  %8.2f (target <= 1.5)\n", s, r, s / r);
+    std::printf("first repaint of the order lines after a receipt (the slowest of %d; target < 16 ms)\n", Runs);
+    std::printf("  order screen:    %8.3f ms (an unchanged repaint: %.3f ms)\n", orderRepaint, unchanged);
+    std::printf("  receipt screen:  %8.3f ms\n\n", receiptRepaint);
+    delete order;
     ui::screens().reset();
+
+    std::printf("receipt: %.2f x raw\n", s / r);
+    std::printf("first repaint after a receipt, order screen: %.2f ms\n", orderRepaint);
+    std::printf("first repaint after a receipt, receipt screen: %.2f ms\n", receiptRepaint);
     return 0;
 }

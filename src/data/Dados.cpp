@@ -156,6 +156,17 @@ void TTab::markLowStock(db::Dataset& product)
     product.field(QStringLiteral("EstoqMin")).setBoolean(low);
 }
 
+void TTab::productsSaved(const QList<db::Value>& products)
+{
+    if (TbProdutos->isActive()) {
+        if (TbProdutos->isEditing())
+            TbProdutos->reopen();
+        else
+            TbProdutos->refreshRows(products);
+    }
+    emit productsChanged(products);
+}
+
 void TTab::connectDatabase()
 {
     ADOConnection1->close();

@@ -83,11 +83,18 @@ public:
     // through the shared table or a screen's own dataset.
     static void markLowStock(db::Dataset& product);
 
+    // A screen saved these products (their Reg): the shared product table,
+    // when open, reads those rows again, and the screens that show products
+    // hear of them through productsChanged(), to read the same rows.
+    void productsSaved(const QList<db::Value>& products);
+
 signals:
     // Rows of a shared list were written by a screen: the screens that show
     // the list subscribe and read it again. Each subscriber guards its own
     // handler, so that one failing does not keep the others from theirs.
-    void productsChanged();  // the products screen saved a product
+    // These products were saved (their Reg); none named: any number of
+    // them changed, and the lists are read again whole.
+    void productsChanged(const QList<db::Value>& products);
     void suppliersChanged(); // the creditor screen closed (creditors added or changed)
     void cashEntriesClosed(); // the cash closing confirmed entries: they are no longer open
 

@@ -453,7 +453,8 @@ void TFEstoque::fillLastPurchasePrices()
 
 void TFEstoque::closingSteps()
 {
-    // The product lists of the other screens.
-    emit Tab->productsChanged();
+    // The product lists of the other screens, read again whole: a count
+    // may have changed any number of products.
+    emit Tab->productsChanged({});
     QryProdutos->close();
 }

@@ -218,13 +218,15 @@ void TFProdutos::cancel()
 void TFProdutos::save()
 {
     QryEdita->post();
-    QryProdutos->close();
-    QryProdutos->open();
-    QryProdutos->locate(QStringLiteral("Reg"), QryEdita->field(QStringLiteral("Reg")).value());
+    // The list reads the saved product alone again, by its key, and takes it
+    // to its place by name.
+    const db::Value reg = QryEdita->field(QStringLiteral("Reg")).value();
+    QryProdutos->refreshRow(reg);
+    QryProdutos->locate(QStringLiteral("Reg"), reg);
     showCount();
     DbGrid1->setFocus(Qt::OtherFocusReason);
     // The product lists of the other screens.
-    emit Tab->productsChanged();
+    Tab->productsSaved({reg});
 }
 
 void TFProdutos::editCurrent()

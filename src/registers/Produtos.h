@@ -27,10 +27,10 @@ class ScreenToolBar;
 // quantities and values are not edited here.
 //
 // Typing into "Nome" moves the list to the first product whose name sorts
-// at or after the typed text. Saving writes the edit row, reads the list
-// again on the saved product, and tells the screens that list products
-// (the purchase and order screens, where open) through the data module's
-// productsChanged().
+// at or after the typed text. Saving writes the edit row, reads that one
+// product of the list again by its key and makes it current, and tells the
+// screens that list products (the purchase and order screens, where open)
+// through the data module's productsSaved().
 // "Tipo +", "Fabricante +" and "Fornecedor +" open the product-type,
 // manufacturer and creditor registers, which close with this screen.
 class TFProdutos : public ui::Screen

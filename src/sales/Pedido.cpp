@@ -129,7 +129,9 @@ TFPedido::TFPedido(QWidget* parent)
     });
     connect(dsPedidoItens, &db::DataSource::stateChanged, this, [this] { enableLineEntry(); });
 
-    subscribe(Tab, &TTab::productsChanged, [this] { reloadProducts(); });
+    subscribe(Tab, &TTab::productsChanged, [this](const QList<db::Value>& products) {
+        order_->refreshProducts(products);
+    });
     setPreferredSize(QSize(1000, 680));
     if (openData(order_->datasets())) {
         ui::runGuarded([this] {

@@ -64,8 +64,8 @@ class TFPedido : public ui::Screen
 public:
     explicit TFPedido(QWidget* parent = nullptr);
 
-    // Reads the product lists again (on the data module's
-    // productsChanged(), after the products screen saved).
+    // Reads the product lists again, whole. A product saved elsewhere
+    // reaches the screen as that row (the data module's productsChanged()).
     void reloadProducts();
     // Reads the customers again.
     void reloadCustomers();

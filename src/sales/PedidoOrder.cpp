@@ -253,6 +253,14 @@ void PedidoOrder::reloadProducts()
     QryProdutos->reopen();
 }
 
+void PedidoOrder::refreshProducts(const QList<db::Value>& products)
+{
+    if (products.isEmpty())
+        reloadProducts();
+    else if (QryProdutos->isActive())
+        QryProdutos->refreshRows(products);
+}
+
 // --------------------------------------------------------- lines, totals
 
 bool PedidoOrder::isDuplicate(const db::Value& reg)

@@ -64,8 +64,12 @@ public:
     // again, reading them only when a search narrowed them.
     void listProducts(const QString& text, bool startsWith);
     void releaseProducts();
-    // The product lists read again (products saved elsewhere).
+    // The product lists read again, whole.
     void reloadProducts();
+    // Products saved elsewhere (their Reg): the screen's list reads those
+    // rows again (the shared table is read again by the data module); none
+    // named, both lists are read again whole.
+    void refreshProducts(const QList<db::Value>& products);
 
     // Whether the current order already has a line of the product with
     // this Reg: true, and then a line being entered is dropped and the

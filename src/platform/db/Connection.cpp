@@ -379,7 +379,7 @@ void Connection::configure()
     // Temporary data never goes to disk unencrypted; a write-ahead log with
     // full syncs; a larger cache, since every page read is decrypted.
     exec(QStringLiteral("PRAGMA temp_store = MEMORY; PRAGMA journal_mode = WAL; PRAGMA synchronous = FULL; "
-                        "PRAGMA cache_size = -32000; PRAGMA foreign_keys = OFF;"));
+                        "PRAGMA cache_size = -%1; PRAGMA foreign_keys = OFF;").arg(CacheKiB));
 }
 
 void Connection::create(const QString& path, const QString& password, const std::function<void(Connection&)>& build)

@@ -82,6 +82,16 @@ public:
     explicit Connection(QObject* parent = nullptr);
     ~Connection() override;
 
+    // The page cache, in KiB (the engine's cache_size, negated): a ceiling
+    // the cache grows to as pages are read, not memory taken at the start.
+    // A million products fill a file of about 150 MiB (pages of 1 KiB, the
+    // engine's size, which files keep for life); the list in name order
+    // reads the table through the name index, page after page at random,
+    // and a cache smaller than the table decrypts each page again and
+    // again: 32 MiB took 11 s on the raw side, 256 MiB 2,7 s. At 100 000
+    // products the file is 15 MiB and the cache never grows past it.
+    static constexpr int CacheKiB = 262144;
+
     // Tells whether an opened file is the program's own, reading only (it
     // runs before any setting that writes).
     using Recognizer = std::function<bool(Connection&)>;

@@ -207,9 +207,17 @@ void Dataset::moveBy(int distance)
 bool Dataset::locateStored(const Field& field, qint64 value)
 {
     const int column = field.index();
+    const int row = indexOf(column).findStored(value);
+    if (row == RowIndex::None)
+        return false;
+    if (row >= 0) {
+        moveTo(positionOf(row));
+        return true;
+    }
+    // Rows sharing the value: the first of them in the list.
     for (int p = 0; p < int(order_.size()); ++p) {
-        const int row = order_[size_t(p)];
-        if (store_.intAt(row, column) == value && !store_.isNull(row, column)) {
+        const int r = order_[size_t(p)];
+        if (store_.intAt(r, column) == value && !store_.isNull(r, column)) {
             moveTo(p);
             return true;
         }
@@ -304,6 +312,101 @@ bool Dataset::locateAtOrAfter(const QString& fieldName, const QString& text)
         return false;
     moveTo(found);
     return true;
+}
+
+Value Dataset::lookup(const Field& keyField, const Value& key, const Field& result) const
+{
+    const int position = positionOfKey(keyField, key);
+    if (position < 0)
+        return {};
+    if (result.role() == FieldRole::Data)
+        return store_.get(order_[size_t(position)], result.index());
+    return atPosition(position, [&] { return result.value(); });
+}
+
+int Dataset::positionOfKey(const Field& keyField, const Value& key) const
+{
+    if (!isActive() || key.isNull())
+        return -1;
+    if (keyField.role() == FieldRole::Data) {
+        const int row = indexOf(keyField.index()).findLookupKey(key);
+        if (row == RowIndex::None)
+            return -1;
+        if (row >= 0)
+            return positionOf(row);
+    }
+    // A key several rows share, or one that is not stored: the first row
+    // in the list that has it.
+    const QString wanted = lookupKeyText(key);
+    for (int p = 0; p < int(order_.size()); ++p) {
+        const Value v = atPosition(p, [&] { return keyField.value(); });
+        if (!v.isNull() && lookupKeyText(v) == wanted)
+            return p;
+    }
+    return -1;
+}
+
+RowIndex* Dataset::existingIndex(int column) const
+{
+    return size_t(column) < indexes_.size() ? indexes_[size_t(column)].get() : nullptr;
+}
+
+RowIndex& Dataset::indexOf(int column) const
+{
+    if (RowIndex* index = existingIndex(column))
+        return *index;
+    if (indexes_.size() <= size_t(column))
+        indexes_.resize(size_t(column) + 1);
+    auto index = std::make_unique<RowIndex>(store_, column);
+    index->build(order_);
+    indexes_[size_t(column)] = std::move(index);
+    return *indexes_[size_t(column)];
+}
+
+int Dataset::positionOf(int row) const
+{
+    const auto listedAt = [this](int r) {
+        if (r < 0 || size_t(r) >= positions_.size())
+            return -1;
+        const int p = positions_[size_t(r)];
+        return p >= 0 && size_t(p) < order_.size() && order_[size_t(p)] == r ? p : -1;
+    };
+    if (const int p = listedAt(row); p >= 0)
+        return p;
+    // The list changed since the positions were taken: taken again once,
+    // and good until rows are added, removed or moved.
+    positions_.assign(size_t(store_.rowCount()), -1);
+    for (size_t p = 0; p < order_.size(); ++p)
+        positions_[size_t(order_[p])] = int(p);
+    return listedAt(row);
+}
+
+void Dataset::indexRowAdded(int row)
+{
+    for (const auto& index : indexes_)
+        if (index)
+            index->add(row);
+}
+
+void Dataset::indexRowRemoved(int row)
+{
+    for (const auto& index : indexes_)
+        if (index)
+            index->remove(row, store_.get(row, index->column()));
+}
+
+void Dataset::indexCellChanged(int row, int column, const Value& before)
+{
+    if (RowIndex* index = existingIndex(column)) {
+        index->remove(row, before);
+        index->add(row);
+    }
+}
+
+void Dataset::dropIndexes()
+{
+    indexes_.clear();
+    positions_.clear();
 }
 
 int Dataset::currentRow() const
@@ -535,7 +638,8 @@ void Dataset::insertRow()
     for (const Field* f : fields_.list())
         if (f->role() == FieldRole::Data && f->kind() == FieldKind::Boolean && buffer_[size_t(f->index())].isNull())
             store_.set(row, f->index(), qint64(0));
-    placeInOrder(row, insertPosition_);
+    placeInOrder(row, insertPosition_, -1);
+    indexRowAdded(row);
     recordUndo([row](Dataset& d) {
         auto it = std::find(d.order_.begin(), d.order_.end(), row);
         if (it != d.order_.end())
@@ -572,8 +676,10 @@ void Dataset::updateRow()
             raise(QStringLiteral("Row cannot be located for updating. Some values may have been changed since it was "
                                  "last read."));
     }
-    for (const auto& [column, value] : old)
+    for (const auto& [column, value] : old) {
         store_.set(row, column, buffer_[size_t(column)]);
+        indexCellChanged(row, column, value);
+    }
     // Undone, the row also goes back to where it was before it moved to its
     // place in the order.
     const int at = position_;
@@ -586,7 +692,7 @@ void Dataset::updateRow()
             d.order_.insert(d.order_.begin() + std::min<int>(at, int(d.order_.size())), row);
         }
     });
-    placeInOrder(row, position_);
+    placeInOrder(row, position_, position_);
     // A filter that names none of the changed columns still holds for the
     // row; only the others are asked of the database again.
     if (filterTouched)
@@ -604,19 +710,18 @@ bool Dataset::rowPassesFilter(int row)
     statements_.bindFilterCheck(stmt, store_.get(row, key.index()));
     if (stmt.step())
         return true;
-    const auto it = std::find(order_.begin(), order_.end(), row);
-    if (it != order_.end()) {
-        const int at = int(it - order_.begin());
-        order_.erase(it);
+    if (const int at = positionOf(row); at >= 0) {
+        indexRowRemoved(row);
+        order_.erase(order_.begin() + at);
         recordUndo([row, at](Dataset& d) { d.order_.insert(d.order_.begin() + std::min<int>(at, int(d.order_.size())), row); });
         position_ = order_.empty() ? -1 : std::min(at, int(order_.size()) - 1);
     }
     return false;
 }
 
-void Dataset::placeInOrder(int row, int preferredPosition)
+void Dataset::placeInOrder(int row, int preferredPosition, int listedAt)
 {
-    position_ = rowOrder_.place(order_, row, preferredPosition);
+    position_ = rowOrder_.place(order_, row, preferredPosition, listedAt);
 }
 
 void Dataset::cancel()
@@ -650,6 +755,7 @@ void Dataset::remove()
     const Field& key = *fields_.keyField();
     connection_->exec(StatementBuilder::remove(fields_.updateTable(), key.baseColumn()), {store_.get(row, key.index())});
     const int at = position_;
+    indexRowRemoved(row);
     order_.erase(order_.begin() + at);
     recordUndo([row, at](Dataset& d) { d.order_.insert(d.order_.begin() + std::min<int>(at, int(d.order_.size())), row); });
     leaveEditing();
@@ -674,6 +780,7 @@ void Dataset::recordUndo(std::function<void(Dataset&)> undo)
         if (self->isEditing())
             self->leaveEditing();
         undo(*self);
+        self->dropIndexes(); // rows came back as they were: the indexes are taken again when asked
         ++self->generation_;
         self->settleCursor();
         self->tell(All);

@@ -3,6 +3,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Field.h"
 #include "platform/db/FieldSet.h"
+#include "platform/db/RowIndex.h"
 #include "platform/db/RowOrder.h"
 #include "platform/db/RowStore.h"
 #include "platform/db/StatementBuilder.h"
@@ -147,6 +148,14 @@ public:
     // Asks the controls bound to this dataset to write what they hold.
     void updateRecord();
 
+    // The value of result in the first listed row whose keyField equals key,
+    // keys compared as lookups compare them (the text "7" finds 7); null when
+    // no row has it. An index over the key column answers, kept row by row as
+    // rows change, so that a grid's lookups never walk the list.
+    Value lookup(const Field& keyField, const Value& key, const Field& result) const;
+    // The position (0-based) of that row, -1 when no row has the key.
+    int positionOfKey(const Field& keyField, const Value& key) const;
+
     // One field's values over every listed row, in the dataset's order
     // (the keys of an order's lines, say).
     QList<Value> valuesOf(const QString& fieldName) const;
@@ -222,10 +231,21 @@ private:
     void updateRow();
     Value sqlValue(const Field& field, const Value& value) const;
     bool rowPassesFilter(int row);
-    void placeInOrder(int row, int preferredPosition);
+    // listedAt: where row is listed now, -1 when it is not.
+    void placeInOrder(int row, int preferredPosition, int listedAt);
     RowOrder::Keys parseOrder(const QString& text, bool strict) const;
     void applySort();
     bool locateStored(const Field& field, qint64 value);
+
+    // Indexes over store columns (built when first asked for) and the
+    // position of a store row in the list, kept as rows change.
+    RowIndex& indexOf(int column) const;
+    RowIndex* existingIndex(int column) const;
+    int positionOf(int row) const; // -1 when the row is not listed
+    void indexRowAdded(int row);
+    void indexRowRemoved(int row);
+    void indexCellChanged(int row, int column, const Value& before);
+    void dropIndexes();
     void computeCalcFields() const;
     void recordUndo(std::function<void(Dataset&)> undo);
 
@@ -248,6 +268,8 @@ private:
     RowStore store_;
     std::vector<int> order_; // row numbers of the store, in the dataset's order
     RowOrder rowOrder_{store_};
+    mutable std::vector<std::unique_ptr<RowIndex>> indexes_; // by store column
+    mutable std::vector<int> positions_;                    // by store row, checked before use
     int position_ = -1;
     mutable int readPosition_ = -1;
     bool bof_ = true;

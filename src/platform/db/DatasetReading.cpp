@@ -237,6 +237,7 @@ void Dataset::open()
         throw;
     }
     openedMasterValues_ = masterValues();
+    dropIndexes();
     order_.resize(size_t(store_.rowCount()));
     for (int i = 0; i < store_.rowCount(); ++i)
         order_[size_t(i)] = i;
@@ -269,6 +270,7 @@ void Dataset::close()
     state_ = DatasetState::Inactive;
     store_.clear();
     order_.clear();
+    dropIndexes();
     buffer_.clear();
     position_ = -1;
     bof_ = eof_ = true;
@@ -320,23 +322,30 @@ void Dataset::refreshRows(const QList<Value>& keys)
         raise(QStringLiteral("The columns of the table have changed since it was opened"));
 
     const int current = currentRow();
-    KeyedReread::Outcome outcome = reread.apply(order_, rowOrder_);
+    const int rowsBefore = store_.rowCount();
+    KeyedReread::Outcome outcome = reread.apply(order_, rowOrder_, existingIndex(key->index()));
     if (!outcome.changed && outcome.dropped.empty())
         return;
+    for (const int row : outcome.dropped)
+        indexRowRemoved(row);
+    for (const auto& [row, column, before] : outcome.old)
+        indexCellChanged(row, column, before);
+    for (int row = rowsBefore; row < store_.rowCount(); ++row)
+        indexRowAdded(row);
     const bool orderChanged = !outcome.dropped.empty() || !outcome.toPlace.empty();
     std::vector<int> orderBefore;
     if (orderChanged) {
         orderBefore = order_;
         // The dropped rows leave the list, and so do the rows to be placed
         // again, so that the others stay sorted while each finds its place.
-        const auto leaves = [&](int row) {
-            return std::find(outcome.dropped.begin(), outcome.dropped.end(), row) != outcome.dropped.end()
-                || std::find(outcome.toPlace.begin(), outcome.toPlace.end(), row) != outcome.toPlace.end();
-        };
+        std::vector<int> leaving = outcome.dropped;
+        leaving.insert(leaving.end(), outcome.toPlace.begin(), outcome.toPlace.end());
+        std::sort(leaving.begin(), leaving.end());
+        const auto leaves = [&](int row) { return std::binary_search(leaving.begin(), leaving.end(), row); };
         order_.erase(std::remove_if(order_.begin(), order_.end(), leaves), order_.end());
     }
     for (const int row : outcome.toPlace)
-        placeInOrder(row, int(order_.size()));
+        placeInOrder(row, int(order_.size()), -1);
 
     recordUndo([old = std::move(outcome.old), orderChanged, orderBefore = std::move(orderBefore)](Dataset& d) {
         const int row = d.currentRow();

@@ -2,6 +2,7 @@
 
 #include "platform/db/Connection.h"
 #include "platform/db/LookupCache.h"
+#include "platform/db/RowIndex.h"
 #include "platform/db/RowOrder.h"
 
 #include <algorithm>
@@ -101,33 +102,52 @@ bool KeyedReread::fetch(const Select& select, const Cell& cell)
     return true;
 }
 
-KeyedReread::Outcome KeyedReread::apply(const std::vector<int>& rows, const RowOrder& order)
+KeyedReread::Outcome KeyedReread::apply(const std::vector<int>& rows, const RowOrder& order, const RowIndex* keyIndex)
 {
     Outcome out;
-    // The listed rows with those keys. Integer keys (the usual ones) are
-    // tested as stored: a table of 100 000 rows is walked for a few keys.
     const RowStore::Storage storage = store_.storage(keyColumn_);
     const bool intKeys = storage == RowStore::Storage::Int;
     std::vector<int> rowOfFetched(fetched_.size(), -1);
-    for (const int row : rows) {
-        if (store_.isNull(row, keyColumn_))
-            continue;
-        Value key;
-        if (intKeys) {
-            const qint64 stored = store_.intAt(row, keyColumn_);
-            if (wantedIndex_.findInt(stored) < 0)
-                continue;
-            key = Value(stored);
-        } else {
-            key = storedKey(store_.get(row, keyColumn_), storage);
-            if (wantedIndex_.find(key) < 0)
-                continue;
-        }
+    const auto match = [&](int row, const Value& key) {
         const int f = fetchedIndex_.find(key);
         if (f >= 0 && rowOfFetched[size_t(f)] < 0)
             rowOfFetched[size_t(f)] = row;
         else
             out.dropped.push_back(row);
+    };
+    // The listed rows with those keys: from the index over the key when the
+    // dataset keeps one and each key is one row's.
+    std::vector<std::pair<int, Value>> listed;
+    bool walk = !(keyIndex && intKeys);
+    for (size_t w = 0; !walk && w < wanted_.size(); ++w) {
+        const int row = keyIndex->findStored(wanted_[w].toInt());
+        if (row == RowIndex::Ambiguous)
+            walk = true;
+        else if (row >= 0)
+            listed.emplace_back(row, wanted_[w]);
+    }
+    if (!walk) {
+        for (const auto& [row, key] : listed)
+            match(row, key);
+    } else {
+        // Integer keys (the usual ones) are tested as stored: a table of
+        // 100 000 rows is walked for a few keys.
+        for (const int row : rows) {
+            if (store_.isNull(row, keyColumn_))
+                continue;
+            Value key;
+            if (intKeys) {
+                const qint64 stored = store_.intAt(row, keyColumn_);
+                if (wantedIndex_.findInt(stored) < 0)
+                    continue;
+                key = Value(stored);
+            } else {
+                key = storedKey(store_.get(row, keyColumn_), storage);
+                if (wantedIndex_.find(key) < 0)
+                    continue;
+            }
+            match(row, key);
+        }
     }
 
     const int columns = store_.columnCount();

@@ -12,6 +12,7 @@
 
 namespace db {
 
+class RowIndex;
 class RowOrder;
 class Statement;
 
@@ -62,8 +63,9 @@ public:
         bool changed = false;     // a cell changed or a row was added
     };
     // Matches the rows read with the listed ones (rows: the dataset's
-    // order) and writes them into the store.
-    Outcome apply(const std::vector<int>& rows, const RowOrder& order);
+    // order) and writes them into the store. keyIndex, when the dataset keeps
+    // one over the key column, finds the listed rows without walking them.
+    Outcome apply(const std::vector<int>& rows, const RowOrder& order, const RowIndex* keyIndex = nullptr);
 
 private:
     RowStore& store_;

@@ -19,27 +19,11 @@ Value LookupCache::resultFor(const Value& key, const Dataset* list, const QStrin
 {
     if (!list || !list->isActive() || key.isNull())
         return {};
-    if (generation_ != list->generation() || source_ != list)
-        fill(*list, keyName, resultName);
-    return results_.value(lookupKeyText(key));
-}
-
-void LookupCache::fill(const Dataset& list, const QString& keyName, const QString& resultName)
-{
-    results_.clear();
-    const Field* listKey = list.findField(keyName);
-    const Field* listResult = list.findField(resultName);
-    if (listKey && listResult) {
-        for (int p = 0; p < list.recordCount(); ++p) {
-            list.atPosition(p, [&] {
-                const QString keyText = lookupKeyText(listKey->value());
-                if (!results_.contains(keyText))
-                    results_.insert(keyText, listResult->value());
-            });
-        }
-    }
-    generation_ = list.generation();
-    source_ = &list;
+    const Field* listKey = list->findField(keyName);
+    const Field* listResult = list->findField(resultName);
+    if (!listKey || !listResult)
+        return {};
+    return list->lookup(*listKey, key, *listResult);
 }
 
 } // namespace db

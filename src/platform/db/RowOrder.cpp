@@ -61,15 +61,20 @@ void RowOrder::sort(std::vector<int>& rows) const
 
 int RowOrder::place(std::vector<int>& rows, int row, int preferredPosition) const
 {
-    auto it = std::find(rows.begin(), rows.end(), row);
-    if (it != rows.end()) {
-        const int at = int(it - rows.begin());
+    const auto it = std::find(rows.begin(), rows.end(), row);
+    return place(rows, row, preferredPosition, it != rows.end() ? int(it - rows.begin()) : -1);
+}
+
+int RowOrder::place(std::vector<int>& rows, int row, int preferredPosition, int listedAt) const
+{
+    if (listedAt >= 0) {
+        const int at = listedAt;
         const bool inPlace = keys_.empty()
             || ((at == 0 || compare(rows[size_t(at - 1)], row) <= 0)
                 && (at + 1 == int(rows.size()) || compare(row, rows[size_t(at + 1)]) <= 0));
         if (inPlace)
             return at;
-        rows.erase(it);
+        rows.erase(rows.begin() + at);
     }
     int at = std::clamp(preferredPosition, 0, int(rows.size()));
     if (!keys_.empty())

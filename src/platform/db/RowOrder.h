@@ -47,6 +47,9 @@ public:
     // rows of equal keys too); without keys, at preferredPosition. Returns
     // its position.
     int place(std::vector<int>& rows, int row, int preferredPosition) const;
+    // The same, told where row is listed (its position in rows, or -1 when
+    // it is not listed), so that a post does not search the whole list.
+    int place(std::vector<int>& rows, int row, int preferredPosition, int listedAt) const;
 
 private:
     const RowStore& store_;

@@ -3,6 +3,8 @@
 #include "platform/db/Dataset.h"
 #include "platform/ui/Messages.h"
 
+#include <QStringList>
+
 namespace ui {
 namespace {
 
@@ -28,22 +30,29 @@ DuplicateNameCheck::DuplicateNameCheck(db::Connection* connection, const QString
 
 bool DuplicateNameCheck::save(db::Dataset& dataset, const QString& keyText, const QString& name)
 {
-    // The query is built anew on every save, from what the screen shows.
-    QString condition;
+    // The query is built anew on every save, from what the screen shows,
+    // and asks for the rows of that name only: the database's '=' on the
+    // name column compares as the program does (case does not count,
+    // accents do) and its index over the name answers, however long the
+    // table. The code and the name are bound, never written into the SQL.
+    QStringList conditions;
     query_->close();
     query_->clearParams();
     if (rows_ == Rows::OtherRows) {
         const QString key = keyText.trimmed();
         if (key.isEmpty()) {
-            condition = QStringLiteral(" WHERE %1 > 0").arg(quoted(keyColumn_));
+            conditions << QStringLiteral("%1 > 0").arg(quoted(keyColumn_));
         } else {
             bool isNumber = false;
             const qint64 number = key.toLongLong(&isNumber);
-            condition = QStringLiteral(" WHERE %1 <> :Cod").arg(quoted(keyColumn_));
+            conditions << QStringLiteral("%1 <> :Cod").arg(quoted(keyColumn_));
             query_->setParam(QStringLiteral("Cod"), isNumber ? db::Value(number) : db::Value(key));
         }
     }
-    query_->setSql(QStringLiteral("SELECT * FROM %1%2 ORDER BY %3").arg(quoted(table_), condition, quoted(nameColumn_)));
+    conditions << QStringLiteral("%1 = :Nome").arg(quoted(nameColumn_));
+    query_->setParam(QStringLiteral("Nome"), db::Value(name));
+    query_->setSql(QStringLiteral("SELECT * FROM %1 WHERE %2 ORDER BY %3")
+                       .arg(quoted(table_), conditions.join(QStringLiteral(" AND ")), quoted(nameColumn_)));
     query_->open();
 
     if (query_->locate(nameColumn_, db::Value(name), {.caseInsensitive = true, .partialKey = false})) {

@@ -11,13 +11,14 @@ class Dataset;
 namespace ui {
 
 // Duplicate-name check on save: before the row being edited is posted, a
-// query of its own on the connection lists the table's rows and looks for
-// one whose name equals the name field's text as a whole value (equal as
-// the database compares text: case does not count, accents do).
+// query of its own on the connection asks for the table's rows whose name
+// equals the name field's text as a whole value (equal as the database
+// compares text: case does not count, accents do), through the index over
+// the name.
 //
 // - OtherRows: a row with a code is an existing row being saved, and the
-//   query lists the rows whose code differs from it; without a code (a new
-//   row) it lists every row whose code is above 0. The code is bound, never
+//   query takes the rows whose code differs from it; without a code (a new
+//   row) every row whose code is above 0. The code is bound, never
 //   written into the SQL.
 // - AllRows: every row, the one being saved included (an existing row
 //   saved under its own unchanged name is refused).

@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <type_traits>
 
 class QAbstractButton;
 
@@ -98,6 +99,17 @@ public:
         connect(sender, signal, this, [this, handler = std::move(handler)] {
             if (!closing_)
                 runGuarded(handler);
+        });
+    }
+    // The same for a signal that carries what changed (the keys of the
+    // products saved), handed to the handler.
+    template <typename Sender, typename Arg>
+    void subscribe(const Sender* sender, void (Sender::*signal)(Arg),
+                   std::function<void(std::decay_t<Arg>)> handler)
+    {
+        connect(sender, signal, this, [this, handler = std::move(handler)](Arg arg) {
+            if (!closing_)
+                runGuarded([&] { handler(arg); });
         });
     }
 

@@ -9,30 +9,79 @@
 #include "platform/widgets/InputEvents.h"
 
 #include <QAbstractItemView>
+#include <QAbstractListModel>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QStringList>
 
 namespace widgets {
-namespace {
 
-// Keys compare by their text, so that "7" kept in a text column finds 7.
-QString keyText(const db::Value& key)
+// The rows of the list dataset as the combo's items: the list field's text
+// of the row at each position, read when shown. Told of a change of the
+// rows (reset), it takes the dataset's row count again.
+class DbLookupComboBox::ListModel : public QAbstractListModel
 {
-    if (key.isNull())
-        return {};
-    if (key.isText())
-        return key.toText().trimmed();
-    if (key.isReal())
-        return db::generalFloatText(key.toReal());
-    return QString::number(key.toInt());
-}
+public:
+    explicit ListModel(DbLookupComboBox* combo) : QAbstractListModel(combo), combo_(combo) {}
 
-} // namespace
+    void reset()
+    {
+        beginResetModel();
+        const db::Dataset* d = dataset();
+        rows_ = d && d->findField(combo_->keyField_) && d->findField(combo_->listField_) ? d->recordCount() : 0;
+        endResetModel();
+    }
+
+    int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : rows_; }
+
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        if (role != Qt::DisplayRole && role != Qt::EditRole)
+            return {};
+        const db::Field* name = field(combo_->listField_, index.row());
+        return name ? QVariant(name->dataset().atPosition(index.row(), [&] { return name->displayText(); })) : QVariant();
+    }
+
+    // The key of the row at position; null when there is none.
+    db::Value keyAt(int position) const
+    {
+        const db::Field* key = field(combo_->keyField_, position);
+        return key ? key->dataset().atPosition(position, [&] { return key->value(); }) : db::Value();
+    }
+
+    // The position of the first row with this key, -1 when none has it.
+    int positionOf(const db::Value& key) const
+    {
+        const db::Dataset* d = dataset();
+        const db::Field* keyField = d ? d->findField(combo_->keyField_) : nullptr;
+        const int position = keyField ? d->positionOfKey(*keyField, key) : -1;
+        return position < rows_ ? position : -1;
+    }
+
+private:
+    const db::Dataset* dataset() const
+    {
+        const db::Dataset* d = combo_->list_ ? combo_->list_->dataset() : nullptr;
+        return d && d->isActive() ? d : nullptr;
+    }
+    // The field, looked up at each read: the dataset's fields are made
+    // again when it opens.
+    const db::Field* field(const QString& name, int position) const
+    {
+        const db::Dataset* d = dataset();
+        if (!d || position < 0 || position >= rows_ || position >= d->recordCount())
+            return nullptr;
+        return d->findField(name);
+    }
+
+    DbLookupComboBox* combo_;
+    int rows_ = 0;
+};
 
 DbLookupComboBox::DbLookupComboBox(QWidget* parent)
-    : QComboBox(parent), link_(new FieldLink(this))
+    : QComboBox(parent), link_(new FieldLink(this)), model_(new ListModel(this))
 {
+    setModel(model_);
     setEditable(false);
     setMaxVisibleItems(7);
     namer_ = new AccessibleNamer(this, [this] { return bound() ? link_->label() : listField_; });
@@ -80,39 +129,23 @@ void DbLookupComboBox::setListField(const QString& name)
 
 db::Value DbLookupComboBox::currentKey() const
 {
-    const int index = currentIndex();
-    return index >= 0 && size_t(index) < keys_.size() ? keys_[size_t(index)] : db::Value();
+    return model_->keyAt(currentIndex());
 }
 
 void DbLookupComboBox::setCurrentKey(const db::Value& key)
 {
     chooserKey_ = key;
-    setCurrentIndex(indexOfKey_.value(keyText(key), -1));
+    setCurrentIndex(indexOfKey(key));
+}
+
+int DbLookupComboBox::indexOfKey(const db::Value& key) const
+{
+    return key.isNull() ? -1 : model_->positionOf(key);
 }
 
 void DbLookupComboBox::reload()
 {
-    clear();
-    keys_.clear();
-    indexOfKey_.clear();
-    db::Dataset* d = list_ ? list_->dataset() : nullptr;
-    const db::Field* key = d && d->isActive() ? d->findField(keyField_) : nullptr;
-    const db::Field* name = d && d->isActive() ? d->findField(listField_) : nullptr;
-    if (key && name) {
-        QStringList names;
-        const int count = d->recordCount();
-        keys_.reserve(size_t(count));
-        names.reserve(count);
-        for (int p = 0; p < count; ++p) {
-            d->atPosition(p, [&] {
-                keys_.push_back(key->value());
-                names.append(name->displayText());
-            });
-        }
-        for (int i = count - 1; i >= 0; --i) // the first row with a key wins
-            indexOfKey_.insert(keyText(keys_[size_t(i)]), i);
-        addItems(names);
-    }
+    model_->reset();
     showKey();
 }
 
@@ -123,14 +156,14 @@ void DbLookupComboBox::showKey()
         const db::Field* f = link_->field();
         key = f ? f->value() : db::Value();
     }
-    setCurrentIndex(key.isNull() ? -1 : indexOfKey_.value(keyText(key), -1));
+    setCurrentIndex(indexOfKey(key));
 }
 
 void DbLookupComboBox::chosen(int index)
 {
-    if (index < 0 || size_t(index) >= keys_.size())
+    const db::Value key = model_->keyAt(index);
+    if (key.isNull())
         return;
-    const db::Value key = keys_[size_t(index)];
     if (!bound()) {
         chooserKey_ = key;
         ui::runGuarded([&] { emit keyChosen(key); });

@@ -23,8 +23,9 @@ class AccessibleNamer;
 // puts the row into edit (Typing edits) and writes the key into the field.
 // Without a data field it is a plain chooser: currentKey() and
 // setCurrentKey(). Either way keyChosen tells of the operator's choice.
-// The items follow the list dataset: they are read again whenever its
-// rows change.
+// The items are the list dataset's rows themselves, through a model read
+// as the list shows them: nothing is copied, however long the list, and
+// the items follow the dataset whenever its rows change.
 class DbLookupComboBox : public QComboBox
 {
     Q_OBJECT
@@ -76,6 +77,7 @@ private:
     bool refusesChoice() const { return bound() && !link_->acceptsInput(); }
     void reload();
     void showKey();
+    int indexOfKey(const db::Value& key) const;
     void chosen(int index);
 
     FieldLink* link_;
@@ -83,8 +85,8 @@ private:
     SourceLink list_{this};
     QString keyField_ = QStringLiteral("Cod");
     QString listField_ = QStringLiteral("Nome");
-    std::vector<db::Value> keys_;
-    QHash<QString, int> indexOfKey_;
+    class ListModel;
+    ListModel* model_;
     db::Value chooserKey_; // the key of a plain chooser
     bool inside_ = false;  // the operator came in and has not gone out
     bool dropped_ = false; // the list is dropped down
