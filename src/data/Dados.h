@@ -26,6 +26,8 @@ public:
     // opens the company table. A database that cannot be opened is reported
     // through the message service and the program goes on without it.
     void connectDatabase();
+    // Where the database file is and the password that opens it.
+    const db::DatabaseSettings& settings() const { return settings_; }
 
     // Kept under the name the screens know it by, whatever the engine.
     db::Connection* ADOConnection1;

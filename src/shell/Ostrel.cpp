@@ -2,6 +2,8 @@
 
 #include "agenda/AgendaScreens.h"
 #include "agenda/ContactList.h"
+#include "backup/Backup.h"
+#include "backup/ClosingBackup.h"
 #include "cashbook/CashbookScreens.h"
 #include "data/Dados.h"
 #include "data/NewDatabase.h"
@@ -337,6 +339,11 @@ int runOstrel(int argc, char** argv, QTextStream& out, QTextStream& err)
 
     addProgramScreens();
     TFMenu menu(settings.iniPath);
+    menu.setBackupDialog(&TFBackup::make);
     menu.showMaximized();
-    return app.exec();
+    const int result = app.exec();
+    // The main window has closed its screens: the database is closed here,
+    // with the closing backup when the settings ask for it.
+    closeWithBackup(tab, settings.iniPath);
+    return result;
 }

@@ -70,4 +70,14 @@ QString SystemDesktop::saveFileName(const QString& caption, const QString& sugge
     return path;
 }
 
+QString SystemDesktop::openFileName(const QString& caption, const QString& start, const QString& filter)
+{
+    return QFileDialog::getOpenFileName(QApplication::activeWindow(), caption, start, filter);
+}
+
+QString SystemDesktop::folderName(const QString& caption, const QString& start)
+{
+    return QFileDialog::getExistingDirectory(QApplication::activeWindow(), caption, start);
+}
+
 } // namespace ui

@@ -7,8 +7,9 @@
 namespace ui {
 
 // What the program asks of the desktop: web pages, folders, the
-// calculator and where to save a file. Tests replace it so that nothing
-// real is started and no dialog opens.
+// calculator, and the file dialogs (where to save a file, a file to open, a
+// folder). Tests replace it so that nothing real is started and no dialog
+// opens.
 class DesktopService
 {
 public:
@@ -21,6 +22,11 @@ public:
     // filters ("Planilha do Excel (*.xlsx)").
     virtual QString saveFileName(const QString& caption, const QString& suggestedPath, const QStringList& filters,
                                  QString* chosenFilter) = 0;
+    // The file dialog "open": the file chosen (empty when cancelled),
+    // starting at start and showing the files of filter ("Alpha (*.mdb)").
+    virtual QString openFileName(const QString& caption, const QString& start, const QString& filter) = 0;
+    // The folder browser: the folder chosen (empty when cancelled).
+    virtual QString folderName(const QString& caption, const QString& start) = 0;
 };
 
 DesktopService& desktop();
@@ -47,6 +53,8 @@ public:
     void startCalculator() override;
     QString saveFileName(const QString& caption, const QString& suggestedPath, const QStringList& filters,
                          QString* chosenFilter) override;
+    QString openFileName(const QString& caption, const QString& start, const QString& filter) override;
+    QString folderName(const QString& caption, const QString& start) override;
 };
 
 // Records what was asked, for tests.
@@ -62,6 +70,15 @@ public:
     QString saveFilter;
     QStringList suggestedPaths;
     QStringList saveFilters;
+    // The answers of the open and folder dialogs, taken in order (none left:
+    // cancelled), and each dialog asked for.
+    struct Dialog
+    {
+        enum class Kind { OpenFile, Folder } kind;
+        QString caption, start, filter;
+    };
+    QStringList dialogAnswers;
+    QList<Dialog> dialogs;
 
     void openUrl(const QUrl& url) override { urls.append(url); }
     void openFolder(const QString& folder) override { folders.append(folder); }
@@ -74,6 +91,16 @@ public:
         if (chosenFilter)
             *chosenFilter = saveFilter.isEmpty() ? filters.value(0) : saveFilter;
         return savePath;
+    }
+    QString openFileName(const QString& caption, const QString& start, const QString& filter) override
+    {
+        dialogs.append({Dialog::Kind::OpenFile, caption, start, filter});
+        return dialogAnswers.isEmpty() ? QString() : dialogAnswers.takeFirst();
+    }
+    QString folderName(const QString& caption, const QString& start) override
+    {
+        dialogs.append({Dialog::Kind::Folder, caption, start, {}});
+        return dialogAnswers.isEmpty() ? QString() : dialogAnswers.takeFirst();
     }
 };
 

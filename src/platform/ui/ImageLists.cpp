@@ -55,6 +55,7 @@ constexpr Image toolbarImages[] = {
     {74, "view-refresh"},            // refresh
     {77, "system-log-out"},          // exit
     {78, "media-floppy"},            // backup copy
+    {79, "folder-open"},             // open a folder
     {88, "application-certificate"}, // receipts
     {89, "x-office-spreadsheet"},    // purchases
     {91, "accessories-calculator"},  // cash movement

@@ -60,7 +60,7 @@ TEST(ImageListsTest, UsedIndexesHaveTheirOwnImages)
         {"Image16", lists.Image16,
          {93, 96, 69, 0, 35, 20, 127, 51, 24, 1, 52, 73, 135, 58, 49, 94, 26, 4, 104, 108, 102, 117, 106, 36, 120, 9, 129},
          2},
-        {"Image24Click", lists.Image24Click, {1, 23, 6, 77, 2, 89, 56, 25, 92, 88, 91, 19, 78, 74}, 0},
+        {"Image24Click", lists.Image24Click, {1, 23, 6, 77, 2, 89, 56, 25, 92, 88, 91, 19, 78, 74, 79}, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

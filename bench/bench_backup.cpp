@@ -1,0 +1,118 @@
+// Times a checked backup of the database file (whole-file copy to a
+// temporary name, synced, opened with the password and quick_check'ed, then
+// renamed) against the raw work of a durable copy of the same file: a
+// read/write loop with the C library and one fsync.
+//
+//   bench_backup [megabytes]     (default 100)
+
+#include "backup/BackupFiles.h"
+#include "data/NewDatabase.h"
+#include "platform/db/Connection.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr int Runs = 5;
+
+double medianMs(std::vector<double> times)
+{
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
+// Customers with long addresses until the file reaches the size asked.
+void fill(const QString& path, const QString& password, qint64 bytes)
+{
+    db::Connection c;
+    c.open(path, password);
+    while (QFileInfo(path).size() + QFileInfo(path + QStringLiteral("-wal")).size() < bytes) {
+        db::Transaction t(c);
+        c.exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 5000) "
+                              "INSERT INTO Clientes (Nome, Endereco, Email, Fone) "
+                              "SELECT printf('Cliente %06d', i), hex(randomblob(25)), hex(randomblob(20)), '(41) 3333-4444' FROM n"));
+        t.commit();
+    }
+    c.close();
+}
+
+void rawCopy(const QString& source, const QString& target)
+{
+    const int in = ::open(QFile::encodeName(source).constData(), O_RDONLY);
+    const int out = ::open(QFile::encodeName(target).constData(), O_CREAT | O_TRUNC | O_WRONLY, 0600);
+    if (in < 0 || out < 0) {
+        std::perror("open");
+        std::exit(1);
+    }
+    std::vector<char> buffer(1 << 20);
+    for (ssize_t got; (got = ::read(in, buffer.data(), buffer.size())) > 0;) {
+        if (::write(out, buffer.data(), size_t(got)) != got) {
+            std::perror("write");
+            std::exit(1);
+        }
+    }
+    ::fsync(out);
+    ::close(out);
+    ::close(in);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    const qint64 megabytes = argc > 1 ? std::max(1, std::atoi(argv[1])) : 100;
+
+    QTemporaryDir dir;
+    const QString database = QDir(dir.path()).filePath(QStringLiteral("bd_Ostrel.mdb"));
+    const QString password = QStringLiteral("bench");
+    data::createDatabase(database, password);
+    fill(database, password, megabytes * 1024 * 1024);
+    const qint64 size = QFileInfo(database).size();
+
+    std::vector<double> checked, unchecked, raw;
+    for (int run = 0; run < Runs; ++run) {
+        const QString target = QDir(dir.path()).filePath(QStringLiteral("Ostrel_%1.bkp").arg(run));
+        QElapsedTimer timer;
+        timer.start();
+        try {
+            backup::copyDatabase(database, target, password, os::Overwrite::Yes);
+        } catch (const db::Error& e) {
+            std::fprintf(stderr, "%s\n", qPrintable(e.message()));
+            return 1;
+        }
+        checked.push_back(double(timer.nsecsElapsed()) / 1e6);
+        QFile::remove(target);
+
+        timer.restart();
+        os::copyFile(database, target, os::Overwrite::Yes);
+        unchecked.push_back(double(timer.nsecsElapsed()) / 1e6);
+        QFile::remove(target);
+
+        const QString plain = QDir(dir.path()).filePath(QStringLiteral("copia_%1.bin").arg(run));
+        timer.restart();
+        rawCopy(database, plain);
+        raw.push_back(double(timer.nsecsElapsed()) / 1e6);
+        QFile::remove(plain);
+    }
+    const double c = medianMs(checked), r = medianMs(raw);
+    std::printf("backup of a %.1f MB database (median of %d)\n", double(size) / (1024 * 1024), Runs);
+    std::printf("  checked copy: %9.1f ms\n  of which the copy alone (temporary name, sync, rename): %.1f ms\n"
+                "  raw copy:     %9.1f ms\n",
+                c, medianMs(unchecked), r);
+    std::printf("backup copy: %.2f x raw\n", c / r);
+    return 0;
+}

@@ -1,0 +1,75 @@
+#pragma once
+
+#include <QDialog>
+
+#include <memory>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTabWidget;
+class QToolButton;
+
+// The backup dialog: copies the database file to a dated backup file in a
+// chosen folder, and a backup file back as "Dados_Ostrel.mdb" into a chosen
+// folder. The database connection is closed while it is open, so that the
+// file alone holds every change; every copy is checked before it counts,
+// and a copy that fails is told to the operator.
+//
+// The paths it starts from are the company record's BackupOrig and
+// BackupDest, written back at every closing.
+class TFBackup : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit TFBackup(QWidget* parent = nullptr);
+    ~TFBackup() override;
+
+    // For the main window's "Backup" button.
+    static std::unique_ptr<QDialog> make(QWidget* parent) { return std::make_unique<TFBackup>(parent); }
+
+    void done(int result) override;
+
+    QTabWidget* PageControl1;
+    // "Backup" tab.
+    QLineEdit* EdOrigem;
+    QPushButton* ButLocOrigem;
+    QLineEdit* EdDestino;
+    QPushButton* ButLocDestino;
+    QLineEdit* EdNomeBackup;
+    QLabel* LbAviso;
+    QToolButton* ButCriarBackup;
+    QToolButton* ButAbrirPasta;
+    QToolButton* ButSair;
+    // "Restaurar" tab.
+    QLineEdit* EdOrigemRest;
+    QPushButton* ButLocOrigemRest;
+    QLineEdit* EdDestinoRest;
+    QPushButton* ButLocDestinoRest;
+    QLineEdit* EdArquivo;
+    QLabel* LbAvisoRest;
+    QToolButton* ButRestaurar;
+    QToolButton* ButAbrirPastaRest;
+    QToolButton* ButSairRest;
+
+private:
+    QWidget* buildBackupTab();
+    QWidget* buildRestoreTab();
+    void opening();
+    void closing();
+
+    void locateOrigem();
+    void locateDestino();
+    void criarBackup();
+    void locateOrigemRest();
+    void locateDestinoRest();
+    void restaurar();
+    void abrirPasta();
+    // Copies source to target, asking before it replaces a file; tells the
+    // outcome. Returns whether the copy was made.
+    bool copy(const QString& source, const QString& target);
+
+    bool reconnect_ = false; // the connection was open when the dialog opened
+    bool closed_ = false;
+};

@@ -1,0 +1,95 @@
+#include "backup/BackupFiles.h"
+
+#include "platform/db/FileCheck.h"
+#include "platform/db/FileLock.h"
+#include "platform/db/Settings.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+#include <algorithm>
+
+namespace backup {
+namespace {
+
+const QRegularExpression& closingNamePattern()
+{
+    static const QRegularExpression pattern(QStringLiteral("^Ostrel_\\d{4}-\\d{2}-\\d{2}_\\d{2}-\\d{2}-\\d{2}\\.bkp$"));
+    return pattern;
+}
+
+} // namespace
+
+QString backupNameOf(const QDate& day)
+{
+    return QStringLiteral("Ostrel_") + day.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(".bkp");
+}
+
+QString nameRefusal(const QString& name)
+{
+    const QString trimmed = name.trimmed();
+    if (trimmed.isEmpty())
+        return QStringLiteral("Informe o nome do arquivo de backup em \"Nome do Backup\".");
+    if (trimmed.contains(QLatin1Char('/')) || trimmed.contains(QLatin1Char('\\')) || trimmed == QLatin1String(".")
+        || trimmed == QLatin1String(".."))
+        return QStringLiteral("O \"Nome do Backup\" é só o nome do arquivo, sem pastas: a pasta do backup é a de \"Destino\".");
+    return {};
+}
+
+void copyDatabase(const QString& source, const QString& target, const QString& password, os::Overwrite overwrite)
+{
+    // The source's lock, held while it is copied, keeps every other program
+    // from opening the file (and writing to it) half-way through the copy.
+    // A file on a medium that cannot take the lock cannot be written either.
+    // (A missing source is told by the copy.)
+    db::FileLock lock;
+    try {
+        if (QFileInfo(source).isFile())
+            lock.acquire(source);
+    } catch (const db::DatabaseError& e) {
+        if (e.kind() != db::DatabaseError::Kind::ReadOnly)
+            throw db::DatabaseError(e.kind(), QStringLiteral("A cópia não foi feita.\n\n") + e.message(), e.code());
+    }
+    db::requireWholeFile(source);
+    os::copyFile(source, target, overwrite, [&](const QString& copy) { db::checkDatabaseFile(copy, password); });
+}
+
+ClosingBackupSettings ClosingBackupSettings::load(const QString& iniPath)
+{
+    ClosingBackupSettings s;
+    const QString enabled = db::readSetting(iniPath, QStringLiteral("Backup"), QStringLiteral("AoFechar")).toLower();
+    s.enabled = enabled == QLatin1String("sim") || enabled == QLatin1String("s") || enabled == QLatin1String("1")
+        || enabled == QLatin1String("true");
+    bool ok = false;
+    const int keep = db::readSetting(iniPath, QStringLiteral("Backup"), QStringLiteral("Manter")).toInt(&ok);
+    s.keep = ok && keep > 0 ? keep : DefaultKeep;
+    return s;
+}
+
+QString closingBackupName(const QDateTime& when)
+{
+    return QStringLiteral("Ostrel_") + when.toString(QStringLiteral("yyyy-MM-dd_HH-mm-ss")) + QStringLiteral(".bkp");
+}
+
+QString makeClosingBackup(const QString& database, const QString& folder, const QString& password, int keep,
+                          const QDateTime& now)
+{
+    const QString name = closingBackupName(now);
+    const QString target = QDir(folder).filePath(name);
+    // Two closings within one second: the later copy is the one to keep.
+    copyDatabase(database, target, password, os::Overwrite::Yes);
+
+    QStringList copies;
+    for (const QString& file : QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name)) {
+        if (file != name && closingNamePattern().match(file).hasMatch())
+            copies.append(file);
+    }
+    // The copy just made counts as the newest, whatever the clock said.
+    const qsizetype surplus = copies.size() - std::max(keep - 1, 0);
+    for (qsizetype i = 0; i < surplus; ++i)
+        QFile::remove(QDir(folder).filePath(copies[i]));
+    return target;
+}
+
+} // namespace backup

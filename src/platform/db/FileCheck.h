@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+
+namespace db {
+
+// Checks of a database file that is not open in this program, for copies
+// of the whole file.
+
+// A file with its write-ahead log or rollback journal beside it is open
+// elsewhere or was not closed cleanly: committed rows may still be in that
+// file, so a copy of the database file alone would miss them. Throws
+// DatabaseError naming the file.
+void requireWholeFile(const QString& path);
+
+// Opens the file with the password, with every check of opening, and runs
+// the engine's quick integrity check; closes it again. Throws DatabaseError
+// with the engine's findings.
+void checkDatabaseFile(const QString& path, const QString& password);
+
+} // namespace db
