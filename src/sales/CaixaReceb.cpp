@@ -14,11 +14,11 @@
 #include "platform/widgets/DbText.h"
 #include "platform/widgets/Forms.h"
 #include "platform/widgets/ScreenToolBar.h"
+#include "sales/OrderLists.h"
 
 #include <QDate>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -77,37 +77,15 @@ TFCaixaReceb::TFCaixaReceb(QWidget* parent)
     // The concluded orders awaiting payment, in stored order.
     TbPedido = new db::Dataset(connection, this, u"TbPedido"_s);
     TbPedido->setTableName(u"Pedido"_s);
-    TbPedido->setColumnNames({u"Cod"_s, u"CdCliente"_s, u"CdVendedor"_s, u"Data"_s, u"VrProdutos"_s, u"VrDesconto"_s,
-                              u"VrFrete"_s, u"VrToral"_s, u"BaixaEstoque"_s, u"CdSituacao"_s, u"CdFormaPagto"_s,
-                              u"DataVecto"_s, u"Pago"_s, u"LocalEntrega"_s, u"Concluido"_s, u"Ativo"_s});
+    TbPedido->setColumnNames(sales::orderColumns());
     TbPedido->setFilter(u"Concluido = True and Pago = False"_s);
-    TbPedido->field(u"Cod"_s).setDisplayFormat(u"00000"_s);
-    for (const char* column : {"VrProdutos", "VrDesconto", "VrFrete", "VrToral"})
-        TbPedido->field(QString::fromLatin1(column)).setDisplayFormat(MoneyFormat);
-    TbPedido->addLookupField(u"Nome_Cliente"_s, u"CdCliente"_s, Tab->TbClientes, u"Cod"_s, u"Nome"_s, 50);
-    TbPedido->addLookupField(u"Forma_Pagto"_s, u"CdFormaPagto"_s, Tab->TbFormaPagto, u"Cod"_s, u"Nome"_s);
-    TbPedido->addLookupField(u"Nome_Vendedor"_s, u"CdVendedor"_s, Tab->TbVendedor, u"Cod"_s, u"Nome"_s, 40);
-    // The chart accounts the salesperson's sales are booked under.
-    TbPedido->addLookupField(u"Conta_1"_s, u"CdVendedor"_s, Tab->TbVendedor, u"Cod"_s, u"Conta1"_s);
-    TbPedido->addLookupField(u"Conta_2"_s, u"CdVendedor"_s, Tab->TbVendedor, u"Cod"_s, u"Conta2"_s);
-    TbPedido->addLookupField(u"Conta_3"_s, u"CdVendedor"_s, Tab->TbVendedor, u"Cod"_s, u"Conta3"_s);
+    sales::addOrderFields(*TbPedido);
     dsPedido = new db::DataSource(TbPedido, this, u"dsPedido"_s);
 
     // The current order's lines.
-    TbPedidoItens = new db::Dataset(connection, this, u"TbPedidoItens"_s);
-    TbPedidoItens->setTableName(u"PedidoItens"_s);
-    TbPedidoItens->setColumnNames({u"Cod"_s, u"CdPedido"_s, u"CdCliente"_s, u"CdVendedor"_s, u"CdFatric"_s, u"Data"_s,
-                                   u"CdItem"_s, u"Qtd"_s, u"VrUnitario"_s, u"VrTotal"_s, u"VrTotalMin"_s,
-                                   u"BaixaEstoque"_s});
-    TbPedidoItens->setIndexFieldNames(u"CdPedido"_s);
-    TbPedidoItens->setMasterLink(dsPedido, u"Cod"_s, u"CdPedido"_s);
+    TbPedidoItens = sales::newOrderLines(dsPedido, this);
     for (const char* column : {"CdPedido", "CdVendedor", "CdItem", "Qtd"})
         TbPedidoItens->field(QString::fromLatin1(column)).setRequired(true);
-    for (const char* column : {"VrUnitario", "VrTotal", "VrTotalMin"})
-        TbPedidoItens->field(QString::fromLatin1(column)).setDisplayFormat(MoneyFormat);
-    TbPedidoItens->addLookupField(u"Nome_Item"_s, u"CdItem"_s, Tab->TbProdutos, u"Reg"_s, u"Nome"_s, 50);
-    TbPedidoItens->addLookupField(u"Cod_Prod"_s, u"CdItem"_s, Tab->TbProdutos, u"Reg"_s, u"Cod"_s);
-    TbPedidoItens->addLookupField(u"Fabri_cante"_s, u"CdFatric"_s, Tab->TbProdutosFabric, u"Cod"_s, u"Nome"_s);
     dsPedidoItens = new db::DataSource(TbPedidoItens, this, u"dsPedidoItens"_s);
 
     ToolBar1 = new widgets::ScreenToolBar(this);
@@ -153,33 +131,9 @@ TFCaixaReceb::TFCaixaReceb(QWidget* parent)
     amount(EditTroco, "EditTroco", palette().color(QPalette::Text));
     paint(EditTroco, QPalette::Base, InfoBackground);
 
-    DbGridPedido = new widgets::DbGrid(this);
-    DbGridPedido->setObjectName(u"DbGridPedido"_s);
-    DbGridPedido->setAccessibleName(u"Pedidos a receber"_s);
-    DbGridPedido->setReadOnly(true);
-    DbGridPedido->setRowSelect(true);
-    DbGridPedido->setColumns({{u"Cod"_s, {}, 70, Maroon, Qt::AlignHCenter},
-                              {u"Data"_s, {}, 140},
-                              {u"Nome_Cliente"_s, u"Cliente"_s, 260},
-                              {u"VrToral"_s, u"Valor Toral"_s, 110, Blue},
-                              {u"Forma_Pagto"_s, u"Forma Pagto"_s, 140},
-                              {u"DataVecto"_s, u"Data Vecto"_s, 140}});
-    DbGridPedido->setDataSource(dsPedido);
-    DbGridPedido->horizontalHeader()->setStretchLastSection(true);
-
-    DbGridItens = new widgets::DbGrid(this);
-    DbGridItens->setObjectName(u"DbGridItens"_s);
-    DbGridItens->setAccessibleName(u"Itens do pedido"_s);
-    DbGridItens->setReadOnly(true);
-    DbGridItens->setRowSelect(true);
-    DbGridItens->setColumns({{u"Cod_Prod"_s, u"Cod"_s, 70},
-                             {u"Nome_Item"_s, u"Produto"_s, 260},
-                             {u"Fabri_cante"_s, u"Fabricante"_s, 140},
-                             {u"Qtd"_s, {}, 70},
-                             {u"VrUnitario"_s, u"Valor Unitario"_s, 110},
-                             {u"VrTotal"_s, u"Sub Total"_s, 110}});
-    DbGridItens->setDataSource(dsPedidoItens);
-    DbGridItens->horizontalHeader()->setStretchLastSection(true);
+    DbGridPedido = sales::listGrid(this, u"DbGridPedido"_s, u"Pedidos a receber"_s,
+                                   sales::orderGridColumns(Maroon, Blue), dsPedido);
+    DbGridItens = sales::listGrid(this, u"DbGridItens"_s, u"Itens do pedido"_s, sales::lineGridColumns(), dsPedidoItens);
 
     using widgets::buddyLabel;
     auto* order = new QGridLayout;
