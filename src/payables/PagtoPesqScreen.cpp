@@ -82,6 +82,11 @@ DueListScreen::DueListScreen(const QString& title, bool withConsultButton, QWidg
     ChartSemanas = new widgets::BarChart(this);
     ChartSemanas->setObjectName(u"ChartSemanas"_s);
     ChartSemanas->setAccessibleName(u"A pagar por semana do mês e vencido"_s);
+    // A few weeks side by side, each with its figure over it; the grid keeps
+    // the height that is left.
+    ChartSemanas->setOrientation(Qt::Vertical);
+    ChartSemanas->setFiguresOnBars(true);
+    ChartSemanas->setFixedHeight(170);
     ChartSemanas->hide();
 
     DBGrid1 = new widgets::DbGrid(this);

@@ -16,11 +16,11 @@
 #include "platform/widgets/DbText.h"
 #include "platform/widgets/Forms.h"
 #include "platform/widgets/ScreenToolBar.h"
+#include "sales/OrderLists.h"
 
 #include <QDate>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -124,33 +124,9 @@ TFCaixaReceb::TFCaixaReceb(QWidget* parent)
     amount(EditTroco, "EditTroco", palette().color(QPalette::Text));
     paint(EditTroco, QPalette::Base, InfoBackground);
 
-    DbGridPedido = new widgets::DbGrid(this);
-    DbGridPedido->setObjectName(u"DbGridPedido"_s);
-    DbGridPedido->setAccessibleName(u"Pedidos a receber"_s);
-    DbGridPedido->setReadOnly(true);
-    DbGridPedido->setRowSelect(true);
-    DbGridPedido->setColumns({{u"Cod"_s, {}, 70, Maroon, Qt::AlignHCenter},
-                              {u"Data"_s, {}, 140},
-                              {u"Nome_Cliente"_s, u"Cliente"_s, 260},
-                              {u"VrToral"_s, u"Valor Toral"_s, 110, Blue},
-                              {u"Forma_Pagto"_s, u"Forma Pagto"_s, 140},
-                              {u"DataVecto"_s, u"Data Vecto"_s, 140}});
-    DbGridPedido->setDataSource(dsPedido);
-    DbGridPedido->horizontalHeader()->setStretchLastSection(true);
-
-    DbGridItens = new widgets::DbGrid(this);
-    DbGridItens->setObjectName(u"DbGridItens"_s);
-    DbGridItens->setAccessibleName(u"Itens do pedido"_s);
-    DbGridItens->setReadOnly(true);
-    DbGridItens->setRowSelect(true);
-    DbGridItens->setColumns({{u"Cod_Prod"_s, u"Cod"_s, 70},
-                             {u"Nome_Item"_s, u"Produto"_s, 260},
-                             {u"Fabri_cante"_s, u"Fabricante"_s, 140},
-                             {u"Qtd"_s, {}, 70},
-                             {u"VrUnitario"_s, u"Valor Unitario"_s, 110},
-                             {u"VrTotal"_s, u"Sub Total"_s, 110}});
-    DbGridItens->setDataSource(dsPedidoItens);
-    DbGridItens->horizontalHeader()->setStretchLastSection(true);
+    DbGridPedido = sales::listGrid(this, u"DbGridPedido"_s, u"Pedidos a receber"_s,
+                                   sales::orderGridColumns(Maroon, Blue), dsPedido);
+    DbGridItens = sales::listGrid(this, u"DbGridItens"_s, u"Itens do pedido"_s, sales::lineGridColumns(), dsPedidoItens);
 
     using widgets::buddyLabel;
     auto* order = new QGridLayout;

@@ -38,6 +38,7 @@
 #include "registers/RegisterScreens.h"
 #include "sales/CaixaReceb.h"
 #include "sales/Pedido.h"
+#include "sales/SalesSummary.h"
 #include "sales/SalesScreens.h"
 #include "shell/Menu.h"
 #include "support/FaultVfs.h"
@@ -340,6 +341,29 @@ qint64 closeCash(Shop& shop, Journal& journal)
     return period;
 }
 
+// "Lucros" of the sales summary over every line received so far, after the
+// purchase prices of all products rose together (a change of its own,
+// committed first). Its key is the last cash credit at that moment: the
+// lines of the orders received up to it are the ones rewritten, and from then
+// on those of products never bought share one purchase price. A product
+// bought keeps the price of its posted line (the purchase posting's own
+// invariant), so the rise leaves it alone.
+qint64 recomputeProfits(Shop& shop, Journal& journal)
+{
+    db::Connection& c = shop.connection();
+    const qint64 lastCredit = c.scalar(u"SELECT IFNULL(max(Cod), 0) FROM Caixa WHERE CdTipo = 2"_s).toInt();
+    if (!lastCredit)
+        return 0;
+    c.exec(u"UPDATE Produtos SET VrUltCp = VrUltCp + 100 WHERE NOT EXISTS (SELECT 1 FROM ComprasItens l "
+           "JOIN Compras k ON k.Cod = l.CdCompra WHERE l.CdItem = Produtos.Reg AND k.Estok = 1)"_s);
+    SalesSummary summary(&c);
+    summary.consult(SalesPeriod(QDate(2000, 1, 1), QDate::currentDate()));
+    journal.note("inicio", "lucros", lastCredit);
+    summary.recomputeProfits();
+    journal.note("fim", "lucros", lastCredit);
+    return lastCredit;
+}
+
 // A waiting purchase of one to four lines, as the purchase screen leaves it
 // (written here in one transaction, so that the campaign always posts whole
 // purchases); its key is its number.
@@ -438,6 +462,11 @@ const QList<Action>& actions()
         {"lancamento", 2, launchSeries, "SELECT count(*) > 0 FROM Pagtos WHERE Doc = 'L' || ?1"},
         {"baixa", 2, settleInstalment, "SELECT PgtoOk = 1 FROM Pagtos WHERE Reg = ?1"},
         {"fechamento", 1, closeCash, "SELECT Ativo = 0 FROM CaixaFech WHERE Cod = ?1"},
+        {"lucros", 1, recomputeProfits,
+         "SELECT count(DISTINCT CAST(round((i.VrTotal - i.VrLuc) / i.Qtd) AS INTEGER) - i.CdItem * 7000) <= 1 "
+         "FROM PedidoItens i JOIN Caixa c ON c.CdTipo = 2 AND c.Doc = printf('%05d', i.CdPedido) WHERE c.Cod <= ?1 "
+         "AND NOT EXISTS (SELECT 1 FROM ComprasItens l JOIN Compras k ON k.Cod = l.CdCompra "
+         "WHERE l.CdItem = i.CdItem AND k.Estok = 1)"},
         {"compra", 2, makePurchase, "SELECT count(*) > 0 FROM Compras WHERE Cod = ?1"},
         {"entrada", 2, postPurchase, "SELECT Estok = 1 FROM Compras WHERE Cod = ?1"},
         // A count's set-up: a clearing may have taken it since; whole or
@@ -522,6 +551,15 @@ const QList<Invariant>& invariants()
         {"fechamento", "no open entry in a closed period",
          "SELECT count(*) FROM Caixa c WHERE c.Ok = 0 AND c.CdTipo IN (2, 3) AND EXISTS (SELECT 1 FROM CaixaFech f "
          "WHERE f.Ativo = 0 AND c.Data >= f.DataInicial AND c.Data <= f.DataFinal)"},
+        {"lucros", "a line's profit is its amount less its quantity at a purchase price its product had",
+         "SELECT count(*) FROM PedidoItens WHERE VrLuc IS NOT NULL AND ((VrTotal - VrLuc) - CAST(round(Qtd) AS INTEGER) "
+         "* CdItem * 7000) % (100 * CAST(round(Qtd) AS INTEGER)) <> 0"},
+        // A product bought carries its posted line's price, no longer one of
+        // the prices all products share.
+        {"lucros", "the lines of an order, of products never bought, carry profits of one purchase price",
+         "SELECT count(*) FROM (SELECT CdPedido FROM PedidoItens i WHERE VrLuc IS NOT NULL AND NOT EXISTS (SELECT 1 "
+         "FROM ComprasItens l JOIN Compras k ON k.Cod = l.CdCompra WHERE l.CdItem = i.CdItem AND k.Estok = 1) GROUP BY CdPedido "
+         "HAVING count(DISTINCT CAST(round((VrTotal - VrLuc) / Qtd) AS INTEGER) - CdItem * 7000) > 1)"},
         {"baixa", "no cash debit without its paid instalment",
          "SELECT count(*) FROM Caixa c WHERE CdTipo = 3 AND NOT EXISTS (SELECT 1 FROM Pagtos p "
          "WHERE p.Doc = c.Doc AND p.PgtoOk = 1)"},

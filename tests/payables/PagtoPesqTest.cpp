@@ -104,9 +104,9 @@ TEST_F(PgtoPesq, AMonthOfTheYearWithItsFiltersAndTotals)
 
     // What is still owed in each week of the month, drawn and told.
     EXPECT_FALSE(s->ChartSemanas->isHidden());
-    EXPECT_EQ(s->ChartSemanas->text(), u"Vencido: 0,00; 01 a 07/02: 0,00; 08 a 14/02: 0,00; 15 a 21/02: 0,00; "
-                                       "22 a 28/02: 0,00; 29 a 29/02: 1.234,50"_s);
-    EXPECT_EQ(s->ChartSemanas->accessibleDescription(), s->ChartSemanas->text());
+    EXPECT_EQ(s->ChartSemanas->figuresText(), u"Vencido: 0,00\n01 a 07/02: 0,00\n08 a 14/02: 0,00\n15 a 21/02: 0,00\n"
+                                              "22 a 28/02: 0,00\n29 a 29/02: 1.234,50"_s);
+    EXPECT_EQ(s->ChartSemanas->accessibleDescription(), s->ChartSemanas->figuresText());
 
     const struct { QRadioButton* filter; QStringList rows; QString total; QString panel; } filters[] = {
         {s->RadioPendentes, {u"AL02 1234,50"_s}, u"1.234,50"_s, u"Fevereiro de 2028 - Pendentes"_s},
@@ -218,8 +218,8 @@ TEST_F(PgtoPesq, TheCreditorsAgendaNeedsItsCreditor)
     QTest::mouseClick(s->ButPesquisarMes, Qt::LeftButton);
     EXPECT_EQ(rows(s), (QStringList{u"NF301 105,00"_s}));
     EXPECT_EQ(s->StatusBar1->text(1), u"Distribuidora Sul - Fevereiro de 2028"_s);
-    EXPECT_EQ(s->ChartSemanas->text(), u"Vencido: 0,00; 01 a 07/02: 0,00; 08 a 14/02: 0,00; 15 a 21/02: 0,00; "
-                                       "22 a 28/02: 0,00; 29 a 29/02: 0,00"_s);
+    EXPECT_EQ(s->ChartSemanas->figuresText(), u"Vencido: 0,00\n01 a 07/02: 0,00\n08 a 14/02: 0,00\n15 a 21/02: 0,00\n"
+                                              "22 a 28/02: 0,00\n29 a 29/02: 0,00"_s);
 
     pickItem(s->LookupCedente, u"Papelaria Central"_s);
     clickChoice(s->RadioPendentes);

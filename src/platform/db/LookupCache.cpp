@@ -2,6 +2,8 @@
 
 #include "platform/db/Dataset.h"
 
+#include <cmath>
+
 namespace db {
 
 QString lookupKeyText(const Value& v)
@@ -9,8 +11,12 @@ QString lookupKeyText(const Value& v)
     if (v.isText())
         return v.toText().trimmed();
     if (v.isReal()) {
+        // A whole number inside 64 bits is the integer key it stands for;
+        // anything else (fractions, huge values, NaN) keeps its own digits.
         const double d = v.toReal();
-        return d == qint64(d) ? QString::number(qint64(d)) : QString::number(d, 'g', 17);
+        if (std::isfinite(d) && d == std::trunc(d) && std::fabs(d) < 9223372036854775808.0)
+            return QString::number(qint64(d));
+        return QString::number(d, 'g', 17);
     }
     return QString::number(v.toInt());
 }

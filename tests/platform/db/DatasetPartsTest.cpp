@@ -5,6 +5,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/Field.h"
+#include "platform/db/LookupCache.h"
 #include "platform/db/RowOrder.h"
 #include "platform/db/RowStore.h"
 #include "platform/db/SqlText.h"
@@ -14,6 +15,8 @@
 
 #include <QCoreApplication>
 #include <gtest/gtest.h>
+
+#include <limits>
 
 using namespace Qt::StringLiterals;
 using db::Value;
@@ -171,4 +174,24 @@ TEST(DatabaseLayer, NeedsNoGuiApplication)
     names.field(u"Nome"_s).setText(u"Ana"_s);
     names.post();
     EXPECT_EQ(names.recordCount(), 1);
+}
+
+TEST(LookupKeyText, RealKeysReadAsTheIntegersTheyStandForOnlyInsideSixtyFourBits)
+{
+    const struct
+    {
+        Value key;
+        QString text;
+    } cases[] = {
+        {Value(42.0), u"42"_s},
+        {Value(-7.0), u"-7"_s},
+        {Value(2.5), u"2.5"_s},
+        {Value(qint64(42)), u"42"_s},
+        {Value(u" 0042 "_s), u"0042"_s},
+        {Value(1e19), u"1e+19"_s},
+        {Value(-1e300), u"-1.0000000000000001e+300"_s},
+        {Value(std::numeric_limits<double>::quiet_NaN()), u"nan"_s},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(db::lookupKeyText(c.key), c.text) << c.text.toStdString();
 }
