@@ -8,6 +8,7 @@
 #include "platform/db/Dataset.h"
 #include "platform/ui/Messages.h"
 #include "platform/widgets/DateEdit.h"
+#include "sales/SalesSummary.h"
 #include "shell/Ostrel.h"
 #include "support/Printers.h"
 #include "support/TempDir.h"
@@ -113,6 +114,15 @@ TEST_F(DemoShopTest, TheConsultationsOfADemoMonthShowItsFigures)
     EXPECT_GT(credits, db::Money());
     EXPECT_EQ(cash.QryCaixaSum->field(u"Credito"_s).asMoney(), credits);
     EXPECT_GT(cash.QryCaixaSum->field(u"Debito"_s).asMoney(), db::Money());
+
+    // The sales summary: the lines received in the month are the cash book's sales, with their profits.
+    SalesSummary summary(tab->ADOConnection1);
+    summary.consult(SalesPeriod(First, Last));
+    const db::Money sales =
+        money(u"SELECT SUM(Credito) FROM Caixa WHERE Obs = 'Vendas' AND Data >= ?1 AND Data < ?2"_s, month());
+    EXPECT_GT(summary.ordersTotal(), db::Money());
+    EXPECT_EQ(summary.linesTotal(), sales);
+    EXPECT_GT(summary.profits(), db::Money());
 
     // The payables consultation: the month's instalments paid, and those still to pay ahead.
     payables::InstalmentList instalments(tab->ADOConnection1);
