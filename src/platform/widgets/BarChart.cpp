@@ -77,8 +77,11 @@ QStringList BarChart::figuresOnBars() const
 void BarChart::rebuild()
 {
     chart_->removeAllSeries();
-    for (QAbstractAxis* axis : chart_->axes())
+    // A removed axis is the caller's to delete (the chart gives up owning it).
+    for (QAbstractAxis* axis : chart_->axes()) {
         chart_->removeAxis(axis);
+        delete axis;
+    }
     qDeleteAll(figures_);
     figures_.clear();
 
