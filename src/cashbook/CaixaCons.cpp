@@ -18,7 +18,6 @@
 
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -98,17 +97,12 @@ TFCaixaCons::TFCaixaCons(QWidget* parent)
     ComboFormaPagto->setToolTip(u"F7 limpa a forma de pagamento"_s);
     RadioFiltrar = new QGroupBox(u"Filtrar  "_s, this);
     RadioFiltrar->setObjectName(u"RadioFiltrar"_s);
-    RadioTodos = new QRadioButton(u"Todos"_s, RadioFiltrar);
-    RadioTodos->setObjectName(u"RadioTodos"_s);
-    RadioCreditos = new QRadioButton(u"Creditos"_s, RadioFiltrar);
-    RadioCreditos->setObjectName(u"RadioCreditos"_s);
-    RadioDebitos = new QRadioButton(u"Debitos"_s, RadioFiltrar);
-    RadioDebitos->setObjectName(u"RadioDebitos"_s);
+    const QList<QRadioButton*> kinds = widgets::choiceRow(
+        RadioFiltrar, {{"RadioTodos", u"Todos"_s}, {"RadioCreditos", u"Creditos"_s}, {"RadioDebitos", u"Debitos"_s}});
+    RadioTodos = kinds[0];
+    RadioCreditos = kinds[1];
+    RadioDebitos = kinds[2];
     RadioTodos->setChecked(true);
-    auto* choices = new QHBoxLayout(RadioFiltrar);
-    choices->addWidget(RadioTodos);
-    choices->addWidget(RadioCreditos);
-    choices->addWidget(RadioDebitos);
     ButPesquisar = new QPushButton(u"Pesquisar"_s, this);
     ButPesquisar->setObjectName(u"ButPesquisar"_s);
 

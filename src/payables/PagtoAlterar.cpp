@@ -127,14 +127,11 @@ TFPagtoAlterar::TFPagtoAlterar(QWidget* parent)
     ButAtualizar->setObjectName(u"ButAtualizar"_s);
     RadioFiltro = new QGroupBox(u" Filtro "_s, this);
     RadioFiltro->setObjectName(u"RadioFiltro"_s);
-    RadioPendentes = new QRadioButton(u"Pendentes"_s, RadioFiltro);
-    RadioPendentes->setObjectName(u"RadioPendentes"_s);
-    RadioPagas = new QRadioButton(u"Pagas"_s, RadioFiltro);
-    RadioPagas->setObjectName(u"RadioPagas"_s);
+    const QList<QRadioButton*> filters =
+        widgets::choiceRow(RadioFiltro, {{"RadioPendentes", u"Pendentes"_s}, {"RadioPagas", u"Pagas"_s}});
+    RadioPendentes = filters[0];
+    RadioPagas = filters[1];
     RadioPendentes->setChecked(true);
-    auto* filterRow = new QHBoxLayout(RadioFiltro);
-    filterRow->addWidget(RadioPendentes);
-    filterRow->addWidget(RadioPagas);
     Panel1 = new widgets::CountPanel(u"Panel1"_s, u"Contas listadas"_s, this);
 
     using widgets::addLabelled;

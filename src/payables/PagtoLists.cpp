@@ -9,11 +9,8 @@
 #include "platform/widgets/DbLookupComboBox.h"
 #include "platform/widgets/FieldLink.h"
 
-#include <QGroupBox>
-#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLineEdit>
-#include <QRadioButton>
 
 using namespace Qt::StringLiterals;
 
@@ -89,19 +86,6 @@ void showOnly(QLineEdit* edit, widgets::FieldLink& link)
     edit->setReadOnly(true);
     edit->setFocusPolicy(Qt::NoFocus);
     link.setDisplayOnly(true);
-}
-
-QList<QRadioButton*> choiceRow(QGroupBox* group, std::initializer_list<std::pair<const char*, QString>> items)
-{
-    auto* row = new QHBoxLayout(group);
-    QList<QRadioButton*> choices;
-    for (const auto& [name, text] : items) {
-        auto* item = new QRadioButton(text, group);
-        item->setObjectName(QString::fromLatin1(name));
-        row->addWidget(item);
-        choices.append(item);
-    }
-    return choices;
 }
 
 widgets::DbLookupComboBox* chooser(QWidget* parent, const char* objectName, db::DataSource* list, int rows)

@@ -9,9 +9,7 @@
 #include <initializer_list>
 #include <utility>
 
-class QGroupBox;
 class QLineEdit;
-class QRadioButton;
 
 namespace db {
 class Connection;
@@ -69,9 +67,6 @@ void showList(widgets::DbGrid* grid, db::DataSource* source, const QList<widgets
 // A field the screen shows and the operator does not type in (the Tab key
 // passes it by): edit with its link to the data.
 void showOnly(QLineEdit* edit, widgets::FieldLink& link);
-
-// A choice of group, its items side by side: (object name, text) each.
-QList<QRadioButton*> choiceRow(QGroupBox* group, std::initializer_list<std::pair<const char*, QString>> items);
 
 // A plain chooser of the rows of list (shown by Nome, known by Cod) on
 // parent, dropping down rows rows.

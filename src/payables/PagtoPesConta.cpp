@@ -78,7 +78,7 @@ TFPagtoPesConta::TFPagtoPesConta(QWidget* parent)
 
     RadioMostrar = new QGroupBox(u" Mostrar Contas "_s, this);
     RadioMostrar->setObjectName(u"RadioMostrar"_s);
-    const QList<QRadioButton*> statuses = payables::choiceRow(
+    const QList<QRadioButton*> statuses = widgets::choiceRow(
         RadioMostrar, {{"RadioAbertas", u"Abertas"_s}, {"RadioPagas", u"Pagas"_s}, {"RadioTudo", u"Tudo"_s}});
     RadioAbertas = statuses[0];
     RadioPagas = statuses[1];

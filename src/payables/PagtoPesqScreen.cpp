@@ -69,7 +69,7 @@ DueListScreen::DueListScreen(const QString& title, bool withConsultButton, QWidg
 
     RadioFiltro = new QGroupBox(u" Filtro "_s, this);
     RadioFiltro->setObjectName(u"RadioFiltro"_s);
-    const QList<QRadioButton*> filters = choiceRow(RadioFiltro, {{"RadioTodos", statusText(Status::All)},
+    const QList<QRadioButton*> filters = widgets::choiceRow(RadioFiltro, {{"RadioTodos", statusText(Status::All)},
                                                                  {"RadioPagas", statusText(Status::Paid)},
                                                                  {"RadioPendentes", statusText(Status::Pending)}});
     RadioTodos = filters[0];

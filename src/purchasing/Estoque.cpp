@@ -178,16 +178,12 @@ TFEstoque::TFEstoque(QWidget* parent)
 
     RadioOrdem = new QGroupBox(u"Ordem dos Dados  "_s, this);
     RadioOrdem->setObjectName(u"RadioOrdem"_s);
-    auto* orders = new QHBoxLayout(RadioOrdem);
-    RadioCodigo = new QRadioButton(u"Codigo"_s, RadioOrdem);
-    RadioCodigo->setObjectName(u"RadioCodigo"_s);
-    RadioNome = new QRadioButton(u"Nome"_s, RadioOrdem);
-    RadioNome->setObjectName(u"RadioNome"_s);
-    RadioEstoque = new QRadioButton(u"Estoque"_s, RadioOrdem);
-    RadioEstoque->setObjectName(u"RadioEstoque"_s);
+    const QList<QRadioButton*> orders = widgets::choiceRow(
+        RadioOrdem, {{"RadioCodigo", u"Codigo"_s}, {"RadioNome", u"Nome"_s}, {"RadioEstoque", u"Estoque"_s}});
+    RadioCodigo = orders[0];
+    RadioNome = orders[1];
+    RadioEstoque = orders[2];
     RadioNome->setChecked(true);
-    for (QRadioButton* r : {RadioCodigo, RadioNome, RadioEstoque})
-        orders->addWidget(r);
 
     EditCodigo = productSearchBox("EditCodigo", this);
     EditCodigo->setFixedWidth(90);

@@ -9,8 +9,11 @@
 #include <QEvent>
 #include <QFocusEvent>
 #include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPalette>
+#include <QRadioButton>
 #include <QWidget>
 
 namespace widgets {
@@ -123,6 +126,19 @@ void setTextColour(QWidget* control, const QColor& colour)
     palette.setColor(QPalette::WindowText, colour);
     palette.setColor(QPalette::Text, colour);
     control->setPalette(palette);
+}
+
+QList<QRadioButton*> choiceRow(QGroupBox* group, std::initializer_list<std::pair<const char*, QString>> items)
+{
+    auto* row = new QHBoxLayout(group);
+    QList<QRadioButton*> choices;
+    for (const auto& [name, text] : items) {
+        auto* item = new QRadioButton(text, group);
+        item->setObjectName(QString::fromLatin1(name));
+        row->addWidget(item);
+        choices.append(item);
+    }
+    return choices;
 }
 
 } // namespace widgets

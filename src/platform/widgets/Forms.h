@@ -4,10 +4,16 @@
 
 #include <functional>
 #include <initializer_list>
+#include <utility>
+
+#include <QList>
+#include <QString>
 
 class QColor;
 
 class QGridLayout;
+class QGroupBox;
+class QRadioButton;
 class QLabel;
 class QString;
 class QWidget;
@@ -48,6 +54,9 @@ void addBeside(QGridLayout* grid, int row, int column, const QString& text, QWid
 
 // The Tab key goes through the controls in the order given.
 void setTabOrder(std::initializer_list<QWidget*> controls);
+
+// The choices of group side by side, (object name, text) each, in order.
+QList<QRadioButton*> choiceRow(QGroupBox* group, std::initializer_list<std::pair<const char*, QString>> items);
 
 // Runs handler when the operator leaves control (the focus goes to another
 // control of the window, not to a popup or another window), before the
