@@ -53,16 +53,25 @@ void readRows(Statement& stmt, const std::vector<Field*>& columns, RowStore& sto
     while (hasRow) {
         const int row = store.appendRow();
         for (int i = 0; i < count; ++i) {
-            if (sqlite3_column_type(h, i) == SQLITE_NULL)
+            // The cell's value object read directly: each sqlite3_column_*
+            // call takes the connection's mutex and checks the column
+            // again, and a row has many cells. The connection is used by
+            // one thread only, which is what such direct reads require.
+            sqlite3_value* cell = sqlite3_column_value(h, i);
+            if (sqlite3_value_type(cell) == SQLITE_NULL)
                 continue;
             switch (loads[size_t(i)]) {
-            case Load::Int: store.setInt(row, i, sqlite3_column_int64(h, i)); break;
-            case Load::Real: store.setReal(row, i, sqlite3_column_double(h, i)); break;
-            case Load::Text: store.setText(row, i, textCell(h, i)); break;
+            case Load::Int: store.setInt(row, i, sqlite3_value_int64(cell)); break;
+            case Load::Real: store.setReal(row, i, sqlite3_value_double(cell)); break;
+            case Load::Text: {
+                const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(cell));
+                store.setTextUtf8(row, i, text, sqlite3_value_bytes(cell));
+                break;
+            }
             case Load::DateTime: {
-                const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(h, i));
+                const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(cell));
                 qint64 p;
-                if (packed::fromSqlText(text, sqlite3_column_bytes(h, i), p))
+                if (packed::fromSqlText(text, sqlite3_value_bytes(cell), p))
                     store.setInt(row, i, p);
                 break;
             }

@@ -160,6 +160,46 @@ TEST_F(RowOrderTest, PlacesRowsAndKeepsTheirPlaceAmongEqualKeys)
     EXPECT_TRUE(order.isEmpty());
 }
 
+// Text cells live in one buffer per column: what the database's UTF-8
+// decodes to is what QString::fromUtf8 makes of it, and cells changed
+// longer, shorter, to null and back keep their neighbours intact while the
+// buffer is packed again behind them.
+TEST(RowStoreTexts, DecodeAsQtDoesAndSurviveChangesAndPacking)
+{
+    const QByteArray texts[] = {
+        "Arroz Tipo 1",          "Feij\xC3\xA3o Org\xC3\xA2nico", "\xE2\x82\xAC 10",    "\xF0\x9F\x98\x80 emoji",
+        "\xEF\xBB\xBFcom BOM",    "corte \xC3",               "solto \xA3 byte",    "\xC0\x80 longo demais",
+        "\xED\xA0\x80 metade", "",                          "a\xC3\xA3\xE2\x82\xACb",
+    };
+    db::RowStore store;
+    store.reset({db::RowStore::Storage::Int, db::RowStore::Storage::Text});
+    for (const QByteArray& t : texts) {
+        const int row = store.appendRow();
+        store.setTextUtf8(row, 1, t.constData(), int(t.size()));
+        EXPECT_EQ(store.get(row, 1), Value(QString::fromUtf8(t))) << t.toStdString();
+        EXPECT_FALSE(store.isNull(row, 1));
+    }
+    const int blank = store.appendRow();
+    EXPECT_TRUE(store.get(blank, 1).isNull());
+    EXPECT_TRUE(store.textAt(blank, 1).isEmpty());
+
+    // Many rewrites of a few cells, each longer or shorter than before:
+    // every cell reads what was last written to it.
+    std::vector<QString> expected;
+    for (int row = 0; row < store.rowCount(); ++row)
+        expected.push_back(store.get(row, 1).toText());
+    for (int round = 0; round < 3000; ++round) {
+        const int row = round % 4;
+        const QString text = round % 7 == 0 ? QString() : QString(round % 50 + 1, QChar(u'a' + round % 26));
+        store.set(row, 1, round % 7 == 0 ? Value() : Value(text));
+        expected[size_t(row)] = text;
+        EXPECT_EQ(store.isNull(row, 1), round % 7 == 0);
+    }
+    for (int row = 0; row < store.rowCount(); ++row)
+        EXPECT_EQ(store.textAt(row, 1).toString(), expected[size_t(row)]) << row;
+    EXPECT_EQ(store.get(5, 1), Value(QString::fromUtf8("corte \xC3")));
+}
+
 // The database layer runs in a program without a GUI application: this test
 // program is started with a QCoreApplication and links no GUI library.
 TEST(DatabaseLayer, NeedsNoGuiApplication)
