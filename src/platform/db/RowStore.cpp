@@ -12,7 +12,7 @@ void RowStore::setTextUtf8(int row, int column, const char* text, int length)
 {
     Column& c = columns_[size_t(column)];
     const auto r = size_t(row);
-    c.nulls[r] = 0;
+    c.nulls[r] = false;
     const size_t old = c.texts[r].length;
     // UTF-8 takes at least as many bytes as UTF-16 takes units.
     const quint32 start = c.grow(size_t(length));
@@ -36,8 +36,8 @@ void RowStore::setTextUtf8(int row, int column, const char* text, int length)
         }
     }
     if (i < length) {
-        // A byte order mark is a character of the text, as fromUtf8 keeps it.
-        QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+        // A leading byte order mark is dropped, as fromUtf8 drops it.
+        QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
         const QChar* end = decoder.appendToBuffer(reinterpret_cast<QChar*>(out), QByteArrayView(text, length));
         written = size_t(reinterpret_cast<const char16_t*>(end) - out);
     }

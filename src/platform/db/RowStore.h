@@ -38,7 +38,7 @@ public:
     int appendRow()
     {
         for (Column& c : columns_) {
-            c.nulls.push_back(1);
+            c.nulls.push_back(true);
             switch (c.storage) {
             case Storage::Int: c.ints.push_back(0); break;
             case Storage::Real: c.reals.push_back(0); break;
@@ -48,7 +48,7 @@ public:
         return rows_++;
     }
 
-    bool isNull(int row, int column) const { return columns_[size_t(column)].nulls[size_t(row)] != 0; }
+    bool isNull(int row, int column) const { return columns_[size_t(column)].nulls[size_t(row)]; }
     // An integer column's cell as stored (0 when null), for scans that
     // would otherwise build a Value for every row.
     qint64 intAt(int row, int column) const { return columns_[size_t(column)].ints[size_t(row)]; }
@@ -79,7 +79,7 @@ public:
     {
         Column& c = columns_[size_t(column)];
         const auto r = size_t(row);
-        c.nulls[r] = v.isNull() ? 1 : 0;
+        c.nulls[r] = v.isNull();
         switch (c.storage) {
         case Storage::Int: c.ints[r] = v.toInt(); break;
         case Storage::Real: c.reals[r] = v.toReal(); break;
@@ -92,19 +92,19 @@ public:
     {
         Column& c = columns_[size_t(column)];
         c.ints[size_t(row)] = v;
-        c.nulls[size_t(row)] = 0;
+        c.nulls[size_t(row)] = false;
     }
     void setReal(int row, int column, double v)
     {
         Column& c = columns_[size_t(column)];
         c.reals[size_t(row)] = v;
-        c.nulls[size_t(row)] = 0;
+        c.nulls[size_t(row)] = false;
     }
     void setText(int row, int column, QStringView v)
     {
         Column& c = columns_[size_t(column)];
         c.writeText(size_t(row), v);
-        c.nulls[size_t(row)] = 0;
+        c.nulls[size_t(row)] = false;
     }
     // A text as the database gives it, decoded from UTF-8 straight into the
     // column (invalid bytes become U+FFFD, as QString::fromUtf8 makes them).
@@ -135,7 +135,7 @@ private:
         std::vector<TextPlace> texts;
         std::vector<char16_t> chars; // every text cell's characters
         size_t unused = 0;           // characters of chars no cell uses
-        std::vector<unsigned char> nulls;
+        std::vector<bool> nulls; // a bit a cell
 
         void writeText(size_t row, QStringView text);
         // Room for length more characters at the end of chars; where they go.
