@@ -48,6 +48,13 @@ void RowStore::setTextUtf8(int row, int column, const char* text, int length)
         c.pack();
 }
 
+void RowStore::Column::widen()
+{
+    ints.assign(narrow.begin(), narrow.end());
+    std::vector<qint32>().swap(narrow);
+    wide = true;
+}
+
 void RowStore::Column::writeText(size_t row, QStringView text)
 {
     TextPlace& place = texts[row];

@@ -40,7 +40,12 @@ public:
         for (Column& c : columns_) {
             c.nulls.push_back(true);
             switch (c.storage) {
-            case Storage::Int: c.ints.push_back(0); break;
+            case Storage::Int:
+                if (c.wide)
+                    c.ints.push_back(0);
+                else
+                    c.narrow.push_back(0);
+                break;
             case Storage::Real: c.reals.push_back(0); break;
             case Storage::Text: c.texts.push_back({}); break;
             }
@@ -51,7 +56,7 @@ public:
     bool isNull(int row, int column) const { return columns_[size_t(column)].nulls[size_t(row)]; }
     // An integer column's cell as stored (0 when null), for scans that
     // would otherwise build a Value for every row.
-    qint64 intAt(int row, int column) const { return columns_[size_t(column)].ints[size_t(row)]; }
+    qint64 intAt(int row, int column) const { return columns_[size_t(column)].intAt(size_t(row)); }
     // A text column's cell as stored (empty when null), valid until the
     // column's next change: for comparisons that would otherwise copy it.
     QStringView textAt(int row, int column) const
@@ -68,7 +73,7 @@ public:
         if (c.nulls[r])
             return {};
         switch (c.storage) {
-        case Storage::Int: return c.ints[r];
+        case Storage::Int: return c.intAt(r);
         case Storage::Real: return c.reals[r];
         case Storage::Text: return textAt(row, column).toString();
         }
@@ -81,7 +86,7 @@ public:
         const auto r = size_t(row);
         c.nulls[r] = v.isNull();
         switch (c.storage) {
-        case Storage::Int: c.ints[r] = v.toInt(); break;
+        case Storage::Int: c.setInt(r, v.toInt()); break;
         case Storage::Real: c.reals[r] = v.toReal(); break;
         case Storage::Text: c.writeText(r, v.toText()); break;
         }
@@ -91,7 +96,7 @@ public:
     void setInt(int row, int column, qint64 v)
     {
         Column& c = columns_[size_t(column)];
-        c.ints[size_t(row)] = v;
+        c.setInt(size_t(row), v);
         c.nulls[size_t(row)] = false;
     }
     void setReal(int row, int column, double v)
@@ -114,7 +119,7 @@ public:
         for (Column& c : columns_) {
             c.nulls.reserve(rows);
             switch (c.storage) {
-            case Storage::Int: c.ints.reserve(rows); break;
+            case Storage::Int: c.wide ? c.ints.reserve(rows) : c.narrow.reserve(rows); break;
             case Storage::Real: c.reals.reserve(rows); break;
             case Storage::Text: c.texts.reserve(rows); break;
             }
@@ -130,13 +135,28 @@ private:
     struct Column
     {
         Storage storage = Storage::Int;
+        // An integer column holds 32-bit cells (keys, codes, flags, most
+        // prices) until a value needs more, and from then on 64-bit ones.
+        std::vector<qint32> narrow;
         std::vector<qint64> ints;
+        bool wide = false;
         std::vector<double> reals;
         std::vector<TextPlace> texts;
         std::vector<char16_t> chars; // every text cell's characters
         size_t unused = 0;           // characters of chars no cell uses
         std::vector<bool> nulls; // a bit a cell
 
+        qint64 intAt(size_t row) const { return wide ? ints[row] : narrow[row]; }
+        void setInt(size_t row, qint64 v)
+        {
+            if (!wide && qint32(v) != v)
+                widen();
+            if (wide)
+                ints[row] = v;
+            else
+                narrow[row] = qint32(v);
+        }
+        void widen();
         void writeText(size_t row, QStringView text);
         // Room for length more characters at the end of chars; where they go.
         quint32 grow(size_t length);

@@ -205,6 +205,30 @@ TEST(RowStoreTexts, DecodeAsQtDoesAndSurviveChangesAndPacking)
     EXPECT_EQ(store.get(5, 1), Value(QString::fromUtf8("corte \xC3")));
 }
 
+// Integer cells are kept in 32 bits until a value needs 64: every cell
+// reads what was written, before and after the column grows.
+TEST(RowStoreInts, KeepEveryValueAcrossTheWideningOfTheColumn)
+{
+    db::RowStore store;
+    store.reset({db::RowStore::Storage::Int});
+    const qint64 values[] = {0, 1, -1, 2147483647, -2147483647 - 1, 123456, 2147483648LL, -2147483649LL,
+                             20261220143000LL, std::numeric_limits<qint64>::max(), std::numeric_limits<qint64>::min(), 7};
+    std::vector<qint64> written;
+    for (const qint64 v : values) {
+        const int row = store.appendRow();
+        store.setInt(row, 0, v);
+        written.push_back(v);
+        store.set(0, 0, Value(v)); // the first cell changed as well
+        written[0] = v;
+        for (int r = 0; r <= row; ++r)
+            ASSERT_EQ(store.intAt(r, 0), written[size_t(r)]) << v << " row " << r;
+        EXPECT_EQ(store.get(row, 0), Value(v));
+    }
+    const int blank = store.appendRow();
+    EXPECT_TRUE(store.get(blank, 0).isNull());
+    EXPECT_EQ(store.intAt(blank, 0), 0);
+}
+
 // The index of an integer column against a plain count of rows per key,
 // through many rows joining and leaving and keys changing, some of them
 // several at once before the index hears of the first (as a reread of rows
