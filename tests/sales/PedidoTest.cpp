@@ -261,7 +261,7 @@ TEST_F(Pedido, NewOrderReusesAnEmptyOne)
     EXPECT_EQ(sql(u"SELECT Cod || '|' || CdCliente || '|' || Pago || '' || CdSituacao || '' || BaixaEstoque || '' || Concluido || '' || Ativo || '' || CdTipo "
                   "|| '|' || VrProdutos || '|' || VrToral || '|' || substr(DataVecto, 12) FROM Pedido WHERE Cod = 7"_s),
               u"7|1|010011|0|0|00:00:00"_s);
-    EXPECT_EQ(sql(u"SELECT date(Data) = date('now', 'localtime') FROM Pedido WHERE Cod = 7"_s), u"1"_s);
+    EXPECT_EQ(sql(u"SELECT substr(Data, 1, 10) FROM Pedido WHERE Cod = 7"_s), QDate::currentDate().toString(u"yyyy-MM-dd"_s));
     EXPECT_EQ(screen->DBEditCod->text(), u"00007"_s);
     EXPECT_EQ(cell(screen->DBGridPedidos, 1, 0), u"00007"_s);
     EXPECT_EQ(screen->PanelItens->text(), u"000"_s);
