@@ -286,6 +286,14 @@ TEST(ServerDatabase, InitFillsAnEmptyDatabaseAndRefusesOneWithTables)
     // The keys given by the starting rows are behind the next ones.
     c.exec(QStringLiteral("INSERT INTO Clientes (Nome) VALUES ('Segundo')"));
     EXPECT_EQ(c.lastInsertId(), 2);
+
+    // A table added since the database was made comes, empty, as on a file.
+    c.exec(QStringLiteral("DROP TABLE CaixaExclusao"));
+    c.close();
+    c.openServer(server.settings());
+    data::addMissingTables(c);
+    ASSERT_TRUE(c.hasTable(QStringLiteral("CaixaExclusao")));
+    EXPECT_EQ(c.columns(QStringLiteral("CaixaExclusao"))[2].declaredType, QStringLiteral("DATETIME TEXT"));
 }
 
 // What the operator reads when the server is not there or refuses the login.
