@@ -3,6 +3,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/LikePattern.h"
+#include "support/ShopDatabase.h"
 #include "support/TempDir.h"
 #include "support/TestServer.h"
 
@@ -33,17 +34,9 @@ class EngineTest : public ::testing::TestWithParam<Engine>
 protected:
     void SetUp() override
     {
-        if (GetParam() == Engine::Server) {
-            if (!testserver::enabled())
-                GTEST_SKIP() << "no test server (OSTREL_TEST_SERVER=1, OSTREL_DB_HOST...)";
-            server.emplace();
-            data::initServerDatabase(server->settings());
-            c.openServer(server->settings());
-        } else {
-            const QString path = dir.file(QStringLiteral("bd_Ostrel.mdb"));
-            data::createDatabase(path, QStringLiteral("senha"));
-            c.open(path, QStringLiteral("senha"));
-        }
+        if (GetParam() == Engine::Server && !testserver::enabled())
+            GTEST_SKIP() << "no test server (OSTREL_TEST_SERVER=1, OSTREL_DB_HOST...)";
+        shop.emplace(c, GetParam() == Engine::Server);
     }
     void TearDown() override { c.close(); }
 
@@ -63,9 +56,8 @@ protected:
             c.exec(QStringLiteral("INSERT INTO ProdutosTipo (Nome) VALUES (?1)"), {name});
     }
 
-    TempDir dir;
-    std::optional<testserver::Database> server;
     Connection c;
+    std::optional<ShopDatabase> shop;
 };
 
 TEST_P(EngineTest, ValuesComeBackInTheKindsTheFieldsExpect)

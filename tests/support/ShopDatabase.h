@@ -15,9 +15,10 @@
 class ShopDatabase
 {
 public:
-    explicit ShopDatabase(db::Connection& connection)
+    // On the server when one is configured, unless told otherwise.
+    explicit ShopDatabase(db::Connection& connection, bool onServer = testserver::enabled())
     {
-        if (testserver::enabled()) {
+        if (onServer) {
             server_.emplace();
             data::initServerDatabase(server_->settings());
             connection.openServer(server_->settings());

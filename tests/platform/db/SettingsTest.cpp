@@ -45,6 +45,17 @@ private:
 
 const char* const Program = "{programa}";
 
+// The program's folder in dir, with an ostrel.ini of that content (none
+// for nullptr).
+QString programFolder(const TempDir& dir, const char* ini)
+{
+    const QString program = dir.file(QStringLiteral("programa"));
+    QDir().mkpath(program);
+    if (ini)
+        writeBytes(program + QStringLiteral("/ostrel.ini"), ini);
+    return program;
+}
+
 TEST(Settings, LoadReadsTheIniAndTheEnvironmentOverridesIt)
 {
     const struct
@@ -75,10 +86,7 @@ TEST(Settings, LoadReadsTheIniAndTheEnvironmentOverridesIt)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         TempDir dir;
-        const QString program = dir.file(QStringLiteral("programa"));
-        ASSERT_TRUE(QDir().mkpath(program));
-        if (c.ini)
-            writeBytes(program + QStringLiteral("/ostrel.ini"), c.ini);
+        const QString program = programFolder(dir, c.ini);
         ScopedEnv folderEnv("OSTREL_DATA_DIR", c.envFolder);
         ScopedEnv passwordEnv("OSTREL_DB_PASSWORD", c.envPassword);
 
@@ -114,10 +122,7 @@ TEST(Settings, TheServerComesFromTheIniAndTheEnvironmentOverridesEachValue)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         TempDir dir;
-        const QString program = dir.file(QStringLiteral("programa"));
-        ASSERT_TRUE(QDir().mkpath(program));
-        if (c.ini)
-            writeBytes(program + QStringLiteral("/ostrel.ini"), c.ini);
+        const QString program = programFolder(dir, c.ini);
         ScopedEnv host("OSTREL_DB_HOST", c.envHost), port("OSTREL_DB_PORT", c.envPort), name("OSTREL_DB_NAME", c.envName),
             user("OSTREL_DB_USER", c.envUser), password("OSTREL_DB_PASSWORD", c.envPassword),
             sslMode("OSTREL_DB_SSLMODE", c.envSslMode);
