@@ -210,6 +210,20 @@ TEST_P(EngineTest, TextsSortAndCompareInThePortugueseOrder)
     }
 }
 
+// NULL sorts before every value, as on the file, in either direction's
+// sense: first going up, last going down.
+TEST_P(EngineTest, NullSortsFirstAsOnTheFile)
+{
+    c.exec(QStringLiteral("INSERT INTO Caixa (Cod, Data, Historico) VALUES (1, '2026-12-02 00:00:00', 'b'), (2, NULL, 'a'), "
+                          "(3, '2026-12-01 00:00:00', NULL)"));
+    EXPECT_EQ(column(QStringLiteral("SELECT Cod FROM Caixa ORDER BY Data, Cod")),
+              (QStringList{QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("1")}));
+    EXPECT_EQ(column(QStringLiteral("SELECT Cod FROM Caixa ORDER BY Data DESC, Cod")),
+              (QStringList{QStringLiteral("1"), QStringLiteral("3"), QStringLiteral("2")}));
+    EXPECT_EQ(column(QStringLiteral("SELECT Cod FROM (SELECT Cod, Historico FROM Caixa ORDER BY Historico LIMIT 2) t ORDER BY Cod")),
+              (QStringList{QStringLiteral("2"), QStringLiteral("3")}));
+}
+
 TEST_P(EngineTest, LikeIgnoresCaseAndCountsAccentsAsTheOperatorTypesIt)
 {
     addTypes({QStringLiteral("Maçã"), QStringLiteral("MARIA"), QStringLiteral("Mamão"), QStringLiteral("SÃO JOSÉ"),
