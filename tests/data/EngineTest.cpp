@@ -112,7 +112,7 @@ TEST_P(EngineTest, LastInsertIdAndChangesAreThoseOfTheLastWrite)
     EXPECT_EQ(c.changes(), 0);
 }
 
-TEST_P(EngineTest, AnErrorInsideAScopeUndoesThatScopeOnlyAndTheConnectionGoesOn)
+TEST_P(EngineTest, AFailedStatementUndoesItselfOnlyAndTheTransactionGoesOn)
 {
     {
         db::Transaction outer(c);
@@ -133,6 +133,18 @@ TEST_P(EngineTest, AnErrorInsideAScopeUndoesThatScopeOnlyAndTheConnectionGoesOn)
     }
     EXPECT_EQ(column(QStringLiteral("SELECT Nome FROM Bairro ORDER BY Cod")),
               (QStringList{QStringLiteral("Fora"), QStringLiteral("Depois")}));
+
+    // A failed statement undoes itself only: the action that goes on past
+    // it keeps the rest, as on the file.
+    {
+        db::Transaction action(c);
+        c.exec(QStringLiteral("INSERT INTO Bairro (Nome) VALUES (?1)"), {QStringLiteral("Antes")});
+        EXPECT_THROW(c.exec(QStringLiteral("INSERT INTO ProdutosTipo (Nome) VALUES (?1)"), {Value()}), db::DatabaseError);
+        c.exec(QStringLiteral("INSERT INTO Bairro (Nome) VALUES (?1)"), {QStringLiteral("Depois do erro")});
+        action.commit();
+    }
+    EXPECT_EQ(c.scalar(QStringLiteral("SELECT COUNT(*) FROM Bairro")), Value(4));
+    c.exec(QStringLiteral("DELETE FROM Bairro WHERE Nome IN ('Antes', 'Depois do erro')"));
 
     // An action that fails as a whole leaves nothing.
     try {

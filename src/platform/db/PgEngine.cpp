@@ -282,8 +282,7 @@ void PgStatement::execute()
     std::vector<const char*> values(values_.size());
     for (size_t i = 0; i < values_.size(); ++i)
         values[i] = nulls_[i] ? nullptr : values_[i].constData();
-    PGresult* result = PQexecPrepared(engine_.handle(), name_.constData(), int(values.size()), values.data(), nullptr,
-                                      nullptr, 0);
+    PGresult* result = engine_.execute(name_, values);
     const ExecStatusType status = PQresultStatus(result);
     if (status == PGRES_TUPLES_OK && returnsKey_) {
         const int rows = PQntuples(result);
@@ -514,6 +513,52 @@ void PgEngine::recordChange(int changes, qint64 insertId, bool hasId)
         lastInsertId_ = insertId;
 }
 
+PGresult* PgEngine::execute(const QByteArray& name, const std::vector<const char*>& values)
+{
+    if (PQtransactionStatus(conn_) != PQTRANS_INTRANS)
+        return PQexecPrepared(conn_, name.constData(), int(values.size()), values.data(), nullptr, nullptr, 0);
+    // On the file a failed statement leaves the transaction going on; the
+    // server gives up on the whole transaction. The statement runs between
+    // a savepoint and its release, sent together in one round trip; a
+    // failure rolls back to the savepoint, and the transaction goes on.
+    if (!PQenterPipelineMode(conn_))
+        return PQexecPrepared(conn_, name.constData(), int(values.size()), values.data(), nullptr, nullptr, 0);
+    PQsendQueryParams(conn_, "SAVEPOINT ostrel_comando", 0, nullptr, nullptr, nullptr, nullptr, 0);
+    PQsendQueryPrepared(conn_, name.constData(), int(values.size()), values.data(), nullptr, nullptr, 0);
+    PQsendQueryParams(conn_, "RELEASE SAVEPOINT ostrel_comando", 0, nullptr, nullptr, nullptr, nullptr, 0);
+    PQpipelineSync(conn_);
+    PGresult* outcome = nullptr;
+    bool failed = false;
+    for (int query = 0; query < 3; ++query) {
+        while (PGresult* r = PQgetResult(conn_)) {
+            const ExecStatusType status = PQresultStatus(r);
+            if (status == PGRES_FATAL_ERROR)
+                failed = true;
+            if (query == 1 && !outcome)
+                outcome = r;
+            else
+                PQclear(r);
+        }
+    }
+    // Up to the end of the pipeline.
+    while (PGresult* r = PQgetResult(conn_)) {
+        const bool synced = PQresultStatus(r) == PGRES_PIPELINE_SYNC;
+        PQclear(r);
+        if (synced)
+            break;
+    }
+    PQexitPipelineMode(conn_);
+    if (failed) {
+        PQclear(PQexec(conn_, "ROLLBACK TO SAVEPOINT ostrel_comando; RELEASE SAVEPOINT ostrel_comando"));
+        // The statement's own failure, not a later one that it caused.
+        if (outcome && PQresultStatus(outcome) != PGRES_FATAL_ERROR) {
+            PQclear(outcome);
+            outcome = nullptr;
+        }
+    }
+    return outcome ? outcome : PQmakeEmptyPGresult(conn_, PGRES_FATAL_ERROR);
+}
+
 void PgEngine::deallocate(const QByteArray& name)
 {
     toDeallocate_.push_back(name);
@@ -677,10 +722,12 @@ void PgEngine::rollback(int level)
 
 int PgEngine::afterError(int openLevels)
 {
-    // A failed statement leaves the server's transaction refusing every
-    // statement until it is rolled back: the open level's work is undone
-    // at once (to its savepoint, or the whole transaction, begun again), so
-    // that the caller can go on as on the file, and its commit is refused.
+    // A statement runs under a savepoint of its own (execute()), so its
+    // failure leaves the transaction going on. Anything else that failed in
+    // a transaction (a command, a lost savepoint) leaves it refusing every
+    // statement until it is rolled back: the open level's work is undone at
+    // once (to its savepoint, or the whole transaction, begun again), so
+    // that the caller can go on, and its commit is refused.
     if (!conn_ || openLevels <= 0)
         return -1;
     const int innermost = openLevels - 1;

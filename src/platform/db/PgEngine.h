@@ -127,6 +127,9 @@ public:
     // Runs a command without parameters whose result is not needed.
     void command(const char* sql);
     void recordChange(int changes, qint64 insertId, bool hasId);
+    // Runs a prepared statement; inside a transaction under a savepoint of
+    // its own, so that a failure undoes that statement only, as on the file.
+    PGresult* execute(const QByteArray& name, const std::vector<const char*>& values);
     void deallocate(const QByteArray& name);
 
 private:
