@@ -49,7 +49,6 @@ public:
     void clearBindings() override;
     bool step() override;
     void reset() override;
-    bool isRunning() const override { return result_ != nullptr; }
     int columnCount() const override { return int(described().size()); }
     QString columnName(int column) const override { return described()[size_t(column)].name; }
     QString originTable(int column) const override { return described()[size_t(column)].table; }
