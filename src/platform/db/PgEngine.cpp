@@ -65,7 +65,13 @@ DatabaseError connectionError(const ServerSettings& s, const QString& detail)
                               "(vazio; \"ostrel --init-database\" cria as tabelas) ou corrija Nome= na seção [Banco] do "
                               "ostrel.ini.")
                    .arg(s.name, where);
-    } else if (lower.contains(u"ssl") || lower.contains(u"certificate") || lower.contains(u"no encryption")) {
+    } else if (lower.contains(u"pg_hba.conf")) {
+        kind = Kind::NoPermission;
+        text = QStringLiteral("O servidor do banco de dados (%1) não aceita conexões deste computador para o usuário \"%2\" "
+                              "e o banco de dados \"%3\" (ou as aceita só com TLS). Peça ao administrador do servidor "
+                              "que libere o acesso, ou verifique TLS= na seção [Banco] do ostrel.ini.")
+                   .arg(where, s.user, s.name);
+    } else if (lower.contains(u"ssl") || lower.contains(u"certificate")) {
         kind = Kind::NoPermission;
         text = QStringLiteral("A conexão segura (TLS) com o servidor do banco de dados (%1) foi recusada: o servidor não a "
                               "aceita, exige outra, ou o seu certificado não foi reconhecido. Verifique TLS= na seção "
