@@ -5,8 +5,11 @@
 #include "platform/db/Errors.h"
 #include "platform/db/Formats.h"
 #include "platform/db/Money.h"
+#include "platform/db/Settings.h"
 #include "platform/db/SqlText.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QSet>
 
 #include <algorithm>
@@ -119,7 +122,30 @@ void ServerCopy::run()
     if (!differences_.isEmpty())
         throw db::Error(u"A cópia no servidor não confere com o arquivo:\n%1\n%2"_s.arg(differences_.join(u'\n'),
                                                                                        NothingWritten));
+    tell(u"Conferência: as %1 tabelas têm no servidor as mesmas linhas e as mesmas somas de valores que no arquivo."_s.arg(
+        tables_));
     copying.commit();
+}
+
+CopyCount copyFileToServer(const db::DatabaseSettings& settings, const ServerCopy::Progress& progress)
+{
+    if (!settings.server.isSet())
+        throw db::Error(u"O servidor não está configurado (arquivo ostrel.ini, seção [Banco], chave Servidor, ou a variável "
+                        "OSTREL_DB_HOST)."_s);
+    const QString path = settings.databasePath();
+    if (!QFileInfo::exists(path))
+        throw db::Error(u"O banco de dados não foi encontrado em: %1"_s.arg(QDir::toNativeSeparators(path)));
+    db::Connection file, server;
+    file.open(path, settings.password, schema::isShopDatabase);
+    if (progress)
+        progress(u"Arquivo: %1"_s.arg(QDir::toNativeSeparators(path)));
+    server.openServer(settings.server);
+    if (progress)
+        progress(u"Servidor: %1, porta %2, banco de dados %3"_s.arg(settings.server.host).arg(settings.server.port).arg(
+            settings.server.name));
+    ServerCopy copy(file, server, progress);
+    copy.run();
+    return {copy.tablesCopied(), copy.rowsCopied()};
 }
 
 // Every table and column of the file must have a place on the server: one

@@ -9,6 +9,7 @@
 
 namespace db {
 class Connection;
+struct DatabaseSettings;
 }
 
 namespace data {
@@ -77,5 +78,16 @@ private:
     qint64 rows_ = 0;
     QStringList differences_;
 };
+
+struct CopyCount
+{
+    int tables = 0;
+    qint64 rows = 0;
+};
+
+// The copy of the settings' file (its folder and password) into the
+// database of the settings' server. Throws db::Error: no server set, no
+// file, either one that does not open, or what run() throws.
+CopyCount copyFileToServer(const db::DatabaseSettings& settings, const ServerCopy::Progress& progress);
 
 } // namespace data
