@@ -1,8 +1,8 @@
 // The copy of a shop's file into an empty database: every row and key, the
 // numbering continued, the check of counts and money sums, the refusals;
-// the file is only read. Here the copy goes into a new file, which speaks
-// the same connection; tests/data/ServerCopyServerTest.cpp copies to the
-// test server.
+// the file is only read. The copy goes to the test server when one is
+// configured (scripts/test-server), and into a new file, which the copy
+// speaks to through the same connection, always.
 #include "data/NewDatabase.h"
 #include "data/Schema.h"
 #include "data/ServerCopy.h"
@@ -10,6 +10,7 @@
 #include "platform/db/Errors.h"
 #include "support/Printers.h"
 #include "support/TempDir.h"
+#include "support/TestServer.h"
 
 #include <QCryptographicHash>
 #include <QFile>
@@ -116,6 +117,46 @@ TEST_F(ServerCopyTest, CopiesEveryRowWithItsKeysAndContinuesTheNumbering)
     EXPECT_EQ(copy.lastInsertId(), 9);
     copy.exec(u"INSERT INTO Caixa (Historico) VALUES ('Novo')"_s);
     EXPECT_EQ(copy.lastInsertId(), 3);
+    file.close();
+    EXPECT_EQ(fileHash(filePath), fileBytes);
+}
+
+TEST_F(ServerCopyTest, CopiesEveryRowToTheServerWithItsKeysAndContinuesTheNumbering)
+{
+    if (!testserver::enabled())
+        GTEST_SKIP() << "no test server (scripts/test-server)";
+    testserver::Database database;
+    db::Connection file, server;
+    file.open(filePath, Password, data::schema::isShopDatabase);
+    server.openServer(database.settings());
+    QStringList progress;
+    data::ServerCopy copy(file, server, [&](const QString& line) { progress << line; });
+    copy.run();
+    EXPECT_EQ(progress.last(),
+              u"Conferência: as %1 tabelas têm no servidor as mesmas linhas e as mesmas somas de valores que no arquivo."_s.arg(
+                  data::schema::tables().size()));
+    const QStringList rows = dumpAll(file);
+    EXPECT_EQ(dumpAll(server), rows);
+    EXPECT_EQ(data::tableFigures(server), data::tableFigures(file));
+    EXPECT_EQ(copy.rowsCopied(), rows.size());
+
+    server.exec(u"INSERT INTO Produtos (Nome, Ativo) VALUES ('Novo', 1)"_s);
+    EXPECT_EQ(server.lastInsertId(), 9);
+    server.exec(u"INSERT INTO Caixa (Historico) VALUES ('Novo')"_s);
+    EXPECT_EQ(server.lastInsertId(), 3);
+    // A table the file had no rows in starts at 1.
+    server.exec(u"INSERT INTO Tarefas (Data, Descricao) VALUES ('2026-12-02 00:00:00', 'Nova')"_s);
+    EXPECT_EQ(server.lastInsertId(), 1);
+
+    // Now that it holds the shop, a second copy is refused.
+    const qint64 products = server.scalar(u"SELECT COUNT(*) FROM Produtos"_s).toInt();
+    try {
+        data::ServerCopy(file, server).run();
+        ADD_FAILURE() << "copied twice";
+    } catch (const db::Error& e) {
+        EXPECT_TRUE(e.message().startsWith(u"O banco de dados do servidor não está vazio"_s)) << e.message().toStdString();
+    }
+    EXPECT_EQ(server.scalar(u"SELECT COUNT(*) FROM Produtos"_s).toInt(), products);
     file.close();
     EXPECT_EQ(fileHash(filePath), fileBytes);
 }
