@@ -1,5 +1,6 @@
 #include "platform/db/Connection.h"
 
+#include "platform/db/PgEngine.h"
 #include "platform/db/SqliteEngine.h"
 
 namespace db {
@@ -139,9 +140,11 @@ void Connection::close()
     lock_.release();
 }
 
-void Connection::openServer(const ServerSettings&)
+void Connection::openServer(const ServerSettings& server)
 {
-    throw DatabaseError(DatabaseError::Kind::Sql, QStringLiteral("Banco de dados em servidor ainda não disponível."));
+    close();
+    engine_ = std::make_unique<PgEngine>(server);
+    path_.clear();
 }
 
 sqlite3* Connection::handle() const
