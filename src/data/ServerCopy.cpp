@@ -176,6 +176,18 @@ void ServerCopy::refuseUnknownTables()
 
 void ServerCopy::refuseNonEmptyServer()
 {
+    if (server_.isServer()) {
+        // Any table, view or other relation of the database's schema, the
+        // program's or not.
+        const qint64 relations = server_
+                                     .scalar(u"SELECT count(*) FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
+                                             "WHERE n.nspname = current_schema() AND c.relkind IN ('r', 'p', 'v', 'm', 'f')"_s)
+                                     .toInt();
+        if (relations > 0)
+            throw db::Error(u"O banco de dados do servidor não está vazio: já tem %1 tabelas. A cópia só é feita para um "
+                            "banco de dados vazio. %2"_s.arg(relations).arg(NothingWritten));
+        return;
+    }
     QStringList present;
     for (const schema::Table& table : schema::tables())
         if (server_.hasTable(table.name))
@@ -188,7 +200,7 @@ void ServerCopy::refuseNonEmptyServer()
 void ServerCopy::createSchema()
 {
     tell(u"Criando as tabelas no servidor…"_s);
-    for (const QString& sql : schema::createStatements())
+    for (const QString& sql : server_.isServer() ? schema::serverCreateStatements() : schema::createStatements())
         server_.exec(sql);
 }
 
@@ -248,7 +260,7 @@ qint64 ServerCopy::copyTable(const QString& tableName)
     }
     if (!key.isEmpty())
         continueNumbering(table.name, key);
-    tell(u"%1: %2 linhas copiadas."_s.arg(table.name).arg(copied));
+    tell(copied == 1 ? u"%1: 1 linha copiada."_s.arg(table.name) : u"%1: %2 linhas copiadas."_s.arg(table.name).arg(copied));
     return copied;
 }
 
@@ -262,6 +274,12 @@ void ServerCopy::continueNumbering(const QString& table, const QString& key)
         highest = std::max(highest, file_.scalar(u"SELECT seq FROM sqlite_sequence WHERE name = ?1"_s, {table}).toInt());
     if (highest <= 0)
         return;
+    if (server_.isServer()) {
+        // At least the highest key copied, which the server's sequence has
+        // already passed. Its tables and columns have lower-case names.
+        server_.scalar(u"SELECT setval(pg_get_serial_sequence(?1, ?2), ?3)"_s, {quoted(table.toLower()), key.toLower(), highest});
+        return;
+    }
     server_.exec(u"UPDATE sqlite_sequence SET seq = ?1 WHERE name = ?2"_s, {highest, table});
     if (server_.changes() == 0)
         server_.exec(u"INSERT INTO sqlite_sequence (name, seq) VALUES (?1, ?2)"_s, {table, highest});
