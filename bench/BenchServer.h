@@ -59,6 +59,8 @@ public:
             std::fprintf(stderr, "libpq: %s\n", PQerrorMessage(conn_));
             std::exit(1);
         }
+        // "does not exist, skipping" and the like: nothing to report.
+        PQsetNoticeProcessor(conn_, [](void*, const char*) {}, nullptr);
     }
     ~RawServer() { PQfinish(conn_); }
     RawServer(const RawServer&) = delete;
@@ -156,9 +158,9 @@ private:
         if (admin_.value("SELECT 1 FROM pg_database WHERE datname = $1", {model}).isEmpty())
             return false;
         RawServer check(server_, QString::fromLatin1(model));
-        if (check.value("SELECT to_regclass('\"Produtos\"') IS NOT NULL") != "t")
+        if (check.value("SELECT to_regclass('produtos') IS NOT NULL") != "t")
             return false;
-        return check.value("SELECT count(*) FROM \"Produtos\"") == QByteArray::number(products);
+        return check.value("SELECT count(*) FROM produtos") == QByteArray::number(products);
     }
 
     db::ServerSettings server_;

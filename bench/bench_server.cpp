@@ -67,7 +67,7 @@ void addOpenOrders(db::Connection& c, int products)
 // insert, the sum and the order's update.
 void rawLine(bench::RawServer& raw, int order, int cod, double qtd)
 {
-    PGresult* product = raw.exec("SELECT \"Reg\", \"VrVenda\", \"VrMinimo\", \"CdFabricante\" FROM \"Produtos\" WHERE \"Cod\" = $1",
+    PGresult* product = raw.exec("SELECT Reg, VrVenda, VrMinimo, CdFabricante FROM Produtos WHERE Cod = $1",
                                  {number(qint64(cod))});
     if (PQntuples(product) == 0) {
         PQclear(product);
@@ -79,13 +79,13 @@ void rawLine(bench::RawServer& raw, int order, int cod, double qtd)
     const QByteArray maker = PQgetisnull(product, 0, 3) ? QByteArray() : QByteArray(PQgetvalue(product, 0, 3));
     PQclear(product);
     const QByteArray o = number(qint64(order));
-    if (!raw.value("SELECT 1 FROM \"PedidoItens\" WHERE \"CdPedido\" = $1 AND \"CdItem\" = $2", {o, reg}).isEmpty())
+    if (!raw.value("SELECT 1 FROM PedidoItens WHERE CdPedido = $1 AND CdItem = $2", {o, reg}).isEmpty())
         return;
-    raw.run("INSERT INTO \"PedidoItens\" (\"CdPedido\", \"CdFatric\", \"CdItem\", \"Qtd\", \"VrUnitario\", \"VrTotal\", \"VrTotalMin\") "
+    raw.run("INSERT INTO PedidoItens (CdPedido, CdFatric, CdItem, Qtd, VrUnitario, VrTotal, VrTotalMin) "
             "VALUES ($1, $2, $3, $4, $5, $6, $7)",
             {o, maker, reg, number(qtd), number(price.raw()), number(price.times(qtd).raw()), number(minimum.times(qtd).raw())});
-    const QByteArray sum = raw.value("SELECT SUM(\"VrTotal\") FROM \"PedidoItens\" WHERE \"CdPedido\" = $1", {o});
-    raw.run("UPDATE \"Pedido\" SET \"VrProdutos\" = $1, \"VrToral\" = $1 - \"VrDesconto\" + \"VrFrete\" WHERE \"Cod\" = $2", {sum, o});
+    const QByteArray sum = raw.value("SELECT SUM(VrTotal) FROM PedidoItens WHERE CdPedido = $1", {o});
+    raw.run("UPDATE Pedido SET VrProdutos = $1, VrToral = $1 - VrDesconto + VrFrete WHERE Cod = $2", {sum, o});
 }
 
 // ---------------------------------------------------------------- receipts
@@ -116,23 +116,23 @@ void rawReceipt(bench::RawServer& raw, qint64 order)
     const QByteArray today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd 00:00:00")).toUtf8();
     const QByteArray o = number(order);
     raw.run("BEGIN");
-    raw.run("INSERT INTO \"Caixa\" (\"Data\", \"Doc\", \"Historico\", \"Obs\", \"Conta1\", \"Conta2\", \"Conta3\", \"CdFormaPagto\", "
-            "\"CdTipo\", \"Credito\", \"Ok\") VALUES ($1, $2, 'Mercearia São José', 'Vendas', 4, 12, 31, 1, 2, 1234500, false)",
+    raw.run("INSERT INTO Caixa (Data, Doc, Historico, Obs, Conta1, Conta2, Conta3, CdFormaPagto, "
+            "CdTipo, Credito, Ok) VALUES ($1, $2, 'Mercearia São José', 'Vendas', 4, 12, 31, 1, 2, 1234500, 0)",
             {today, QStringLiteral("%1").arg(order, 5, 10, QLatin1Char('0')).toUtf8()});
-    PGresult* lines = raw.exec("SELECT \"Cod\", \"CdItem\", \"Qtd\" FROM \"PedidoItens\" WHERE \"CdPedido\" = $1", {o});
+    PGresult* lines = raw.exec("SELECT Cod, CdItem, Qtd FROM PedidoItens WHERE CdPedido = $1", {o});
     std::vector<std::tuple<QByteArray, QByteArray, QByteArray>> rows;
     for (int r = 0; r < PQntuples(lines); ++r)
         rows.emplace_back(PQgetvalue(lines, r, 0), PQgetvalue(lines, r, 1), PQgetvalue(lines, r, 2));
     PQclear(lines);
     for (const auto& [cod, item, qtd] : rows) {
-        raw.run("UPDATE \"Produtos\" SET \"QtdEstoque\" = \"QtdEstoque\" - $2, \"VrTotal\" = \"VrVenda\" * (\"QtdEstoque\" - $2), "
-                "\"EstoqMin\" = (\"QtdEstoqMin\" > \"QtdEstoque\" - $2) WHERE \"Reg\" = $1",
+        raw.run("UPDATE Produtos SET QtdEstoque = QtdEstoque - $2, VrTotal = VrVenda * (QtdEstoque - $2), "
+                "EstoqMin = (QtdEstoqMin > QtdEstoque - $2)::integer WHERE Reg = $1",
                 {item, qtd});
-        raw.run("UPDATE \"PedidoItens\" SET \"CdCliente\" = 5, \"CdVendedor\" = 3, \"Data\" = $2, \"BaixaEstoque\" = true "
-                "WHERE \"Cod\" = $1",
+        raw.run("UPDATE PedidoItens SET CdCliente = 5, CdVendedor = 3, Data = $2, BaixaEstoque = 1 "
+                "WHERE Cod = $1",
                 {cod, today});
     }
-    raw.run("UPDATE \"Pedido\" SET \"Pago\" = true, \"Ativo\" = false, \"BaixaEstoque\" = true WHERE \"Cod\" = $1", {o});
+    raw.run("UPDATE Pedido SET Pago = 1, Ativo = 0, BaixaEstoque = 1 WHERE Cod = $1", {o});
     raw.run("COMMIT");
 }
 
@@ -145,7 +145,7 @@ int main(int argc, char** argv)
     const std::optional<db::ServerSettings> server = bench::serverFromEnvironment();
     if (!server) {
         std::printf("no server: set OSTREL_DB_HOST, OSTREL_DB_PORT, OSTREL_DB_USER and OSTREL_DB_PASSWORD "
-                    "(eval \"$(scripts/test-server)\")\n");
+                    "(eval $(scripts/test-server))\n");
         return 0;
     }
     const int products = bench::productsArgument(argc, argv, 100000, 1000);
@@ -177,7 +177,7 @@ int main(int argc, char** argv)
     list.open(); // warms the server's cache for both sides
     list.close();
     const int runs = 7;
-    const double rawOpen = medianMs(runs, [&] { raw.readAll("SELECT * FROM \"Produtos\" ORDER BY \"Nome\""); });
+    const double rawOpen = medianMs(runs, [&] { raw.readAll("SELECT * FROM Produtos ORDER BY Nome"); });
     const double opened = medianMs(runs, [&] {
         list.close();
         list.open();
@@ -196,7 +196,7 @@ int main(int argc, char** argv)
     });
     const QByteArray firstReg = number(list.field(QStringLiteral("Reg")).value().toInt());
     const double rawSave = medianMs(101, [&] {
-        raw.run("UPDATE \"Produtos\" SET \"QtdEstoque\" = $1 WHERE \"Reg\" = $2", {number(double(++step)), firstReg});
+        raw.run("UPDATE Produtos SET QtdEstoque = $1 WHERE Reg = $2", {number(double(++step)), firstReg});
     });
     std::printf("single-row save (edit, post)    : %8.3f ms  (libpq UPDATE %.3f ms)\n\n", save, rawSave);
     list.close();
