@@ -20,6 +20,8 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <map>
+#include <string>
 #include <optional>
 #include <vector>
 
@@ -73,15 +75,19 @@ public:
         std::vector<const char*> values;
         for (const QByteArray& p : params)
             values.push_back(p.isNull() ? nullptr : p.constData());
-        PGresult* r = params.empty() ? PQexec(conn_, sql)
-                                     : PQexecParams(conn_, sql, int(values.size()), nullptr, values.data(), nullptr, nullptr, 0);
-        const ExecStatusType status = PQresultStatus(r);
-        if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
-            std::fprintf(stderr, "libpq: %s\n%s\n", PQresultErrorMessage(r), sql);
-            std::exit(1);
+        PGresult* r = nullptr;
+        if (params.empty()) {
+            r = PQexec(conn_, sql);
+        } else {
+            // Prepared once, as a program repeating a statement would.
+            auto [known, added] = prepared_.try_emplace(sql, "s" + std::to_string(prepared_.size()));
+            if (added)
+                PQclear(check(PQprepare(conn_, known->second.c_str(), sql, 0, nullptr), sql));
+            r = PQexecPrepared(conn_, known->second.c_str(), int(values.size()), values.data(), nullptr, nullptr, 0);
         }
-        return r;
+        return check(r, sql);
     }
+
     void run(const char* sql, const std::vector<QByteArray>& params = {}) { PQclear(exec(sql, params)); }
     // The first cell of a statement's result, as text (empty for none).
     QByteArray value(const char* sql, const std::vector<QByteArray>& params = {})
@@ -110,7 +116,18 @@ public:
     PGconn* handle() const { return conn_; }
 
 private:
+    static PGresult* check(PGresult* r, const char* sql)
+    {
+        const ExecStatusType status = PQresultStatus(r);
+        if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
+            std::fprintf(stderr, "libpq: %s\n%s\n", PQresultErrorMessage(r), sql);
+            std::exit(1);
+        }
+        return r;
+    }
+
     PGconn* conn_ = nullptr;
+    std::map<std::string, std::string> prepared_; // statement text -> name
 };
 
 inline QByteArray number(qint64 n) { return QByteArray::number(n); }

@@ -5,6 +5,7 @@
 //   the connection's own cache)
 
 #include "BenchData.h"
+#include "BenchSupport.h"
 #include "data/NewDatabase.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Dataset.h"
@@ -22,18 +23,7 @@
 
 namespace {
 
-double medianMs(int runs, const std::function<void()>& work)
-{
-    std::vector<double> times;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer timer;
-        timer.start();
-        work();
-        times.push_back(double(timer.nsecsElapsed()) / 1e6);
-    }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
-}
+using bench::medianMs;
 
 // The raw side: step the same SELECT and take every value, as a program
 // using the C API directly would.

@@ -10,6 +10,7 @@
 //   bench_receb [products | --million]     (default 100000)
 
 #include "BenchData.h"
+#include "BenchOrders.h"
 #include "BenchSupport.h"
 #include "data/Dados.h"
 #include "data/NewDatabase.h"
@@ -37,22 +38,6 @@ namespace {
 
 constexpr int Lines = 50;
 constexpr int Runs = 15;
-
-// A concluded, unpaid order of Lines lines; returns its number.
-qint64 addOrder(db::Connection& c, int products, int seed)
-{
-    db::Transaction t(c);
-    c.exec(QStringLiteral("INSERT INTO Pedido (CdCliente, CdVendedor, Data, VrProdutos, VrDesconto, VrFrete, VrToral, BaixaEstoque, "
-                          "CdSituacao, CdFormaPagto, DataVecto, Pago, Concluido, Ativo, CdTipo) "
-                          "VALUES (5, 3, '2026-12-01 10:00:00', 1234500, 0, 0, 1234500, 0, 1, 1, '2026-12-10 00:00:00', 0, 1, 1, 1)"));
-    const qint64 order = c.lastInsertId();
-    for (int i = 0; i < Lines; ++i)
-        c.exec(QStringLiteral("INSERT INTO PedidoItens (CdPedido, CdVendedor, CdItem, Qtd, VrUnitario, VrTotal, VrTotalMin, BaixaEstoque) "
-                              "VALUES (?1, 3, ?2, 2, 12345, 24690, 24690, 0)"),
-               {order, qint64(1 + (seed * 7 + i * 13) % products)});
-    t.commit();
-    return order;
-}
 
 // The same rows written with the C API: the credit, each product's stock,
 // each line's stamps and the order's flags.
@@ -144,7 +129,7 @@ int main(int argc, char** argv)
 
     std::vector<double> screenTimes, rawTimes, orderRepaints, receiptRepaints;
     for (int run = 0; run < Runs; ++run) {
-        addOrder(c, products, run);
+        bench::addConcludedOrder(c, products, run, Lines);
         screen->refresh();
         QApplication::processEvents();
         QElapsedTimer timer;
@@ -154,7 +139,7 @@ int main(int argc, char** argv)
         orderRepaints.push_back(repaint(order->DBGridItens));
         receiptRepaints.push_back(repaint(screen->DbGridItens));
 
-        const qint64 raw = addOrder(c, products, run + 1000);
+        const qint64 raw = bench::addConcludedOrder(c, products, run + 1000, Lines);
         timer.restart();
         rawReceipt(c.handle(), raw);
         rawTimes.push_back(double(timer.nsecsElapsed()) / 1e6);

@@ -9,6 +9,7 @@
 //
 // Without OSTREL_DB_HOST it says so and ends.
 #include "BenchData.h"
+#include "BenchOrders.h"
 #include "BenchServer.h"
 #include "BenchSupport.h"
 #include "data/Dados.h"
@@ -32,19 +33,8 @@
 
 namespace {
 
+using bench::medianMs;
 using bench::number;
-
-double medianMs(int runs, const std::function<void()>& work)
-{
-    std::vector<double> times;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer timer;
-        timer.start();
-        work();
-        times.push_back(double(timer.nsecsElapsed()) / 1e6);
-    }
-    return bench::medianMs(times);
-}
 
 // ---------------------------------------------------------------- orders
 
@@ -92,22 +82,6 @@ void rawLine(bench::RawServer& raw, int order, int cod, double qtd)
 
 constexpr int Lines = 50;
 constexpr int Receipts = 15;
-
-// A concluded, unpaid order of Lines lines; returns its number.
-qint64 addConcludedOrder(db::Connection& c, int products, int seed)
-{
-    db::Transaction t(c);
-    c.exec(QStringLiteral("INSERT INTO Pedido (CdCliente, CdVendedor, Data, VrProdutos, VrDesconto, VrFrete, VrToral, BaixaEstoque, "
-                          "CdSituacao, CdFormaPagto, DataVecto, Pago, Concluido, Ativo, CdTipo) "
-                          "VALUES (5, 3, '2026-12-01 10:00:00', 1234500, 0, 0, 1234500, 0, 1, 1, '2026-12-10 00:00:00', 0, 1, 1, 1)"));
-    const qint64 order = c.lastInsertId();
-    for (int i = 0; i < Lines; ++i)
-        c.exec(QStringLiteral("INSERT INTO PedidoItens (CdPedido, CdVendedor, CdItem, Qtd, VrUnitario, VrTotal, VrTotalMin, BaixaEstoque) "
-                              "VALUES (?1, 3, ?2, 2, 12345, 24690, 24690, 0)"),
-               {order, qint64(1 + (seed * 7 + i * 13) % products)});
-    t.commit();
-    return order;
-}
 
 // The receipt's rows written with libpq in one transaction: the credit,
 // each product's stock, each line's stamps and the order's flags.
@@ -235,12 +209,12 @@ int main(int argc, char** argv)
     auto* receipts = ui::screens().open<TFCaixaReceb>();
     std::vector<double> receiptTimes, rawReceiptTimes;
     for (int run = 0; run < Receipts; ++run) {
-        addConcludedOrder(c, products, run);
+        bench::addConcludedOrder(c, products, run, Lines);
         receipts->refresh();
         timer.start();
         receipts->receive();
         receiptTimes.push_back(double(timer.nsecsElapsed()) / 1e6);
-        const qint64 other = addConcludedOrder(c, products, run + 1000);
+        const qint64 other = bench::addConcludedOrder(c, products, run + 1000, Lines);
         timer.start();
         rawReceipt(raw, other);
         rawReceiptTimes.push_back(double(timer.nsecsElapsed()) / 1e6);
