@@ -161,6 +161,25 @@ TEST_F(ServerCopyTest, CopiesEveryRowToTheServerWithItsKeysAndContinuesTheNumber
     EXPECT_EQ(fileHash(filePath), fileBytes);
 }
 
+TEST_F(ServerCopyTest, ATableAddedSinceTheFileWasMadeComesEmpty)
+{
+    {
+        db::Connection c;
+        c.open(filePath, Password);
+        c.exec(u"DROP TABLE CaixaExclusao"_s);
+    }
+    fileBytes = fileHash(filePath);
+    const QString target = dir.file(u"copia.mdb"_s);
+    QStringList progress;
+    copyInto(target, &progress);
+    EXPECT_TRUE(progress.contains(u"CaixaExclusao: não existe no arquivo; fica vazia no servidor."_s));
+    EXPECT_EQ(fileHash(filePath), fileBytes);
+    db::Connection copy;
+    copy.open(target, Password);
+    EXPECT_TRUE(copy.hasTable(u"CaixaExclusao"_s));
+    EXPECT_EQ(copy.scalar(u"SELECT COUNT(*) FROM Produtos"_s).toInt(), 3);
+}
+
 TEST_F(ServerCopyTest, RefusesADatabaseThatHoldsTablesAndWritesNothing)
 {
     const QString target = dir.file(u"ocupado.mdb"_s);
