@@ -7,12 +7,16 @@
 // runs like build/bench-data) and each run works on a fresh database made
 // from it (CREATE DATABASE ... TEMPLATE), dropped at the end. The raw side
 // speaks libpq directly. The user needs the right to create databases.
+#include "BenchSupport.h"
+#include "data/Schema.h"
 #include "data/ServerCopy.h"
 #include "platform/db/Connection.h"
+#include "platform/db/Dataset.h"
 #include "platform/db/Settings.h"
 
 #include <QByteArray>
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QList>
 #include <QString>
 
@@ -21,8 +25,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <map>
-#include <string>
+#include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace bench {
@@ -151,6 +156,10 @@ public:
             file.open(productFile, password);
             into.openServer(serverOn(QString::fromLatin1(model)));
             data::ServerCopy(file, into).run();
+            into.close();
+            // Marked with the schema it was made with: a model of an older
+            // schema is made again.
+            admin_.run(("COMMENT ON DATABASE " + model + " IS '" + schemaMark() + "'").constData());
             std::printf("copied %d products into the server's database %s (kept for the next runs)\n", products,
                         model.constData());
         }
@@ -172,7 +181,8 @@ private:
     }
     bool modelIsWhole(const QByteArray& model, int products)
     {
-        if (admin_.value("SELECT 1 FROM pg_database WHERE datname = $1", {model}).isEmpty())
+        if (admin_.value("SELECT shobj_description(oid, 'pg_database') FROM pg_database WHERE datname = $1", {model})
+            != schemaMark())
             return false;
         RawServer check(server_, QString::fromLatin1(model));
         if (check.value("SELECT to_regclass('produtos') IS NOT NULL") != "t")
@@ -180,9 +190,87 @@ private:
         return check.value("SELECT count(*) FROM produtos") == QByteArray::number(products);
     }
 
+    static QByteArray schemaMark()
+    {
+        return QCryptographicHash::hash(data::schema::serverCreateStatements().join(u'\n').toUtf8(), QCryptographicHash::Sha1)
+            .toHex();
+    }
+
     db::ServerSettings server_;
     RawServer admin_;
     QString name_;
 };
+
+// The server column of a benchmark: its product database on the server
+// and libpq beside the program. Made before the benchmark opens its file
+// (the first run copies the file).
+class ServerColumn
+{
+public:
+    ServerColumn(const db::ServerSettings& server, const QString& productFile, const QString& password, int products)
+        : database_(server, productFile, password, products), raw_(server, database_.name())
+    {
+        std::printf("server column: %s:%d, database %s\n", qPrintable(server.host), server.port,
+                    qPrintable(database_.name()));
+    }
+    // The run's database.
+    db::ServerSettings settings() const { return database_.settings(); }
+    RawServer& raw() { return raw_; }
+
+private:
+    ServerDatabase database_;
+    RawServer raw_;
+};
+
+// The server column when the environment names a server; null otherwise.
+inline std::unique_ptr<ServerColumn> serverColumn(const QString& productFile, const QString& password, int products)
+{
+    const std::optional<db::ServerSettings> server = serverFromEnvironment();
+    return server ? std::make_unique<ServerColumn>(*server, productFile, password, products) : nullptr;
+}
+
+struct ListRatios
+{
+    double open = 0; // the list of every product in name order
+    double save = 0; // one row edited and posted
+};
+
+// bench_db's list and save on the server: the dataset of every product in
+// name order against libpq reading the same SELECT, every cell as text;
+// one row edited and posted against libpq's UPDATE.
+inline ListRatios serverListAndSave(ServerColumn& column)
+{
+    db::Connection c;
+    c.openServer(column.settings());
+    RawServer& raw = column.raw();
+    db::Dataset list(&c);
+    list.setTableName(QStringLiteral("Produtos"));
+    list.setIndexFieldNames(QStringLiteral("Nome"));
+    list.open(); // warms the server's cache for both sides
+    list.close();
+    const int runs = 7;
+    const double rawOpen = medianMs(runs, [&] { raw.readAll("SELECT * FROM Produtos ORDER BY Nome"); });
+    const double opened = medianMs(runs, [&] {
+        list.close();
+        list.open();
+    });
+    std::printf("on the server: open all products in name order\n");
+    std::printf("  libpq reading the SELECT      : %8.1f ms\n", rawOpen);
+    std::printf("  dataset open                  : %8.1f ms  (%.2f x raw; target <= 2 x)\n", opened, opened / rawOpen);
+
+    list.first();
+    int step = 0;
+    const double save = medianMs(101, [&] {
+        list.edit();
+        list.field(QStringLiteral("QtdEstoque")).setFloat(double(++step));
+        list.post();
+    });
+    const QByteArray reg = number(list.field(QStringLiteral("Reg")).value().toInt());
+    const double rawSave = medianMs(101, [&] {
+        raw.run("UPDATE Produtos SET QtdEstoque = $1 WHERE Reg = $2", {number(double(++step)), reg});
+    });
+    std::printf("on the server: single-row save  : %8.3f ms  (libpq UPDATE %.3f ms)\n\n", save, rawSave);
+    return {opened / rawOpen, save / rawSave};
+}
 
 } // namespace bench

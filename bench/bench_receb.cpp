@@ -8,8 +8,12 @@
 // the lines' lookups read) is timed too, on both screens.
 //
 //   bench_receb [products | --million]     (default 100000)
+//
+// With OSTREL_DB_HOST (and the other OSTREL_DB_* variables) naming a server,
+// the receipt runs there as well, against libpq (BenchServerScreens.h).
 
 #include "BenchData.h"
+#include "BenchServerScreens.h"
 #include "BenchOrders.h"
 #include "BenchSupport.h"
 #include "data/Dados.h"
@@ -95,7 +99,9 @@ int main(int argc, char** argv)
     db::DatabaseSettings settings;
     settings.folder = dir.path();
     settings.password = QStringLiteral("bench");
-    bench::productDatabase(dir.path(), products);
+    const QString file = bench::productDatabase(dir.path(), products);
+    // With OSTREL_DB_HOST set, the receipt on a server as well.
+    const std::unique_ptr<bench::ServerColumn> server = bench::serverColumn(file, settings.password, products);
     bench::AnswerYes yes;
     ui::ScopedMessageService scoped(yes);
     TTab tab(settings);
@@ -159,9 +165,12 @@ int main(int argc, char** argv)
     std::printf("  receipt screen:  %8.3f ms\n\n", receiptRepaint);
     delete order;
     ui::screens().reset();
+    const double serverRatio = server ? bench::serverReceipt(*server, settings, products) : 0;
 
     std::printf("receipt: %.2f x raw\n", s / r);
     std::printf("first repaint after a receipt, order screen: %.2f ms\n", orderRepaint);
     std::printf("first repaint after a receipt, receipt screen: %.2f ms\n", receiptRepaint);
+    if (server)
+        std::printf("receipt (servidor): %.2f x raw\n", serverRatio);
     return 0;
 }
