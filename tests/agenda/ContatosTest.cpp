@@ -228,7 +228,7 @@ TEST_F(Contatos, ANewContactThroughTheNavigator)
     click(c->DbNavigator1, "nbPost");
     EXPECT_TRUE(messages.shown().isEmpty()) << messages.texts().join(u'\n').toStdString();
 
-    EXPECT_EQ(sql(u"SELECT Nome || '|' || Obs FROM Contatos WHERE Cod = 7"_s), u"Elétrica Paraná|linha 1\nlinha 2"_s);
+    EXPECT_EQ(joined(u"SELECT Nome, Obs FROM Contatos WHERE Cod = 7"_s), u"Elétrica Paraná|linha 1\nlinha 2"_s);
     const QDateTime registered = QDateTime::fromString(sql(u"SELECT DataCadastro FROM Contatos WHERE Cod = 7"_s), u"yyyy-MM-dd HH:mm:ss"_s);
     EXPECT_GE(registered, before);
     EXPECT_EQ(c->PanelCadastro->count(), 7);

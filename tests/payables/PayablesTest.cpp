@@ -5,6 +5,7 @@
 #include "payables/Payables.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Dataset.h"
+#include "support/FailingWrites.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -216,8 +217,7 @@ TEST_F(PayablesTest, ALaunchIsWrittenWholeOrNotAtAll)
 {
     connection.exec(u"INSERT INTO Pagtos (Reg, Doc, Parcela, Valor, DataVcto, PgtoOk) VALUES (1, 'OLD', '1/1', 5, '2026-01-01 00:00:00', 0)"_s);
     pagtos->open();
-    connection.exec(u"CREATE TEMP TRIGGER falha BEFORE INSERT ON Pagtos WHEN NEW.Parcela = '3/3' "
-                    "BEGIN SELECT RAISE(ABORT, 'falha'); END"_s);
+    FailingWrites fault(connection, u"INSERT ON Pagtos"_s, u"NEW.Parcela = '3/3'"_s);
     const QStringList before = dump(u"Pagtos"_s);
     EXPECT_THROW(rules->launch(*pagtos, series()), db::Error);
     EXPECT_EQ(dump(u"Pagtos"_s), before);
@@ -225,7 +225,7 @@ TEST_F(PayablesTest, ALaunchIsWrittenWholeOrNotAtAll)
     EXPECT_EQ(pagtos->state(), db::DatasetState::Browse);
     EXPECT_EQ(pagtos->field(u"Doc"_s).asString(), u"OLD"_s);
 
-    connection.exec(u"DROP TRIGGER falha"_s);
+    fault.stop();
     ASSERT_FALSE(rules->launch(*pagtos, series()));
     EXPECT_EQ(sql(u"SELECT count(*) FROM Pagtos"_s), u"4"_s);
 }
@@ -354,7 +354,7 @@ TEST_F(PayablesTest, ASettlementIsWrittenWholeOrNotAtAll)
 {
     openInstalment(100.0);
     const QStringList before = dump(u"Pagtos"_s);
-    connection.exec(u"CREATE TEMP TRIGGER falha BEFORE UPDATE ON Pagtos BEGIN SELECT RAISE(ABORT, 'falha'); END"_s);
+    FailingWrites settling(connection, u"UPDATE ON Pagtos"_s);
     pagtos->field(u"DataPgto"_s).setDate(today);
     EXPECT_THROW(rules->settle(*pagtos, today), db::Error);
     EXPECT_EQ(dump(u"Caixa"_s), QStringList());
@@ -366,14 +366,14 @@ TEST_F(PayablesTest, ASettlementIsWrittenWholeOrNotAtAll)
 
     // The cash row itself refused: nothing pending is left to be written
     // by the next settlement.
-    connection.exec(u"DROP TRIGGER falha"_s);
-    connection.exec(u"CREATE TEMP TRIGGER falha BEFORE INSERT ON Caixa BEGIN SELECT RAISE(ABORT, 'falha'); END"_s);
+    settling.stop();
+    FailingWrites fault(connection, u"INSERT ON Caixa"_s);
     EXPECT_THROW(rules->settle(*pagtos, today), db::Error);
     EXPECT_EQ(dump(u"Caixa"_s), QStringList());
     EXPECT_EQ(dump(u"Pagtos"_s), before);
     EXPECT_EQ(rules->TbCaixa->state(), db::DatasetState::Browse);
 
-    connection.exec(u"DROP TRIGGER falha"_s);
+    fault.stop();
     ASSERT_FALSE(rules->settle(*pagtos, today));
     EXPECT_EQ(sql(u"SELECT count(*) || ' ' || sum(Debito) FROM Caixa"_s), u"1 1000000"_s);
     EXPECT_EQ(sql(u"SELECT PgtoOk FROM Pagtos"_s), u"1"_s);

@@ -53,7 +53,7 @@ protected:
         return texts;
     }
     static void pressTab() { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab); }
-    QString accounts() { return sql(u"SELECT IFNULL(Conta1, '-') || '|' || IFNULL(Conta2, '-') || '|' || IFNULL(Conta3, '-') FROM Vendedor"_s); }
+    QString accounts() { return joined(u"SELECT Conta1, Conta2, Conta3 FROM Vendedor"_s, {}, u"|"_s, u","_s, u"-"_s); }
     QString errors() const { return messages.texts().join(u'|'); }
 };
 
@@ -125,8 +125,7 @@ TEST_F(Vendedor, ChosenAccountsNeighbourhoodAndCityAreStored)
 
     EXPECT_EQ(errors(), QString());
     EXPECT_EQ(v->TbVendedor->state(), DatasetState::Browse);
-    EXPECT_EQ(sql(u"SELECT Nome || '|' || NomePedido || '|' || CdBairro || '|' || CdCidade || '|' || typeof(CdBairro)"
-                  " FROM Vendedor"_s),
+    EXPECT_EQ(joined(u"SELECT Nome, NomePedido, CdBairro, CdCidade, typeof(CdBairro) FROM Vendedor"_s),
               u"Luis Silva|JOAO DO BALC|7|5|text"_s);
     EXPECT_EQ(accounts(), u"1|10|20"_s);
     EXPECT_FALSE(tab->TbVendedor->locate(u"Nome"_s, db::Value(u"Luis Silva"_s)));

@@ -5,6 +5,7 @@
 #include "platform/db/Dataset.h"
 #include "platform/db/Errors.h"
 #include "sales/SalesSummary.h"
+#include "support/FailingWrites.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -191,8 +192,7 @@ TEST_F(SalesSummaryTest, LucrosIsWholeOrNothing)
         summary->TbPedidoItens->setRecNo(3);
         return summary->TbPedidoItens->field(u"Cod"_s).asInteger();
     }();
-    c().exec(u"CREATE TRIGGER falha BEFORE UPDATE OF VrLuc ON PedidoItens WHEN NEW.Cod = %1 "
-             "BEGIN SELECT RAISE(ABORT, 'disco falhou'); END"_s.arg(third));
+    FailingWrites fault(c(), u"UPDATE OF VrLuc ON PedidoItens"_s, u"NEW.Cod = %1"_s.arg(third), u"disco falhou"_s);
     EXPECT_THROW(summary->recomputeProfits(), db::Error);
     EXPECT_EQ(c().scalar(u"SELECT group_concat(VrLuc) FROM (SELECT VrLuc FROM PedidoItens ORDER BY Cod)"_s).toText(), profits);
     EXPECT_EQ(summary->TbPedidoItens->recordCount(), 4);

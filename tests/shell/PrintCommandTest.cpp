@@ -1,6 +1,7 @@
 #include "data/NewDatabase.h"
 #include "platform/db/Connection.h"
 #include "shell/Ostrel.h"
+#include "support/TestServer.h"
 #include "support/PayablesAgenda.h"
 #include "support/Pdf.h"
 #include "support/Printers.h"
@@ -26,6 +27,7 @@ class PrintCommandTest : public ::testing::Test
 protected:
     PrintCommandTest()
     {
+        testserver::keepToFile(); // the program is run on a file
         folder = dir.file(u"dados"_s);
         QDir().mkpath(folder);
         database = folder + u"/bd_Ostrel.mdb"_s;

@@ -36,6 +36,8 @@ protected:
             settings.server = serverDatabase->settings();
             data::initServerDatabase(settings.server);
         } else {
+            if (place == OnFile)
+                testserver::keepToFile();
             data::createDatabase(settings.databasePath(), settings.password);
         }
         tab = std::make_unique<TTab>(settings);
@@ -51,6 +53,25 @@ protected:
         return v.isNull() ? QStringLiteral("NULL") : v.isText() ? v.toText() : QString::number(v.toInt());
     }
     void exec(const QString& statement) { tab->ADOConnection1->exec(statement); }
+    // Every row of a query, its columns as text (a real as the file's engine
+    // writes it, "2.0") joined by columns, NULL written as null, the rows
+    // joined by rows: what "SELECT group_concat(a || '|' || IFNULL(b,
+    // 'NULL'))" says on the file, on either engine.
+    QString joined(const QString& query, const QList<db::Value>& params = {}, const QString& columns = QStringLiteral("|"),
+                   const QString& rows = QStringLiteral(","), const QString& null = QStringLiteral("NULL"))
+    {
+        db::Statement st = tab->ADOConnection1->prepare(query, false);
+        for (int i = 0; i < params.size(); ++i)
+            st.bind(i + 1, params[i]);
+        QStringList all;
+        while (st.step()) {
+            QStringList values;
+            for (int c = 0; c < st.columnCount(); ++c)
+                values << (st.isNull(c) ? null : st.textAt(c));
+            all << values.join(columns);
+        }
+        return all.join(rows);
+    }
     // Every row of a table, columns joined by '|', in key order.
     QStringList dump(const QString& table)
     {

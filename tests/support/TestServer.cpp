@@ -6,15 +6,33 @@
 
 namespace testserver {
 
+namespace {
+
+// The server named when the process started: keepToFile() takes it out of
+// the environment the program reads.
+const QString& host()
+{
+    static const QString named = qEnvironmentVariable("OSTREL_DB_HOST");
+    return named;
+}
+
+} // namespace
+
 bool enabled()
 {
-    return qEnvironmentVariable("OSTREL_TEST_SERVER") == QLatin1String("1") && !qEnvironmentVariableIsEmpty("OSTREL_DB_HOST");
+    return qEnvironmentVariable("OSTREL_TEST_SERVER") == QLatin1String("1") && !host().isEmpty();
+}
+
+void keepToFile()
+{
+    host();
+    qunsetenv("OSTREL_DB_HOST");
 }
 
 db::ServerSettings server()
 {
     db::ServerSettings s;
-    s.host = qEnvironmentVariable("OSTREL_DB_HOST");
+    s.host = host();
     bool isNumber = false;
     const int port = qEnvironmentVariable("OSTREL_DB_PORT").toInt(&isNumber);
     if (isNumber)

@@ -13,7 +13,7 @@ namespace {
 
 // The server's type numbers (pg_type.oid) the values are read by.
 enum : Oid { BoolOid = 16, Int8Oid = 20, Int2Oid = 21, Int4Oid = 23, OidOid = 26, Float4Oid = 700, Float8Oid = 701,
-             NumericOid = 1700 };
+             NumericOid = 1700, TextOid = 25 };
 
 struct Result
 {
@@ -141,24 +141,65 @@ PgStatement::PgStatement(PgEngine& engine, const QString& sql)
             text += QStringLiteral(" RETURNING \"%1\"").arg(QString(table->identity).replace(u'"', QStringLiteral("\"\"")));
         }
     }
-    PGconn* conn = engine_.handle();
-    {
-        Result prepared(PQprepare(conn, name_.constData(), text.toUtf8().constData(), 0, nullptr));
-        if (PQresultStatus(prepared.r) != PGRES_COMMAND_OK)
-            engine_.raise(prepared.release());
-    }
-    Result description(PQdescribePrepared(conn, name_.constData()));
-    if (PQresultStatus(description.r) != PGRES_COMMAND_OK) {
-        engine_.deallocate(name_);
-        engine_.raise(description.release());
-    }
-    const int parameters = std::max<int>(PQnparams(description.r), int(sql_.parameterNames.size()));
-    while (sql_.parameterNames.size() < parameters)
-        sql_.parameterNames << QString();
+    text_ = text;
+    const int parameters = int(sql_.parameterNames.size());
     values_.resize(size_t(parameters));
     nulls_.assign(size_t(parameters), true);
+    types_.assign(size_t(parameters), 0);
+}
+
+bool PgStatement::tryPrepare(const std::vector<Oid>& types, PGresult** failure)
+{
+    PGresult* prepared = PQprepare(engine_.handle(), name_.constData(), text_.toUtf8().constData(), int(types.size()),
+                                   types.empty() ? nullptr : types.data());
+    if (PQresultStatus(prepared) == PGRES_COMMAND_OK) {
+        PQclear(prepared);
+        return true;
+    }
+    *failure = prepared;
+    return false;
+}
+
+void PgStatement::prepareOnServer()
+{
+    PGconn* conn = engine_.handle();
+    // The server infers the parameters' types from where they stand; where
+    // it cannot ("?1 + ?2", "round(?1 / ?2)"), they take the types of the
+    // values bound. A failed preparation aborts an open transaction: inside
+    // one, the first try runs under a savepoint of its own.
+    const bool inTransaction = PQtransactionStatus(conn) == PQTRANS_INTRANS;
+    if (inTransaction)
+        engine_.command("SAVEPOINT ostrel_preparo");
+    PGresult* failure = nullptr;
+    bool done = tryPrepare({}, &failure);
+    if (!done) {
+        const QByteArray state = PQresultErrorField(failure, PG_DIAG_SQLSTATE);
+        const bool typesUnknown = state == "42725" || state == "42P18" || state == "42883" || state == "42804";
+        if (inTransaction)
+            PQclear(PQexec(conn, "ROLLBACK TO SAVEPOINT ostrel_preparo"));
+        if (typesUnknown) {
+            PQclear(failure);
+            failure = nullptr;
+            done = tryPrepare(types_, &failure);
+        }
+    }
+    if (inTransaction)
+        PQclear(PQexec(conn, "RELEASE SAVEPOINT ostrel_preparo"));
+    if (!done)
+        engine_.raise(failure);
+    prepared_ = true;
+    Result description(PQdescribePrepared(conn, name_.constData()));
+    if (PQresultStatus(description.r) != PGRES_COMMAND_OK)
+        engine_.raise(description.release());
     if (!returnsKey_)
         describe(description.r);
+}
+
+const std::vector<PgStatement::Column>& PgStatement::described() const
+{
+    if (!prepared_)
+        const_cast<PgStatement*>(this)->prepareOnServer();
+    return columns_;
 }
 
 void PgStatement::describe(PGresult* description)
@@ -198,7 +239,8 @@ void PgStatement::describe(PGresult* description)
 PgStatement::~PgStatement()
 {
     PQclear(result_);
-    engine_.deallocate(name_);
+    if (prepared_)
+        engine_.deallocate(name_);
 }
 
 void PgStatement::bind(int index, const Value& value)
@@ -208,6 +250,7 @@ void PgStatement::bind(int index, const Value& value)
                             QStringLiteral("Erro do banco de dados.\n\nDetalhe: parâmetro %1 fora dos limites").arg(index));
     nulls_[size_t(index - 1)] = value.isNull();
     values_[size_t(index - 1)] = value.isNull() ? QByteArray() : textOf(value);
+    types_[size_t(index - 1)] = value.isInt() ? Int8Oid : value.isReal() ? Float8Oid : value.isText() ? TextOid : 0;
 }
 
 int PgStatement::parameterIndex(const QString& name) const
@@ -234,6 +277,8 @@ void PgStatement::clearBindings()
 
 void PgStatement::execute()
 {
+    if (!prepared_)
+        prepareOnServer();
     std::vector<const char*> values(values_.size());
     for (size_t i = 0; i < values_.size(); ++i)
         values[i] = nulls_[i] ? nullptr : values_[i].constData();
@@ -340,8 +385,24 @@ QByteArrayView PgStatement::utf8At(int column) const
     if (PQgetisnull(result_, row_, column))
         return {};
     const char* text = PQgetvalue(result_, row_, column);
-    if (columns_[size_t(column)].wire == Wire::Bool)
-        return *text == 't' ? QByteArrayView("1") : QByteArrayView("0");
+    switch (columns_[size_t(column)].wire) {
+    case Wire::Bool: return *text == 't' ? QByteArrayView("1") : QByteArrayView("0");
+    case Wire::Real: {
+        // As the file's engine writes a real: fifteen digits, and a point
+        // even when whole ("100.0"), so that a real reads the same as text
+        // on both engines.
+        const double d = std::strtod(text, nullptr);
+        if (!std::isfinite(d))
+            break;
+        realText_ = QByteArray::number(d, 'g', 15);
+        if (!realText_.contains('.')) {
+            const qsizetype e = realText_.indexOf('e');
+            realText_.insert(e < 0 ? realText_.size() : e, ".0");
+        }
+        return realText_;
+    }
+    default: break;
+    }
     return QByteArrayView(text, PQgetlength(result_, row_, column));
 }
 
