@@ -111,11 +111,17 @@ void ServerCopy::run()
     refuseNonEmptyServer();
 
     db::Transaction copying(server_);
-    createSchema();
-    for (const schema::Table& table : schema::tables()) {
-        const qint64 rows = copyTable(table.name);
-        rows_ += rows;
-        ++tables_;
+    QString step = u"as tabelas"_s;
+    try {
+        createSchema();
+        for (const schema::Table& table : schema::tables()) {
+            step = u"a tabela %1"_s.arg(table.name);
+            rows_ += copyTable(table.name);
+            ++tables_;
+        }
+    } catch (const db::Error& e) {
+        // Rolled back as the transaction goes.
+        throw db::Error(u"Não foi possível copiar %1 para o servidor:\n%2\n%3"_s.arg(step, e.message(), NothingWritten));
     }
     tell(u"Conferindo a cópia (linhas e somas dos valores de cada tabela)…"_s);
     differences_ = figureDifferences(tableFigures(file_), tableFigures(server_));

@@ -161,6 +161,38 @@ TEST_F(ServerCopyTest, CopiesEveryRowToTheServerWithItsKeysAndContinuesTheNumber
     EXPECT_EQ(fileHash(filePath), fileBytes);
 }
 
+// A money cell the file holds as a fraction of a ten-thousandth (written by
+// hand, say) has no place in the server's whole numbers: the copy stops,
+// says where, and nothing stays on the server.
+TEST_F(ServerCopyTest, OnTheServerAValueItCannotTakeStopsTheCopyAndLeavesNothing)
+{
+    if (!testserver::enabled())
+        GTEST_SKIP() << "no test server (scripts/test-server)";
+    {
+        db::Connection c;
+        c.open(filePath, Password);
+        c.exec(u"UPDATE Produtos SET VrVenda = 45900.5 WHERE Reg = 3"_s);
+    }
+    fileBytes = fileHash(filePath);
+    testserver::Database database;
+    db::Connection file, server;
+    file.open(filePath, Password, data::schema::isShopDatabase);
+    server.openServer(database.settings());
+    data::ServerCopy copy(file, server);
+    try {
+        copy.run();
+        FAIL() << "a value the server cannot take was copied";
+    } catch (const db::Error& e) {
+        EXPECT_TRUE(e.message().startsWith(u"Não foi possível copiar a tabela Produtos para o servidor:\n"_s))
+            << e.message().toStdString();
+        EXPECT_TRUE(e.message().contains(u"45900.5"_s)) << e.message().toStdString();
+        EXPECT_TRUE(e.message().endsWith(u"Nada foi gravado no servidor."_s));
+    }
+    EXPECT_EQ(server.scalar(u"SELECT count(*) FROM pg_tables WHERE schemaname = current_schema()"_s).toInt(), 0);
+    file.close();
+    EXPECT_EQ(fileHash(filePath), fileBytes);
+}
+
 TEST_F(ServerCopyTest, ATableAddedSinceTheFileWasMadeComesEmpty)
 {
     {
