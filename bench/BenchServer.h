@@ -17,6 +17,7 @@
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QCryptographicHash>
+#include <QElapsedTimer>
 #include <QList>
 #include <QString>
 
@@ -152,6 +153,8 @@ public:
         if (!modelIsWhole(model, products)) {
             admin_.run(("DROP DATABASE IF EXISTS " + model).constData());
             admin_.run(("CREATE DATABASE " + model).constData());
+            QElapsedTimer timer;
+            timer.start();
             db::Connection file, into;
             file.open(productFile, password);
             into.openServer(serverOn(QString::fromLatin1(model)));
@@ -160,8 +163,8 @@ public:
             // Marked with the schema it was made with: a model of an older
             // schema is made again.
             admin_.run(("COMMENT ON DATABASE " + model + " IS '" + schemaMark() + "'").constData());
-            std::printf("copied %d products into the server's database %s (kept for the next runs)\n", products,
-                        model.constData());
+            std::printf("copied %d products into the server's database %s in %.1f s (kept for the next runs)\n", products,
+                        model.constData(), double(timer.elapsed()) / 1000);
         }
         admin_.run(("DROP DATABASE IF EXISTS " + name_.toLatin1()).constData());
         admin_.run(("CREATE DATABASE " + name_.toLatin1() + " TEMPLATE " + model).constData());
