@@ -546,8 +546,9 @@ QStringList serverCreateStatements()
     }
     for (const Index& index : indexes()) {
         QStringList columns;
+        // NULL first, as the file sorts it (and as the server engine asks).
         for (const QString& column : index.columns)
-            columns << serverName(column);
+            columns << serverName(column) + u" NULLS FIRST"_s;
         const QString name = u"ix_"_s + index.table + u'_' + index.columns.join(u'_');
         statements << u"CREATE INDEX %1 ON %2 (%3)"_s.arg(serverName(name), serverName(index.table), columns.join(u", "_s));
     }

@@ -140,7 +140,9 @@ const QString Pdf = QStringLiteral("--pdf");
 QList<CommandOption> commandOptions()
 {
     QList<CommandOption> options{
-        {InitDatabase, {}, QString::fromUtf8("cria o banco de dados da configuração e termina")},
+        {InitDatabase, {},
+         QString::fromUtf8("cria o banco de dados da configuração (o arquivo, ou as tabelas num banco vazio do servidor) e "
+                           "termina")},
         {Demo, QStringLiteral("PASTA"),
          QString::fromUtf8("cria um banco de dados novo com uma loja de demonstração (na PASTA, ou na da configuração) e termina"),
          true},
@@ -200,7 +202,7 @@ int writePrintout(int argc, char** argv, const Printout& printout, const ParsedC
     ConsoleMessages console(err);
     ui::ScopedMessageService messages(console);
     db::DatabaseSettings settings = db::DatabaseSettings::load(QCoreApplication::applicationDirPath());
-    if (!QFileInfo::exists(settings.databasePath())) {
+    if (!settings.server.isSet() && !QFileInfo::exists(settings.databasePath())) {
         err << QString::fromUtf8("O banco de dados não foi encontrado em: %1")
                    .arg(QDir::toNativeSeparators(settings.databasePath()))
             << Qt::endl;
@@ -240,6 +242,18 @@ void loadTranslations(QApplication& app)
 
 int initDatabase(db::DatabaseSettings& settings, QTextStream& out)
 {
+    if (settings.server.isSet()) {
+        // The server's database: the administrator makes it (empty); the
+        // program gives it its tables and starting rows.
+        try {
+            data::initServerDatabase(settings.server);
+        } catch (const db::Error& e) {
+            out << e.message() << '\n';
+            return 1;
+        }
+        out << QStringLiteral("Banco de dados criado no servidor %1: %2\n").arg(settings.server.host, settings.server.name);
+        return 0;
+    }
     if (QFileInfo::exists(settings.databasePath())) {
         out << QStringLiteral("O arquivo do banco de dados já existe e não foi alterado: %1\n")
                    .arg(QDir::toNativeSeparators(settings.databasePath()));
@@ -288,7 +302,9 @@ int copyToServer(const db::DatabaseSettings& settings, QTextStream& out)
 
 bool offerNewDatabase(db::DatabaseSettings& settings)
 {
-    if (QFileInfo::exists(settings.databasePath()))
+    // A server's database is made with --init-database; the data module
+    // says what is wrong when it does not open.
+    if (settings.server.isSet() || QFileInfo::exists(settings.databasePath()))
         return true;
     if (!ui::messages().question(QStringLiteral("O banco de dados não foi encontrado em:\n%1\n\nDeseja criar um novo banco de dados?")
                                      .arg(QDir::toNativeSeparators(settings.databasePath()))))

@@ -21,7 +21,9 @@ int runOstrel(int argc, char** argv, QTextStream& out, QTextStream& err);
 // the main window builds its menus from them (tests register them so too).
 void addProgramScreens();
 
-// Creates the database of the settings, refusing an existing file.
+// Creates the database of the settings, refusing an existing file; with a
+// server in the settings, the shop's tables in its empty database
+// (data::initServerDatabase), refusing one that holds tables.
 // Writes one line of outcome to out; returns the process's exit code.
 int initDatabase(db::DatabaseSettings& settings, QTextStream& out);
 
@@ -35,5 +37,6 @@ int createDemo(db::DatabaseSettings& settings, const demo::DemoSize& size, QText
 int copyToServer(const db::DatabaseSettings& settings, QTextStream& out);
 
 // At start with no database file, asks whether to create one and does.
-// Returns whether a database file is there afterwards.
+// Returns whether a database file is there afterwards (always true with a
+// server in the settings: its database is made with --init-database).
 bool offerNewDatabase(db::DatabaseSettings& settings);

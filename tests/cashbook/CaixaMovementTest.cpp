@@ -115,7 +115,7 @@ TEST_F(CaixaMovementRules, RemovalBlanksTheEntryAndLogsWhatItHeld)
     const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
     book->remove();
     EXPECT_EQ(row(1), u"NULL|0|0|NULL|0|0|0|0|1|NULL|NULL|NULL|0"_s);
-    EXPECT_EQ(joined(u"SELECT CdCaixa, substr(Data, 1, 10), Doc, Historico, Obs, Conta1, Conta2, Conta3, CdFormaPagto, CdTipo, Credito, Debito, Ok FROM CaixaExclusao"_s),
+    EXPECT_EQ(joined(u"SELECT CdCaixa, substr(Data, 1, 10), Doc, Historico, Obs, Conta1, Conta2, Conta3, CdFormaPagto, CdTipo, Credito, Debito, Ok FROM CaixaExclusao ORDER BY Cod"_s),
               u"1|2026-12-02|D1|Venda balcão|obs|1|10|NULL|1|2|500000|NULL|0"_s);
     const QDateTime removedAt = QDateTime::fromString(sql(u"SELECT DataExclusao FROM CaixaExclusao"_s), u"yyyy-MM-dd HH:mm:ss"_s);
     EXPECT_GE(removedAt, before);
@@ -129,7 +129,7 @@ TEST_F(CaixaMovementRules, RemovalBlanksTheEntryAndLogsWhatItHeld)
     book->remove();
     EXPECT_EQ(current(), 2); // the first
     EXPECT_EQ(book->count(), 1);
-    EXPECT_EQ(joined(u"SELECT CdCaixa FROM CaixaExclusao"_s), u"1,3"_s);
+    EXPECT_EQ(joined(u"SELECT CdCaixa FROM CaixaExclusao ORDER BY Cod"_s), u"1,3"_s);
     EXPECT_EQ(sql(u"SELECT count(*) FROM Caixa WHERE CdTipo = 1 AND Ok = 0"_s), u"2"_s);
 }
 

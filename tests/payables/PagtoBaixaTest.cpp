@@ -109,7 +109,7 @@ TEST_F(PagtoBaixa, SettlingAnInstalmentBooksTheDebitAndPaysIt)
 
     EXPECT_EQ(dump(u"Caixa"_s),
               QStringList{u"1|%1|NF200|Distribuidora Sul|Compra|4|12|30|2|3|NULL|1015000|NULL|0"_s.arg(sqlDate(today))});
-    EXPECT_EQ(joined(u"SELECT PgtoOk, DataPgto, Juros, Desconto FROM Pagtos WHERE Reg = 101"_s, {}, u" "_s),
+    EXPECT_EQ(joined(u"SELECT PgtoOk, DataPgto, Juros, Desconto FROM Pagtos WHERE Reg = 101 ORDER BY Reg"_s, {}, u" "_s),
               u"1 %1 2.5 1.0"_s.arg(sqlDate(today)));
     EXPECT_EQ(listed(b->DBGrid1, 6), (QStringList{u"80,00"_s, u"250,00"_s}));
     EXPECT_EQ(b->DbCalcTotalPagar->text(), u"330,00"_s);
@@ -153,7 +153,7 @@ TEST_F(PagtoBaixa, CorrectionsAndRefusals)
     click(b, "ButSalvar");
     EXPECT_TRUE(messages.shown().isEmpty());
     EXPECT_EQ(dump(u"Caixa"_s), QStringList());
-    EXPECT_EQ(joined(u"SELECT Valor, PgtoOk, DataPgto FROM Pagtos WHERE Reg = 103"_s, {}, u" "_s, u","_s, u"-"_s), u"90.0 0 -"_s);
+    EXPECT_EQ(joined(u"SELECT Valor, PgtoOk, DataPgto FROM Pagtos WHERE Reg = 103 ORDER BY Reg"_s, {}, u" "_s, u","_s, u"-"_s), u"90.0 0 -"_s);
     EXPECT_EQ(listed(b->DBGrid1, 6), (QStringList{u"100,00"_s, u"90,00"_s, u"250,00"_s}));
     EXPECT_EQ(b->DbCalcTotalPagar->text(), u"440,00"_s);
 }

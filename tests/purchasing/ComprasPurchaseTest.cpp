@@ -67,7 +67,7 @@ TEST_F(ComprasPurchaseTest, ALineTakesItsTotalAndProposedPricesAndCountsInTheTot
     line.field(u"VrVenda"_s).setMoney(Money::fromUnits(4));
     line.field(u"Qtd"_s).setFloat(4);
     purchase->saveLine();
-    EXPECT_EQ(joined(u"SELECT CdItem, Qtd, VrTotal, VrVenda, VrMin FROM ComprasItens"_s),
+    EXPECT_EQ(joined(u"SELECT CdItem, Qtd, VrTotal, VrVenda, VrMin FROM ComprasItens ORDER BY Cod"_s),
               u"2|4.0|100000|40000|30000"_s);
     EXPECT_EQ(purchase->total(), Money::fromUnits(10));
     EXPECT_EQ(purchase->lineCount(), 1);

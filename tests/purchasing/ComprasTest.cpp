@@ -78,7 +78,7 @@ TEST_F(Compras, APurchaseTypedPrintedAndPostedToStock)
 {
     EXPECT_FALSE(screen->GroupProdutos->isEnabled()); // no purchase yet
     typeHeader();
-    EXPECT_EQ(joined(u"SELECT CdCedente, Data, Doc, Valor, Estok FROM Compras"_s),
+    EXPECT_EQ(joined(u"SELECT CdCedente, Data, Doc, Valor, Estok FROM Compras ORDER BY Cod"_s),
               u"7|2026-12-18 00:00:00|NF 77|10000000|0"_s);
     EXPECT_TRUE(screen->GroupProdutos->isEnabled());
 

@@ -104,7 +104,7 @@ TEST_F(Estoque, ADuplicateCodeIsRefusedWithTheOtherProductsName)
     EXPECT_EQ(messages.shown().last().text, u"Já consta um produto com este código!\n\nParafuso 3/8"_s);
     typeOver(screen->DBEditCod, u"104"_s);
     click(screen, "ButSalvar");
-    EXPECT_EQ(joined(u"SELECT Nome, Ativo FROM Produtos WHERE Cod = 104"_s), u"Bucha 8|1"_s);
+    EXPECT_EQ(joined(u"SELECT Nome, Ativo FROM Produtos WHERE Cod = 104 ORDER BY Reg"_s), u"Bucha 8|1"_s);
     EXPECT_EQ(screen->PanelContador->text(), u"4"_s);
 }
 

@@ -49,7 +49,7 @@ protected:
     QStringList orderRows() { return dump(u"Pedido"_s) + dump(u"PedidoItens"_s); }
     QString lineProfits()
     {
-        return joined(u"SELECT Cod, VrUnitario, VrTotal, VrTotalMin, VrLuc FROM PedidoItens"_s, {}, u"|"_s, u";"_s, u"-"_s);
+        return joined(u"SELECT Cod, VrUnitario, VrTotal, VrTotalMin, VrLuc FROM PedidoItens ORDER BY Cod"_s, {}, u"|"_s, u";"_s, u"-"_s);
     }
     static QString now() { return QDateTime::currentDateTime().toString(u"yyyy-MM-dd HH:mm:ss"_s); }
     ui::Screen* frontScreen() const
@@ -75,7 +75,7 @@ TEST_F(PedidoConcluir, ConcludingAnOrder)
 
     EXPECT_EQ(messages.texts(), QStringList{Conclude});
     EXPECT_EQ(lineProfits(), u"1|100000|300000|240000|75000;2|20000|20000|10000|5000;3|40000|80000|60000|-"_s);
-    EXPECT_EQ(sql(u"SELECT Concluido || Pago || BaixaEstoque || Ativo || '|' || VrProdutos || '|' || VrToral "
+    EXPECT_EQ(sql(u"SELECT Concluido || '' || Pago || '' || BaixaEstoque || '' || Ativo || '|' || VrProdutos || '|' || VrToral "
                   "FROM Pedido WHERE Cod = 50"_s),
               u"1001|320000|320000"_s);
     const QString stamped = sql(u"SELECT Data FROM Pedido WHERE Cod = 50"_s);
@@ -172,7 +172,7 @@ TEST_F(PedidoConcluir, AConclusionThatFailsLeavesTheOrderOpen)
     messages.answer(true);
     click(screen, "ButConcluir");
     EXPECT_EQ(messages.texts(), QStringList{Conclude});
-    EXPECT_EQ(joined(u"SELECT Concluido, (SELECT VrLuc FROM PedidoItens WHERE Cod = 1) FROM Pedido WHERE Cod = 50"_s),
+    EXPECT_EQ(joined(u"SELECT Concluido, (SELECT VrLuc FROM PedidoItens WHERE Cod = 1) FROM Pedido WHERE Cod = 50 ORDER BY Cod"_s),
               u"1|120000"_s);
 }
 
@@ -200,8 +200,8 @@ TEST_F(PedidoConcluir, RemovingAQuote)
 
     removeQuote();
     EXPECT_EQ(messages.texts(), (QStringList{Explained, RemoveAsked}));
-    EXPECT_EQ(joined(u"SELECT Cod FROM Pedido"_s), u"51,52"_s);
-    EXPECT_EQ(joined(u"SELECT Cod, CdPedido FROM PedidoItens"_s), u"3|51"_s);
+    EXPECT_EQ(joined(u"SELECT Cod FROM Pedido ORDER BY Cod"_s), u"51,52"_s);
+    EXPECT_EQ(joined(u"SELECT Cod, CdPedido FROM PedidoItens ORDER BY Cod"_s), u"3|51"_s);
     EXPECT_EQ(listed(screen->DBGridOrcamentos), (QStringList{u"00051"_s, u"00052"_s}));
     EXPECT_EQ(listed(screen->DBGridItensOrc, 1), QStringList{u"Leite"_s});
     EXPECT_EQ(screen->PanelItens->text(), u"001"_s);

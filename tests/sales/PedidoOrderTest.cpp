@@ -45,13 +45,13 @@ protected:
     // Each line of the order: product|Qtd|VrUnitario|VrTotal|VrTotalMin|VrLuc, in ten-thousandths.
     QString lines(qint64 cod)
     {
-        return sql(u"SELECT group_concat(CdItem || '|' || Qtd || '|' || VrUnitario || '|' || VrTotal || '|' || "
-                   "VrTotalMin || '|' || ifnull(VrLuc, '-'), ';') FROM (SELECT * FROM PedidoItens WHERE CdPedido = %1 "
-                   "ORDER BY Cod)"_s.arg(cod));
+        return joined(u"SELECT CdItem, Qtd, VrUnitario, VrTotal, VrTotalMin, VrLuc FROM PedidoItens WHERE CdPedido = ?1 "
+                      "ORDER BY Cod"_s,
+                      {cod}, u"|"_s, u";"_s, u"-"_s);
     }
     QString totals(qint64 cod)
     {
-        return sql(u"SELECT ifnull(VrProdutos, '-') || '|' || ifnull(VrDesconto, '-') || '|' || ifnull(VrFrete, '-') || '|' || ifnull(VrToral, '-') FROM Pedido WHERE Cod = %1"_s.arg(cod));
+        return joined(u"SELECT VrProdutos, VrDesconto, VrFrete, VrToral FROM Pedido WHERE Cod = ?1"_s, {cod}, u"|"_s, u";"_s, u"-"_s);
     }
     // A line entered as on F2: the product by its code, the quantity, saved.
     void enterLine(const QString& code, double qtd)
@@ -94,8 +94,8 @@ TEST_F(OrderRules, NewOrderIsSavedAtOnceAndReusedWhileEmpty)
 {
     order->newOrder();
     const qint64 first = currentOrder();
-    EXPECT_EQ(sql(u"SELECT CdCliente || '|' || substr(Data, 1, 10) || '|' || DataVecto || '|' || Pago || CdSituacao || "
-                  "BaixaEstoque || Concluido || Ativo || CdTipo FROM Pedido WHERE Cod = %1"_s.arg(first)),
+    EXPECT_EQ(sql(u"SELECT CdCliente || '|' || substr(Data, 1, 10) || '|' || DataVecto || '|' || Pago || '' || CdSituacao || "
+                  "BaixaEstoque || '' || Concluido || '' || Ativo || '' || CdTipo FROM Pedido WHERE Cod = %1"_s.arg(first)),
               u"1|%1|%1 00:00:00|010011"_s.arg(QDate::currentDate().toString(u"yyyy-MM-dd"_s)));
     order->newOrder();
     EXPECT_EQ(currentOrder(), first);
@@ -240,8 +240,8 @@ TEST_F(OrderRules, QuoteRemoval)
 
     ASSERT_TRUE(order->hasOrder());
     order->removeCurrentOrder();
-    EXPECT_EQ(joined(u"SELECT Cod FROM Pedido"_s), QString::number(second));
-    EXPECT_EQ(joined(u"SELECT CdPedido, CdItem FROM PedidoItens"_s, {}, u":"_s), u"%1:11"_s.arg(second));
+    EXPECT_EQ(joined(u"SELECT Cod FROM Pedido ORDER BY Cod"_s), QString::number(second));
+    EXPECT_EQ(joined(u"SELECT CdPedido, CdItem FROM PedidoItens ORDER BY Cod"_s, {}, u":"_s), u"%1:11"_s.arg(second));
     EXPECT_EQ(currentOrder(), second);
     EXPECT_EQ(order->lineCount(), 1);
     EXPECT_NE(first, second);

@@ -545,9 +545,12 @@ void PgEngine::exec(const QString& sql)
         }
         return;
     }
-    if (!conn_)
-        throw DatabaseError(DatabaseError::Kind::Sql, QStringLiteral("O banco de dados não está aberto."));
-    command(t.text.toUtf8().constData());
+    // Several: one after the other, each as a statement of its own.
+    for (const QString& statement : t.statements) {
+        auto stmt = prepare(statement);
+        while (stmt->step()) {
+        }
+    }
 }
 
 const PgTable* PgEngine::table(Oid oid)
