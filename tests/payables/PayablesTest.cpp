@@ -6,9 +6,13 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Dataset.h"
 #include "support/FailingWrites.h"
+#include "support/JoinedRows.h"
+#include "support/ShopDatabase.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 #include <memory>
 
@@ -63,9 +67,7 @@ class PayablesTest : public ::testing::Test
 protected:
     PayablesTest()
     {
-        const QString path = dir.file(u"bd_Ostrel.mdb"_s);
-        data::createDatabase(path, u"senha"_s);
-        connection.open(path, u"senha"_s);
+        shop.emplace(connection);
         connection.exec(u"INSERT INTO Cedente (Cod, Nome, Ativo, Fornecedor) VALUES (7, 'Distribuidora Sul', 1, 1);"
                         "INSERT INTO Conta1 (Cod, Nome, Ativo, CdTipo) VALUES (4, 'Despesas', 1, 3);"
                         "INSERT INTO Conta2 (Cod, Nome, CDConta1, Ativo, CdTipo) VALUES (12, 'Fornecedores', 4, 1, 3), "
@@ -139,6 +141,7 @@ protected:
     const QDate today = d(20, 12, 2026);
     TempDir dir;
     db::Connection connection;
+    std::optional<ShopDatabase> shop; // after the connection: it goes first
     std::unique_ptr<payables::Payables> rules;
     std::unique_ptr<db::Dataset> pagtos;
 };
@@ -166,8 +169,8 @@ TEST_F(PayablesTest, ALaunchWritesEveryInstalmentOfTheSeries)
     bare.count = 12;
     bare.account2 = 13;
     ASSERT_FALSE(rules->launch(*pagtos, bare));
-    EXPECT_EQ(sql(u"SELECT group_concat(DISTINCT Parcela || ':' || CdConta3) FROM Pagtos WHERE Reg = 4"_s), u"1/1:30"_s);
-    EXPECT_EQ(sql(u"SELECT group_concat(DISTINCT CdConta3) FROM Pagtos WHERE Reg > 4"_s), u"0"_s);
+    EXPECT_EQ(joinedRows(connection, u"SELECT DISTINCT Parcela, CdConta3 FROM Pagtos WHERE Reg = 4"_s, {}, u":"_s), u"1/1:30"_s);
+    EXPECT_EQ(joinedRows(connection, u"SELECT DISTINCT CdConta3 FROM Pagtos WHERE Reg > 4"_s), u"0"_s);
     EXPECT_EQ(sql(u"SELECT Parcela || ' ' || DataVcto FROM Pagtos WHERE Reg = 16"_s), u"12/12 2026-12-31 00:00:00"_s);
     EXPECT_EQ(pagtos->recordCount(), 16);
 }
@@ -269,7 +272,7 @@ TEST_F(PayablesTest, WithoutAPaymentDateTheInstalmentStaysOpen)
     pagtos->field(u"DataVcto"_s).setDate(d(15, 12, 2026));
     ASSERT_FALSE(rules->settle(*pagtos, today));
     EXPECT_EQ(dump(u"Caixa"_s), QStringList());
-    EXPECT_EQ(sql(u"SELECT Valor || ' ' || DataVcto || ' ' || PgtoOk || ' ' || IFNULL(DataPgto, '-') FROM Pagtos"_s),
+    EXPECT_EQ(joinedRows(connection, u"SELECT Valor, DataVcto, PgtoOk, DataPgto FROM Pagtos ORDER BY Reg"_s, {}, u" "_s, u","_s, u"-"_s),
               u"120.0 2026-12-15 00:00:00 0 -"_s);
     EXPECT_EQ(pagtos->recordCount(), 1);
 }

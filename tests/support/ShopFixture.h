@@ -4,6 +4,7 @@
 #include "data/NewDatabase.h"
 #include "platform/db/Connection.h"
 #include "platform/ui/Messages.h"
+#include "support/JoinedRows.h"
 #include "support/Printers.h"
 #include "support/TempDir.h"
 #include "support/TestServer.h"
@@ -53,24 +54,11 @@ protected:
         return v.isNull() ? QStringLiteral("NULL") : v.isText() ? v.toText() : QString::number(v.toInt());
     }
     void exec(const QString& statement) { tab->ADOConnection1->exec(statement); }
-    // Every row of a query, its columns as text (a real as the file's engine
-    // writes it, "2.0") joined by columns, NULL written as null, the rows
-    // joined by rows: what "SELECT group_concat(a || '|' || IFNULL(b,
-    // 'NULL'))" says on the file, on either engine.
+    // Every row of a query, its columns joined (support/JoinedRows.h).
     QString joined(const QString& query, const QList<db::Value>& params = {}, const QString& columns = QStringLiteral("|"),
                    const QString& rows = QStringLiteral(","), const QString& null = QStringLiteral("NULL"))
     {
-        db::Statement st = tab->ADOConnection1->prepare(query, false);
-        for (int i = 0; i < params.size(); ++i)
-            st.bind(i + 1, params[i]);
-        QStringList all;
-        while (st.step()) {
-            QStringList values;
-            for (int c = 0; c < st.columnCount(); ++c)
-                values << (st.isNull(c) ? null : st.textAt(c));
-            all << values.join(columns);
-        }
-        return all.join(rows);
+        return joinedRows(connection(), query, params, columns, rows, null);
     }
     // Every row of a table, columns joined by '|', in key order.
     QStringList dump(const QString& table)
