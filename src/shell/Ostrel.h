@@ -9,6 +9,7 @@
 // Starts the program: the application, the data module, the main window.
 // Options: "--init-database" only creates a new database and ends;
 // "--demo [FOLDER]" creates a new one holding the demo shop and ends;
+// "--copy-to-server" copies the file into the server's empty database;
 // "--print-quote N --pdf FILE" (and the other printouts) writes a printout
 // to a PDF file and ends, with no window and no display needed. An unknown
 // option is refused with the usage text and exit code 2.
@@ -29,6 +30,11 @@ int initDatabase(db::DatabaseSettings& settings, QTextStream& out);
 // Creates a new database of the settings holding the demo shop, refusing
 // an existing file. Writes its outcome to out or err; the exit code.
 int createDemo(db::DatabaseSettings& settings, const demo::DemoSize& size, QTextStream& out, QTextStream& err);
+
+// Copies the settings' file into the empty database of the settings'
+// server and checks the copy (ServerCopy), the file left as it was. Writes
+// its progress and outcome to out; returns the process's exit code.
+int copyToServer(const db::DatabaseSettings& settings, QTextStream& out);
 
 // At start with no database file, asks whether to create one and does.
 // Returns whether a database file is there afterwards (always true with a
