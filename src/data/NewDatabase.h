@@ -4,6 +4,7 @@
 
 namespace db {
 class Connection;
+struct ServerSettings;
 }
 
 namespace data {
@@ -13,7 +14,14 @@ namespace data {
 // db::DatabaseError.
 void createDatabase(const QString& path, const QString& password);
 
-// Gives an open file of this program the tables added since it was made
+// Gives an empty database on a server the shop's tables and starting rows
+// (schema::serverCreateStatements(), schema::startingRowStatements()), in
+// one transaction. A database that already holds tables is refused with
+// nothing written; throws db::DatabaseError.
+void initServerDatabase(const db::ServerSettings& server);
+
+// Gives an open database of this program (a file, or on a server) the
+// tables added since it was made
 // (schema::addedTables()), empty, in one transaction; a file that has them
 // all is not written. Throws db::DatabaseError.
 void addMissingTables(db::Connection& connection);
