@@ -70,6 +70,10 @@ void CalcEdit::setMoney(db::Money value)
 
 void CalcEdit::setKind(Kind kind)
 {
+    // A data-aware box sets its field's kind before each value it reads:
+    // the same kind again shows nothing new.
+    if (kind_ == kind)
+        return;
     kind_ = kind;
     showValue();
 }
