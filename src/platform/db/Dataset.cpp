@@ -2,10 +2,12 @@
 
 #include "platform/db/Connection.h"
 #include "platform/db/DataSource.h"
+#include "platform/db/Errors.h"
 #include "platform/db/SqlText.h"
 #include "platform/db/TextCompare.h"
 
 #include <algorithm>
+#include <utility>
 
 // The cursor and the edit states of a dataset; what it reads (setup,
 // opening, rows read again, order) is in DatasetReading.cpp. Its
@@ -614,6 +616,40 @@ Value Dataset::sqlValue(const Field& field, const Value& value) const
     return value;
 }
 
+void Dataset::readValues(int row, QList<StatementBuilder::ReadValue>& columns, QList<Value>& values) const
+{
+    const Field* key = fields_.keyField();
+    for (const Field* f : fields_.list()) {
+        if (f->role() != FieldRole::Data || !f->isWritable() || f == key)
+            continue;
+        const Value& v = store_.get(row, f->index());
+        columns.append({f->baseColumn(), f->isText()});
+        values.append(f->kind() == FieldKind::DateTime && !v.isNull() ? Value(packed::toSqlText(v.toInt())) : v);
+    }
+}
+
+void Dataset::changedElsewhere(const Value& key)
+{
+    if (isEditing())
+        leaveEditing();
+    {
+        const bool held = std::exchange(undoHeld_, true);
+        struct Release
+        {
+            bool& flag;
+            bool held;
+            ~Release() { flag = held; }
+        } release{undoHeld_, held};
+        if (statements_.isTable())
+            refreshRow(key);
+        else
+            reopen();
+    }
+    settleCursor();
+    tell(All);
+    throw ChangedElsewhere();
+}
+
 void Dataset::insertRow()
 {
     QStringList columns;
@@ -670,11 +706,13 @@ void Dataset::updateRow()
         values.append(sqlValue(*f, v));
     }
     if (!columns.isEmpty()) {
-        values.append(store_.get(row, key.index()));
-        connection_->exec(StatementBuilder::update(fields_.updateTable(), columns, key.baseColumn()), values);
+        const Value keyValue = store_.get(row, key.index());
+        values.append(keyValue);
+        QList<StatementBuilder::ReadValue> checked;
+        readValues(row, checked, values);
+        connection_->exec(StatementBuilder::update(fields_.updateTable(), columns, key.baseColumn(), checked), values);
         if (connection_->changes() == 0)
-            raise(QStringLiteral("Row cannot be located for updating. Some values may have been changed since it was "
-                                 "last read."));
+            changedElsewhere(keyValue);
     }
     for (const auto& [column, value] : old) {
         store_.set(row, column, buffer_[size_t(column)]);
@@ -753,7 +791,13 @@ void Dataset::remove()
         beforeScroll(*this);
     const int row = order_[size_t(position_)];
     const Field& key = *fields_.keyField();
-    connection_->exec(StatementBuilder::remove(fields_.updateTable(), key.baseColumn()), {store_.get(row, key.index())});
+    const Value keyValue = store_.get(row, key.index());
+    QList<Value> values{keyValue};
+    QList<StatementBuilder::ReadValue> checked;
+    readValues(row, checked, values);
+    connection_->exec(StatementBuilder::remove(fields_.updateTable(), key.baseColumn(), checked), values);
+    if (connection_->changes() == 0)
+        changedElsewhere(keyValue);
     const int at = position_;
     indexRowRemoved(row);
     order_.erase(order_.begin() + at);
@@ -770,7 +814,7 @@ void Dataset::remove()
 
 void Dataset::recordUndo(std::function<void(Dataset&)> undo)
 {
-    if (!connection_ || !connection_->inTransaction())
+    if (!connection_ || !connection_->inTransaction() || undoHeld_)
         return;
     QPointer<Dataset> self(this);
     const quint64 opened = openCount_;

@@ -230,6 +230,13 @@ private:
     void insertRow();
     void updateRow();
     Value sqlValue(const Field& field, const Value& value) const;
+    // The columns of the update table this dataset holds, but the key, with
+    // the values of row as read: what a write checks is still stored.
+    void readValues(int row, QList<StatementBuilder::ReadValue>& columns, QList<Value>& values) const;
+    // A write that found the row changed elsewhere: the row is read again
+    // (a rollback of the action does not bring the stale copy back), the
+    // edit dropped, and the refusal thrown.
+    [[noreturn]] void changedElsewhere(const Value& key);
     bool rowPassesFilter(int row);
     // listedAt: where row is listed now, -1 when it is not.
     void placeInOrder(int row, int preferredPosition, int listedAt);
@@ -290,6 +297,7 @@ private:
     bool pendingNotify_ = false;
     quint64 generation_ = 1;
     quint64 openCount_ = 0;
+    bool undoHeld_ = false; // what changes now is not undone by a rollback
 };
 
 // Holds back what the datasets tell their controls while an action writes

@@ -10,9 +10,13 @@ namespace db {
 // indexes in another order.
 inline constexpr const char* TextCollation = "PTBR";
 
-// Registers the Portuguese order under TextCollation and LIKE with the
-// same case rule on a connection; returns the engine's code. Registering
-// writes nothing to the file.
+// Byte order, under the name PostgreSQL gives it, so that one SQL text
+// compares texts exactly on both engines ("= ? COLLATE \"C\"").
+inline constexpr const char* ExactCollation = "C";
+
+// Registers the Portuguese order under TextCollation, byte order under
+// ExactCollation and LIKE with the same case rule on a connection; returns
+// the engine's code. Registering writes nothing to the file.
 int registerTextFunctions(sqlite3* db);
 
 // Files made before the order had its own name declare their text columns
