@@ -217,7 +217,16 @@ void TFProdutos::cancel()
 
 void TFProdutos::save()
 {
-    QryEdita->post();
+    const db::Value editing = QryEdita->field(QStringLiteral("Reg")).value();
+    try {
+        QryEdita->post();
+    } catch (const db::ChangedElsewhere&) {
+        // The edit row shows the product as stored now; so do the list and
+        // the other screens.
+        QryProdutos->refreshRow(editing);
+        Tab->productsSaved({editing});
+        throw;
+    }
     // The list reads the saved product alone again, by its key, and takes it
     // to its place by name.
     const db::Value reg = QryEdita->field(QStringLiteral("Reg")).value();
