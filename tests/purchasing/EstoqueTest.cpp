@@ -79,6 +79,28 @@ TEST_F(Estoque, ASaveSetsTheStockValueAndTheLowStockFlag)
     EXPECT_EQ(product(2, u"VrMinimo,QtdEstoqMin"_s), u"27500|0.0"_s);
 }
 
+// A count sets the stock, whatever it was: but not over a sale made on
+// another terminal after the list was read. The save is refused with the
+// message, the stored stock stays and the screen shows it, and the count
+// typed again saves.
+TEST_F(Estoque, ACountOverStockMovedElsewhereIsRefusedAndReadAgain)
+{
+    pick(u"Porca 3/8"_s);
+    typeOver(screen->DBCalcQtdEstoque, u"12"_s);
+    Tab->ADOConnection1->exec(u"UPDATE Produtos SET QtdEstoque = QtdEstoque - 1 WHERE Reg = 2"_s);
+    click(screen, "ButSalvar");
+    EXPECT_EQ(messages.texts(), (QStringList{u"O registro foi alterado em outro terminal; ele será lido novamente"_s}));
+    EXPECT_EQ(product(2, u"QtdEstoque"_s), u"3"_s); // a single number reads as an integer
+    EXPECT_EQ(screen->QryProdutos->state(), db::DatasetState::Browse);
+    EXPECT_EQ(screen->DBCalcQtdEstoque->text(), u"3,00"_s);
+
+    messages.clear();
+    typeOver(screen->DBCalcQtdEstoque, u"12"_s);
+    click(screen, "ButSalvar");
+    EXPECT_TRUE(messages.shown().isEmpty()) << messages.texts().join(u'|').toStdString();
+    EXPECT_EQ(product(2, u"QtdEstoque,VrTotal"_s), u"12.0|600000"_s);
+}
+
 TEST_F(Estoque, ADuplicateCodeIsRefusedWithTheOtherProductsName)
 {
     pick(u"Porca 3/8"_s);

@@ -1228,4 +1228,29 @@ TEST_F(DatasetChangedElsewhere, AQueryWritingItsTableIsRefusedAndReopened)
     EXPECT_EQ(q.field(u"Qtd"_s).asInteger(), 2);
 }
 
+// The numbers handed out (orders, purchases, cash entries) are the table's
+// own keys, taken by the engine when the row is written: two copies of the
+// table read at the same time (two terminals) get distinct numbers, each
+// the next one, and a number of a deleted last row is not given again.
+TEST_F(DatasetChangedElsewhere, NewRowsTakeTheirNumbersFromTheTableNotFromTheRowsRead)
+{
+    names(u"Conta1"_s, {u"A"_s, u"B"_s});
+    auto one = table(u"Conta1"_s);
+    auto other = table(u"Conta1"_s);
+    QList<qint64> numbers;
+    for (Dataset* d : {one.get(), other.get(), one.get()}) {
+        d->append();
+        d->field(u"Nome"_s).setText(u"Novo"_s);
+        d->post();
+        numbers << d->field(u"Cod"_s).asInteger();
+    }
+    EXPECT_EQ(numbers, (QList<qint64>{3, 4, 5}));
+    one->remove();
+    other->append();
+    other->field(u"Nome"_s).setText(u"Outro"_s);
+    other->post();
+    EXPECT_EQ(other->field(u"Cod"_s).asInteger(), 6);
+    EXPECT_EQ(sqlText(u"SELECT group_concat(Cod) FROM Conta1"_s), u"1,2,3,4,6"_s);
+}
+
 } // namespace
