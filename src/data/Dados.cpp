@@ -171,7 +171,19 @@ void TTab::connectDatabase()
 {
     ADOConnection1->close();
     try {
-        ADOConnection1->open(settings_.databasePath(), settings_.password, data::schema::isShopDatabase);
+        if (settings_.server.isSet()) {
+            ADOConnection1->openServer(settings_.server);
+            if (!data::schema::isShopDatabase(*ADOConnection1)) {
+                ADOConnection1->close();
+                throw db::DatabaseError(db::DatabaseError::Kind::NotThisProgram,
+                                        QStringLiteral("O banco de dados \"%1\" do servidor %2 não tem as tabelas deste "
+                                                       "programa; para começar num banco de dados vazio, use \"ostrel "
+                                                       "--init-database\".")
+                                            .arg(settings_.server.name, settings_.server.host));
+            }
+        } else {
+            ADOConnection1->open(settings_.databasePath(), settings_.password, data::schema::isShopDatabase);
+        }
         TbOstrel->open();
         // Known now to be this program's file (it has the company table):
         // tables added since the file was made are created.

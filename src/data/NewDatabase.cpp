@@ -2,6 +2,7 @@
 
 #include "data/Schema.h"
 #include "platform/db/Connection.h"
+#include "platform/db/Settings.h"
 
 #include <QDate>
 
@@ -16,6 +17,28 @@ void createDatabase(const QString& path, const QString& password)
         for (const QString& sql : schema::startingRowStatements(QDate::currentDate()))
             connection.exec(sql);
     });
+}
+
+void initServerDatabase(const db::ServerSettings& server)
+{
+    db::Connection connection;
+    connection.openServer(server);
+    const qint64 tables = connection
+                              .scalar(QStringLiteral("SELECT count(*) FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
+                                                     "WHERE n.nspname = current_schema() AND c.relkind IN ('r', 'p', 'v', 'm', 'f')"))
+                              .toInt();
+    if (tables > 0)
+        throw db::DatabaseError(db::DatabaseError::Kind::AlreadyExists,
+                                QStringLiteral("O banco de dados \"%1\" do servidor %2 já contém tabelas e não será alterado; "
+                                               "o programa cria as suas tabelas somente num banco de dados vazio.")
+                                    .arg(server.name, server.host));
+    db::Transaction building(connection);
+    for (const QString& sql : schema::serverCreateStatements())
+        connection.exec(sql);
+    for (const QString& sql : schema::startingRowStatements(QDate::currentDate()))
+        connection.exec(sql);
+    building.commit();
+    connection.close();
 }
 
 void addMissingTables(db::Connection& connection)

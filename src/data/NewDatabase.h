@@ -4,6 +4,7 @@
 
 namespace db {
 class Connection;
+struct ServerSettings;
 }
 
 namespace data {
@@ -12,6 +13,12 @@ namespace data {
 // starts with. Refuses, changing nothing, when the file exists; throws
 // db::DatabaseError.
 void createDatabase(const QString& path, const QString& password);
+
+// Gives an empty database on a server the shop's tables and starting rows
+// (schema::serverCreateStatements(), schema::startingRowStatements()), in
+// one transaction. A database that already holds tables is refused with
+// nothing written; throws db::DatabaseError.
+void initServerDatabase(const db::ServerSettings& server);
 
 // Gives an open file of this program the tables added since it was made
 // (schema::addedTables()), empty, in one transaction; a file that has them

@@ -57,6 +57,18 @@ const QList<Table>& tables();
 // CREATE TABLE for every table, in the order of tables(), then CREATE INDEX.
 QStringList createStatements();
 
+// The same tables on a PostgreSQL server, with the same kinds: names in
+// lower case (the program's SQL names them without quotes, which the server
+// folds), the program's spelling and each column's declared type above kept
+// as comments, which the server engine reports them by; identity keys;
+// integers, words, smallints, money and booleans as bigint or integer
+// (booleans 0/1, NOT NULL DEFAULT 0); float as double precision; date-times
+// as the same text in the byte order (ucs_basic); texts and memos under PTBR, the
+// server's ICU collation of the Portuguese order (case ignored, accents
+// breaking ties), which the name indexes take too. The collation comes
+// first.
+QStringList serverCreateStatements();
+
 // Tables added since the first shops' files were made. A file of this
 // program that lacks one gets it, empty, when it is opened.
 const QStringList& addedTables();
@@ -69,8 +81,9 @@ QStringList createStatements(const QString& table);
 // and the customer.
 QStringList startingRowStatements(const QDate& today);
 
-// Whether an opened file is the shop's database: it carries the mark, or,
-// made before the mark, it has the shop's tables. Reads only.
+// Whether an opened database is the shop's: a file carries the mark, or,
+// made before the mark, it has the shop's tables, as a server database must
+// have them. Reads only.
 bool isShopDatabase(db::Connection& connection);
 
 }  // namespace data::schema

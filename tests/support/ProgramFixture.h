@@ -37,7 +37,8 @@
 class ProgramTest : public ShopTest
 {
 protected:
-    ProgramTest()
+    explicit ProgramTest(Place place = OnServerWhenConfigured)
+        : ShopTest(place)
     {
         ui::screens().reset();
         addProgramScreens();

@@ -6,27 +6,41 @@
 #include "platform/ui/Messages.h"
 #include "support/Printers.h"
 #include "support/TempDir.h"
+#include "support/TestServer.h"
 
 #include <QStringList>
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 
 // A new shop database with its data module (Tab), messages scripted: the
 // fixture of rules tested without screens, and the base of the program
 // fixture (support/ProgramFixture.h). Rows are written with exec() and
 // checked with sql() and dump().
+//
+// With a test server configured (support/TestServer.h) the database is a
+// new one on the server, unless the fixture is about the file itself
+// (ShopTest(OnFile)).
 class ShopTest : public ::testing::Test
 {
 protected:
-    ShopTest()
+    enum Place { OnServerWhenConfigured, OnFile };
+    explicit ShopTest(Place place = OnServerWhenConfigured)
     {
         settings.folder = dir.path();
         settings.password = QStringLiteral("senha da loja");
-        data::createDatabase(settings.databasePath(), settings.password);
+        if (place == OnServerWhenConfigured && testserver::enabled()) {
+            serverDatabase.emplace();
+            settings.server = serverDatabase->settings();
+            data::initServerDatabase(settings.server);
+        } else {
+            data::createDatabase(settings.databasePath(), settings.password);
+        }
         tab = std::make_unique<TTab>(settings);
     }
+    bool onServer() const { return settings.server.isSet(); }
     ~ShopTest() override { tab.reset(); }
 
     db::Connection& connection() { return *tab->ADOConnection1; }
@@ -60,6 +74,7 @@ protected:
     }
 
     TempDir dir;
+    std::optional<testserver::Database> serverDatabase;
     db::DatabaseSettings settings;
     ui::ScriptedMessages messages;
     ui::ScopedMessageService scopedMessages{messages};

@@ -1,7 +1,5 @@
 #include "platform/db/ColumnKind.h"
 
-#include <sqlite3.h>
-
 namespace db {
 
 ColumnKind kindFromDeclaredType(const QString& declared, bool primaryKey)
@@ -37,11 +35,11 @@ ColumnKind kindFromDeclaredType(const QString& declared, bool primaryKey)
     return {FieldKind::Unknown, 0};
 }
 
-FieldKind kindFromValueType(int type)
+FieldKind kindFromValueType(CellType type)
 {
     switch (type) {
-    case SQLITE_INTEGER: return FieldKind::LargeInt;
-    case SQLITE_TEXT: return FieldKind::Memo;
+    case CellType::Int: return FieldKind::LargeInt;
+    case CellType::Text: return FieldKind::Memo;
     default: return FieldKind::Float;
     }
 }

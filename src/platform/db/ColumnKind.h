@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/db/Engine.h"
 #include "platform/db/Field.h"
 #include "platform/db/RowStore.h"
 
@@ -19,8 +20,8 @@ struct ColumnKind
 // values tell.
 ColumnKind kindFromDeclaredType(const QString& declared, bool primaryKey);
 // The kind of an expression column from the engine's type of its first
-// value (SQLITE_INTEGER, SQLITE_TEXT, ...).
-FieldKind kindFromValueType(int type);
+// value.
+FieldKind kindFromValueType(CellType type);
 // How the rows of a field of this kind are kept.
 RowStore::Storage storageOf(FieldKind kind);
 

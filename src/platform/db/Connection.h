@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/db/Engine.h"
 #include "platform/db/EngineErrors.h"
 #include "platform/db/Errors.h"
 #include "platform/db/FileLock.h"
@@ -15,11 +16,14 @@
 #include <vector>
 
 struct sqlite3;
-struct sqlite3_stmt;
 
 namespace db {
 
 class Connection;
+class EngineStatement;
+class Engine;
+class SqliteEngine;
+struct ServerSettings;
 
 // A prepared statement. Statements taken from the connection's cache are
 // reset and kept for the next use when the handle goes away; while a handle
@@ -27,7 +31,7 @@ class Connection;
 class Statement
 {
 public:
-    Statement(Connection& connection, sqlite3_stmt* stmt, bool cached);
+    Statement(Connection& connection, EngineStatement* stmt, bool cached);
     Statement(Statement&& other) noexcept;
     Statement& operator=(Statement&&) = delete;
     ~Statement();
@@ -41,18 +45,27 @@ public:
     void run();  // steps to the end
     void reset();
 
+    // The columns: their names in the program's spelling; for a column of a
+    // table, the table, the column and its type as the schema declares it
+    // (empty for an expression).
     int columnCount() const;
-    bool isNull(int column) const;
-    qint64 intAt(int column) const;
-    double realAt(int column) const;
-    QString textAt(int column) const;
-    Value valueAt(int column) const; // as stored
+    QString columnName(int column) const;
+    QString originTable(int column) const;
+    QString originColumn(int column) const;
+    QString declaredType(int column) const;
 
-    sqlite3_stmt* handle() const { return stmt_; }
+    // The current row's cells.
+    CellType cellType(int column) const { return stmt_->cellType(column); }
+    bool isNull(int column) const { return cellType(column) == CellType::Null; }
+    qint64 intAt(int column) const { return stmt_->intAt(column); }
+    double realAt(int column) const { return stmt_->realAt(column); }
+    QByteArrayView utf8At(int column) const { return stmt_->utf8At(column); } // valid until the next step
+    QString textAt(int column) const { return stmt_->textAt(column); }
+    Value valueAt(int column) const; // as stored
 
 private:
     Connection* connection_;
-    sqlite3_stmt* stmt_;
+    EngineStatement* stmt_;
     bool cached_;
 };
 
@@ -65,7 +78,8 @@ struct ColumnInfo
     bool primaryKey = false;
 };
 
-// The one connection to the program's encrypted database file.
+// The one connection to the program's database: the encrypted file, or a
+// database on a server (openServer()), the same to everything above it.
 //
 // Opening checks, before anything can be written, that the file and its
 // folder can be read and written, that no other program has the file open
@@ -104,8 +118,14 @@ public:
     // under its name only when complete; an existing file is refused
     // untouched.
     static void create(const QString& path, const QString& password, const std::function<void(Connection&)>& build);
+    // Opens a database on a PostgreSQL server; throws DatabaseError with
+    // what went wrong (server unreachable, password refused, database
+    // missing, TLS refused). No file is locked or checked: the server keeps
+    // its own.
+    void openServer(const ServerSettings& server);
     void close();
-    bool isOpen() const { return db_ != nullptr; }
+    bool isOpen() const { return engine_ != nullptr; }
+    bool isServer() const { return isOpen() && !sqlite_; }
     QString path() const { return path_; }
 
     // Runs one or more statements without parameters.
@@ -125,14 +145,9 @@ public:
     bool inTransaction() const { return !savepoints_.empty(); }
     void recordUndo(std::function<void()> undo);
 
-    // Throws the operator's error for the engine's last failure (code is
-    // what the failing call returned).
-    [[noreturn]] void raise(int code, const QString& context = {});
-    [[noreturn]] void raise(const EngineFailure& failure, const QString& context = {});
-    // What the engine says about a failure that just happened, read before
-    // anything else runs on the connection.
-    EngineFailure failure(int code) const;
-    sqlite3* handle() const { return db_; }
+    // The file's engine handle, for raw work beside the connection (the
+    // benchmarks' raw side, the fault campaign); null on a server.
+    sqlite3* handle() const;
 
 signals:
     // Before the connection closes: every dataset on it closes itself.
@@ -150,17 +165,20 @@ private:
     void checkWhole(qint64 fileSize, bool logHadFrames);
     void detach();
     void clearCache();
-    void release(sqlite3_stmt* stmt); // a cached statement's holder lets go
+    void release(EngineStatement* stmt); // a cached statement's holder lets go
+    [[noreturn]] void failed(const DatabaseError& error); // after an engine's error: see Engine::afterError
+    Engine& engine();
 
-    sqlite3* db_ = nullptr;
+    std::unique_ptr<Engine> engine_;
+    SqliteEngine* sqlite_ = nullptr; // engine_, when it is the file's
     QString path_;
     FileLock lock_;
-    QHash<QString, sqlite3_stmt*> cache_;
-    QHash<sqlite3_stmt*, bool> held_; // cached statements now in use; false once dropped from the cache
+    QHash<QString, EngineStatement*> cache_;
+    QHash<EngineStatement*, bool> held_; // cached statements now in use; false once dropped from the cache
     QHash<QString, QList<ColumnInfo>> columns_;
     std::vector<size_t> savepoints_; // undo-journal size at each open level
     std::vector<std::function<void()>> undo_;
-    bool abandoned_ = false; // the engine rolled the open action back after an error
+    int abandonedFrom_ = -1; // the lowest level whose work the engine lost after an error
 };
 
 // One action that writes several rows happens whole or not at all: the

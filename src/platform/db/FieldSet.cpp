@@ -4,8 +4,6 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Dataset.h"
 
-#include <sqlite3.h>
-
 #include <algorithm>
 
 namespace db {
@@ -21,16 +19,14 @@ struct Origin
 
 std::vector<Origin> originsOf(Statement& stmt, Connection& connection)
 {
-    sqlite3_stmt* h = stmt.handle();
     std::vector<Origin> origins(size_t(stmt.columnCount()));
     for (int i = 0; i < stmt.columnCount(); ++i) {
-        const char* table = sqlite3_column_table_name(h, i);
-        const char* column = sqlite3_column_origin_name(h, i);
-        if (!table || !column)
+        const QString table = stmt.originTable(i);
+        const QString columnName = stmt.originColumn(i);
+        if (table.isEmpty() || columnName.isEmpty())
             continue;
         Origin& o = origins[size_t(i)];
-        o.table = QString::fromUtf8(table);
-        const QString columnName = QString::fromUtf8(column);
+        o.table = table;
         for (const ColumnInfo& info : connection.columns(o.table)) {
             if (info.name.compare(columnName, Qt::CaseInsensitive) == 0) {
                 o.info = info;
@@ -107,7 +103,6 @@ int FieldSet::calculatedCount() const
 
 void FieldSet::setUp(Statement& stmt, Connection& connection, const QString& table)
 {
-    sqlite3_stmt* h = stmt.handle();
     const std::vector<Origin> origins = originsOf(stmt, connection);
     keyField_ = nullptr;
     updateTable_ = table;
@@ -118,11 +113,9 @@ void FieldSet::setUp(Statement& stmt, Connection& connection, const QString& tab
 
     std::vector<Field*> dataFields;
     for (int i = 0; i < int(origins.size()); ++i) {
-        const QString name = QString::fromUtf8(sqlite3_column_name(h, i));
+        const QString name = stmt.columnName(i);
         const Origin& o = origins[size_t(i)];
-        const char* declared = sqlite3_column_decltype(h, i);
-        const ColumnKind k = kindFromDeclaredType(declared ? QString::fromUtf8(declared) : QString(),
-                                                  o.known && o.info.primaryKey);
+        const ColumnKind k = kindFromDeclaredType(stmt.declaredType(i), o.known && o.info.primaryKey);
         const bool required = o.known && o.info.notNull && !o.info.primaryKey && k.kind != FieldKind::Boolean;
         Field* f = find(name);
         if (f && f->role() != FieldRole::Data)

@@ -5,8 +5,6 @@
 #include "platform/db/Field.h"
 #include "platform/db/Value.h"
 
-#include <sqlite3.h>
-
 namespace db {
 namespace {
 
@@ -24,23 +22,22 @@ Load loadOf(FieldKind kind)
     return Load::Text;
 }
 
-QString textCell(sqlite3_stmt* h, int column)
+bool dateTimeCell(const Statement& stmt, int column, qint64& packedValue)
 {
-    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(h, column));
-    return QString::fromUtf8(text, sqlite3_column_bytes(h, column));
+    const QByteArrayView text = stmt.utf8At(column);
+    return packed::fromSqlText(text.data(), int(text.size()), packedValue);
 }
 
 } // namespace
 
 void readRows(Statement& stmt, const std::vector<Field*>& columns, RowStore& store)
 {
-    sqlite3_stmt* h = stmt.handle();
     const int count = int(columns.size());
     bool hasRow = stmt.step();
     // Expression columns take their kind from their first value.
     for (Field* f : columns) {
         if (f->kind() == FieldKind::Unknown)
-            f->setKind(hasRow ? kindFromValueType(sqlite3_column_type(h, f->index())) : FieldKind::Float);
+            f->setKind(hasRow ? kindFromValueType(stmt.cellType(f->index())) : FieldKind::Float);
     }
     std::vector<Load> loads(static_cast<size_t>(count));
     std::vector<RowStore::Storage> storages(static_cast<size_t>(count));
@@ -53,16 +50,15 @@ void readRows(Statement& stmt, const std::vector<Field*>& columns, RowStore& sto
     while (hasRow) {
         const int row = store.appendRow();
         for (int i = 0; i < count; ++i) {
-            if (sqlite3_column_type(h, i) == SQLITE_NULL)
+            if (stmt.isNull(i))
                 continue;
             switch (loads[size_t(i)]) {
-            case Load::Int: store.setInt(row, i, sqlite3_column_int64(h, i)); break;
-            case Load::Real: store.setReal(row, i, sqlite3_column_double(h, i)); break;
-            case Load::Text: store.setText(row, i, textCell(h, i)); break;
+            case Load::Int: store.setInt(row, i, stmt.intAt(i)); break;
+            case Load::Real: store.setReal(row, i, stmt.realAt(i)); break;
+            case Load::Text: store.setText(row, i, stmt.textAt(i)); break;
             case Load::DateTime: {
-                const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(h, i));
                 qint64 p;
-                if (packed::fromSqlText(text, sqlite3_column_bytes(h, i), p))
+                if (dateTimeCell(stmt, i, p))
                     store.setInt(row, i, p);
                 break;
             }
@@ -74,19 +70,17 @@ void readRows(Statement& stmt, const std::vector<Field*>& columns, RowStore& sto
 
 Value readCell(Statement& stmt, int column, RowStore::Storage storage, bool dateTime)
 {
-    sqlite3_stmt* h = stmt.handle();
-    if (sqlite3_column_type(h, column) == SQLITE_NULL)
+    if (stmt.isNull(column))
         return {};
     switch (storage) {
     case RowStore::Storage::Int:
         if (dateTime) {
-            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(h, column));
             qint64 p;
-            return packed::fromSqlText(text, sqlite3_column_bytes(h, column), p) ? Value(p) : Value();
+            return dateTimeCell(stmt, column, p) ? Value(p) : Value();
         }
-        return qint64(sqlite3_column_int64(h, column));
-    case RowStore::Storage::Real: return sqlite3_column_double(h, column);
-    case RowStore::Storage::Text: return textCell(h, column);
+        return stmt.intAt(column);
+    case RowStore::Storage::Real: return stmt.realAt(column);
+    case RowStore::Storage::Text: return stmt.textAt(column);
     }
     return {};
 }

@@ -143,10 +143,33 @@ DatabaseSettings DatabaseSettings::load(const QString& programFolder)
         s.password = ini.value(Section, u"Senha");
     }
     // An empty variable (exported but never given a value) overrides nothing.
-    if (const QString folder = qEnvironmentVariable("OSTREL_DATA_DIR"); !folder.isEmpty())
-        s.folder = folder;
-    if (const QString password = qEnvironmentVariable("OSTREL_DB_PASSWORD"); !password.isEmpty())
-        s.password = password;
+    auto fromEnvironment = [](const char* variable, QString& value) {
+        if (const QString set = qEnvironmentVariable(variable); !set.isEmpty())
+            value = set;
+    };
+    fromEnvironment("OSTREL_DATA_DIR", s.folder);
+    fromEnvironment("OSTREL_DB_PASSWORD", s.password);
+
+    // The server: the same password setting opens the file or logs in.
+    ServerSettings& server = s.server;
+    QString port;
+    server.host = ini.value(Section, u"Servidor");
+    port = ini.value(Section, u"Porta");
+    server.name = ini.value(Section, u"Nome");
+    server.user = ini.value(Section, u"Usuario");
+    server.sslMode = ini.value(Section, u"TLS");
+    fromEnvironment("OSTREL_DB_HOST", server.host);
+    fromEnvironment("OSTREL_DB_PORT", port);
+    fromEnvironment("OSTREL_DB_NAME", server.name);
+    fromEnvironment("OSTREL_DB_USER", server.user);
+    fromEnvironment("OSTREL_DB_SSLMODE", server.sslMode);
+    server.password = s.password;
+    bool isNumber = false;
+    const int portNumber = port.toInt(&isNumber);
+    if (isNumber && portNumber > 0 && portNumber < 65536)
+        server.port = portNumber;
+    if (server.name.isEmpty())
+        server.name = QStringLiteral("ostrel");
     return s;
 }
 

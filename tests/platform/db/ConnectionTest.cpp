@@ -380,10 +380,12 @@ TEST(ConnectionClose, LeavesEveryCommittedChangeInTheFileAlone)
 
 // -------------------------------------------------------------- statements
 
-bool isLive(Connection& c, sqlite3_stmt* stmt)
+// Whether a statement of that SQL is alive on the file and in the middle
+// of its rows.
+bool isRunning(Connection& c, const char* sql)
 {
     for (sqlite3_stmt* s = sqlite3_next_stmt(c.handle(), nullptr); s; s = sqlite3_next_stmt(c.handle(), s))
-        if (s == stmt)
+        if (qstrcmp(sqlite3_sql(s), sql) == 0 && sqlite3_stmt_busy(s))
             return true;
     return false;
 }
@@ -412,7 +414,7 @@ TEST(ConnectionStatement, EachLiveStatementKeepsItsOwnBindingsAndPlace)
         if (outer.size() == 1) {
             for (int i = 0; i < 500; ++i)
                 EXPECT_EQ(c.scalar(QStringLiteral("SELECT %1").arg(i)).toInt(), i);
-            ASSERT_TRUE(isLive(c, loop.handle())) << "finalized while in use";
+            ASSERT_TRUE(isRunning(c, "SELECT Cod FROM Item ORDER BY Cod")) << "finalized while in use";
             Statement finished = c.prepare(QStringLiteral("SELECT Cod FROM Item ORDER BY Cod"));
             finished.run();
         }
