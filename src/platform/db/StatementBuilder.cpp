@@ -115,8 +115,9 @@ QString StatementBuilder::remove(const QString& table, const QString& keyColumn,
 QString StatementBuilder::unchanged(const QList<ReadValue>& checked, int first)
 {
     // Null-safe equality written out, the same text on every engine (the
-    // file's engine is older than IS NOT DISTINCT FROM). "C" is byte order,
-    // PostgreSQL's own name for it, registered under that name on the file.
+    // file's engine is older than IS NOT DISTINCT FROM). ucs_basic is
+    // code-point order, exact equality, under PostgreSQL's name for it,
+    // registered under that name on the file.
     QString text;
     for (int i = 0; i < checked.size(); ++i) {
         const QString column = quoted(checked[i].column);
@@ -124,7 +125,7 @@ QString StatementBuilder::unchanged(const QList<ReadValue>& checked, int first)
         text += QStringLiteral(" AND (%1 = ?%2%3 OR (%1 IS NULL AND ?%2 IS NULL))")
                     .arg(column)
                     .arg(n)
-                    .arg(checked[i].text ? QStringLiteral(" COLLATE \"C\"") : QString());
+                    .arg(checked[i].text ? QStringLiteral(" COLLATE ucs_basic") : QString());
     }
     return text;
 }

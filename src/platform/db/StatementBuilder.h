@@ -51,7 +51,7 @@ public:
     // A column whose stored value an update or a delete checks against the
     // value the dataset read, so that a row another terminal changed since
     // is not overwritten (the write then changes no row). Texts compare
-    // exactly, byte for byte, not in the case-blind order of the columns.
+    // exactly, character for character, not in the case-blind order of the columns.
     struct ReadValue
     {
         QString column;

@@ -10,9 +10,10 @@ namespace db {
 // indexes in another order.
 inline constexpr const char* TextCollation = "PTBR";
 
-// Byte order, under the name PostgreSQL gives it, so that one SQL text
-// compares texts exactly on both engines ("= ? COLLATE \"C\"").
-inline constexpr const char* ExactCollation = "C";
+// Code-point order, under the name PostgreSQL gives it (in lower case, so
+// that the server reads it as written), so that one SQL text compares
+// texts exactly on both engines ("= ? COLLATE ucs_basic").
+inline constexpr const char* ExactCollation = "ucs_basic";
 
 // Registers the Portuguese order under TextCollation, byte order under
 // ExactCollation and LIKE with the same case rule on a connection; returns
