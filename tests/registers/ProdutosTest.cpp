@@ -275,7 +275,7 @@ TEST_F(Produtos, ASaveOfAProductChangedElsewhereIsRefusedAndReadAgain)
     Tab->ADOConnection1->exec(u"UPDATE Produtos SET QtdEstoque = QtdEstoque - 3, Unid = 'KG' WHERE Reg = 1"_s);
     click(p, "ButSalvar");
     EXPECT_EQ(messages.texts(), (QStringList{u"O registro foi alterado em outro terminal; ele será lido novamente"_s}));
-    EXPECT_EQ(sql(u"SELECT Nome || '|' || Unid || '|' || QtdEstoque FROM Produtos WHERE Reg = 1"_s), u"Melancia|KG|7.0"_s);
+    EXPECT_EQ(sql(u"SELECT Nome || '|' || Unid FROM Produtos WHERE Reg = 1 AND QtdEstoque = 7"_s), u"Melancia|KG"_s);
     EXPECT_EQ(p->QryEdita->state(), DatasetState::Browse);
     EXPECT_EQ(p->DbEditNome->text(), u"Melancia"_s);
     EXPECT_EQ(p->DbEditUnid->text(), u"KG"_s);
@@ -287,7 +287,7 @@ TEST_F(Produtos, ASaveOfAProductChangedElsewhereIsRefusedAndReadAgain)
     retype(p->DbEditNome, u"Melancia baby"_s);
     click(p, "ButSalvar");
     EXPECT_TRUE(messages.shown().isEmpty()) << messages.texts().join(u'|').toStdString();
-    EXPECT_EQ(sql(u"SELECT Nome || '|' || QtdEstoque FROM Produtos WHERE Reg = 1"_s), u"Melancia baby|7.0"_s);
+    EXPECT_EQ(sql(u"SELECT Nome FROM Produtos WHERE Reg = 1 AND QtdEstoque = 7"_s), u"Melancia baby"_s);
 }
 
 // A product saved here gets the low-stock flag of the shared products

@@ -48,6 +48,8 @@ TEST_F(CaixaRecebStock, TheStockWrittenByOthersSinceOpeningIsWrittenOff)
 // purchase's 100 are not lost.
 TEST_F(CaixaRecebStock, StockMovedElsewhereDuringTheReceiptIsNotWrittenOver)
 {
+    if (onServer())
+        GTEST_SKIP() << "the file's trigger stands in for the other terminal; on a server, TwoTerminals shows it";
     auto* r = openFromMenu<TFCaixaReceb>("mnCaixaRecebimentos");
     ASSERT_NE(r, nullptr);
     Tab->ADOConnection1->exec(u"CREATE TEMP TRIGGER outro_terminal AFTER UPDATE OF BaixaEstoque ON PedidoItens "
