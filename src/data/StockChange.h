@@ -3,6 +3,7 @@
 #include "platform/db/Value.h"
 
 #include <QList>
+#include <QSet>
 #include <QString>
 
 #include <utility>
@@ -19,10 +20,11 @@ namespace data {
 // whatever each one read before. A count of the stock, which sets it, is
 // a save of the product instead.
 //
-// With the stock, the product's stock value (sale price times stock) and
-// its low-stock flag are set from the row as stored after the move; the
-// update holds the row for the rest of the transaction, so nothing else
-// writes it in between.
+// Each move sets the product's low-stock flag with the stock in the same
+// statement; settle(), before the commit, sets the stock value (sale price
+// times stock, rounded as money is) of every product moved from the rows
+// as stored then. The moves hold the rows for the rest of the transaction,
+// so nothing else writes them in between.
 class StockChange
 {
 public:
@@ -36,8 +38,16 @@ public:
     // no product has that key.
     bool add(const db::Value& product, double quantity, const Columns& set = {});
 
+    // The stock values of the products moved.
+    void settle();
+
+    // The products moved, once each, in the order first moved.
+    const QList<db::Value>& products() const { return products_; }
+
 private:
     db::Connection& connection_;
+    QList<db::Value> products_;
+    QSet<qint64> moved_;
 };
 
 } // namespace data

@@ -261,7 +261,6 @@ void ComprasPurchase::postToStock()
     // Each line adds to the stock as stored now, another terminal's sales
     // of the same product included; its prices are the purchase's.
     data::StockChange stock(c);
-    QList<db::Value> products;
     for (lines.first(); !lines.eof(); lines.next()) {
         stock.add(item.value(), qtd.asFloat(),
                   {{u"VrVenda"_s, sale.asMoney().raw()},
@@ -270,8 +269,9 @@ void ComprasPurchase::postToStock()
                    {u"VrUltCp"_s, cost.asMoney().raw()},
                    {u"CdFornecedor"_s, supplier},
                    {u"DataUltCp"_s, date}});
-        products << item.value();
     }
+    stock.settle();
+    const QList<db::Value>& products = stock.products();
 
     {
         db::HeldControls held{TbCompras, TbComprasItens};

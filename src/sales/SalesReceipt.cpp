@@ -60,7 +60,6 @@ void SalesReceipt::receive(const QDate& date)
 
         // Each line written off the stock as stored now (another terminal
         // may have moved it since anything here read it), and stamped.
-        const QList<db::Value> items = lines.valuesOf(u"CdItem"_s);
         data::StockChange stock(*tab_.ADOConnection1);
         db::HeldControls held{&lines};
         for (lines.first(); !lines.eof(); lines.next()) {
@@ -78,9 +77,10 @@ void SalesReceipt::receive(const QDate& date)
         order.field(u"Ativo"_s).setBoolean(false);
         order.field(u"BaixaEstoque"_s).setBoolean(true);
         order.post();
+        stock.settle();
         receipt.commit();
         // The copies other screens read the products from.
-        tab_.productsSaved(items);
+        tab_.productsSaved(stock.products());
     } catch (...) {
         // The rows are back as they were; the order received stays current.
         if (order.isActive() && !order.isEmpty() && order.field(u"Cod"_s).value() != orderKey)

@@ -616,16 +616,44 @@ Value Dataset::sqlValue(const Field& field, const Value& value) const
     return value;
 }
 
-void Dataset::readValues(int row, QList<StatementBuilder::ReadValue>& columns, QList<Value>& values) const
+const QList<StatementBuilder::ReadValue>& Dataset::checkedColumns() const
 {
-    const Field* key = fields_.keyField();
-    for (const Field* f : fields_.list()) {
-        if (f->role() != FieldRole::Data || !f->isWritable() || f == key)
-            continue;
+    if (checkedFor_ != openCount_) {
+        checked_.clear();
+        checkedFields_.clear();
+        const Field* key = fields_.keyField();
+        for (const Field* f : fields_.list()) {
+            if (f->role() != FieldRole::Data || !f->isWritable() || f == key)
+                continue;
+            checked_.append({f->baseColumn(), f->isText()});
+            checkedFields_.push_back(f);
+        }
+        checkedFor_ = openCount_;
+    }
+    return checked_;
+}
+
+void Dataset::readValues(int row, QList<Value>& values) const
+{
+    checkedColumns();
+    for (const Field* f : checkedFields_) {
         const Value& v = store_.get(row, f->index());
-        columns.append({f->baseColumn(), f->isText()});
         values.append(f->kind() == FieldKind::DateTime && !v.isNull() ? Value(packed::toSqlText(v.toInt())) : v);
     }
+}
+
+const QString& Dataset::updateSql(const QStringList& columns)
+{
+    if (updateSqlFor_ != openCount_) {
+        updateSql_.clear();
+        updateSqlFor_ = openCount_;
+    }
+    const QString key = columns.join(QLatin1Char(','));
+    auto it = updateSql_.find(key);
+    if (it == updateSql_.end())
+        it = updateSql_.insert(key, StatementBuilder::update(fields_.updateTable(), columns,
+                                                             fields_.keyField()->baseColumn(), checkedColumns()));
+    return *it;
 }
 
 void Dataset::changedElsewhere(const Value& key)
@@ -708,9 +736,8 @@ void Dataset::updateRow()
     if (!columns.isEmpty()) {
         const Value keyValue = store_.get(row, key.index());
         values.append(keyValue);
-        QList<StatementBuilder::ReadValue> checked;
-        readValues(row, checked, values);
-        connection_->exec(StatementBuilder::update(fields_.updateTable(), columns, key.baseColumn(), checked), values);
+        readValues(row, values);
+        connection_->exec(updateSql(columns), values);
         if (connection_->changes() == 0)
             changedElsewhere(keyValue);
     }
@@ -793,9 +820,8 @@ void Dataset::remove()
     const Field& key = *fields_.keyField();
     const Value keyValue = store_.get(row, key.index());
     QList<Value> values{keyValue};
-    QList<StatementBuilder::ReadValue> checked;
-    readValues(row, checked, values);
-    connection_->exec(StatementBuilder::remove(fields_.updateTable(), key.baseColumn(), checked), values);
+    readValues(row, values);
+    connection_->exec(StatementBuilder::remove(fields_.updateTable(), key.baseColumn(), checkedColumns()), values);
     if (connection_->changes() == 0)
         changedElsewhere(keyValue);
     const int at = position_;
