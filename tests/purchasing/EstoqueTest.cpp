@@ -101,6 +101,21 @@ TEST_F(Estoque, ACountOverStockMovedElsewhereIsRefusedAndReadAgain)
     EXPECT_EQ(product(2, u"QtdEstoque,VrTotal"_s), u"12.0|600000"_s);
 }
 
+// Stock moved by another screen of this terminal (a receipt, a purchase
+// posting) reaches the list at once: a price changed here afterwards saves
+// without a refusal and keeps the moved stock.
+TEST_F(Estoque, StockMovedOnThisTerminalIsShownAndSavesWithoutARefusal)
+{
+    pick(u"Porca 3/8"_s);
+    Tab->ADOConnection1->exec(u"UPDATE Produtos SET QtdEstoque = QtdEstoque - 1 WHERE Reg = 2"_s);
+    Tab->productsSaved({db::Value(2)});
+    EXPECT_EQ(screen->DBCalcQtdEstoque->text(), u"3,00"_s);
+    typeOver(screen->DBCalcVrVenda, u"6"_s);
+    click(screen, "ButSalvar");
+    EXPECT_TRUE(messages.shown().isEmpty()) << messages.texts().join(u'|').toStdString();
+    EXPECT_EQ(product(2, u"QtdEstoque,VrVenda,VrTotal"_s), u"3.0|60000|180000"_s);
+}
+
 TEST_F(Estoque, ADuplicateCodeIsRefusedWithTheOtherProductsName)
 {
     pick(u"Porca 3/8"_s);

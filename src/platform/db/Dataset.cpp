@@ -6,8 +6,9 @@
 #include "platform/db/SqlText.h"
 #include "platform/db/TextCompare.h"
 
+#include <QScopedValueRollback>
+
 #include <algorithm>
-#include <utility>
 
 // The cursor and the edit states of a dataset; what it reads (setup,
 // opening, rows read again, order) is in DatasetReading.cpp. Its
@@ -661,13 +662,7 @@ void Dataset::changedElsewhere(const Value& key)
     if (isEditing())
         leaveEditing();
     {
-        const bool held = std::exchange(undoHeld_, true);
-        struct Release
-        {
-            bool& flag;
-            bool held;
-            ~Release() { flag = held; }
-        } release{undoHeld_, held};
+        const QScopedValueRollback<bool> held(undoHeld_, true);
         if (statements_.isTable())
             refreshRow(key);
         else
