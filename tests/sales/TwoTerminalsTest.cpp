@@ -7,6 +7,7 @@
 #include "support/SeedRows.h"
 #include "support/ShopFixture.h"
 
+#include "cashbook/CaixaClosing.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/Errors.h"
 #include "sales/SalesReceipt.h"
@@ -171,6 +172,36 @@ TEST_F(TwoTerminals, OrdersStartedAtOnceGetNumbersOfTheirOwn)
     EXPECT_EQ(sql(u"SELECT count(DISTINCT Cod) FROM Pedido"_s), QString::number(2 * each));
     for (const qint64 cod : distinct)
         EXPECT_EQ(sql(u"SELECT count(*) FROM Pedido WHERE Cod = ?1"_s, {cod}), u"1"_s) << cod;
+}
+
+// A cash closing confirmed on both counters at the same moment: one closes
+// the period, the other confirms nothing and lists again; one period is
+// closed and one opened, and each entry has one running balance.
+TEST_F(TwoTerminals, ACashClosingConfirmedOnBothAtOnceClosesThePeriodOnce)
+{
+    exec(u"UPDATE CaixaFech SET DataInicial = '2026-12-01 00:00:00', SaldoInicial = 1000000 WHERE Ativo = 1"_s);
+    for (int cod = 1; cod <= 3; ++cod)
+        connection().exec(u"INSERT INTO Caixa (Cod, Data, Doc, Historico, Obs, Conta1, Conta2, CdFormaPagto, CdTipo, Credito, Ok) "
+                          "VALUES (?1, '2026-12-02 00:00:00', 'D', 'Venda', 'obs', 1, 10, 1, 2, 100000, 0)"_s,
+                          {qint64(cod)});
+    auto other = otherTerminal();
+    using cashbook::CaixaClosing;
+    CaixaClosing here(tab->ADOConnection1), there(other->ADOConnection1);
+    const QDate day(2026, 12, 5);
+    for (CaixaClosing* closing : {&here, &there}) {
+        closing->open();
+        ASSERT_EQ(closing->refresh(day), CaixaClosing::Outcome::Done);
+    }
+    CaixaClosing::Outcome outcomes[2];
+    const auto [first, second] = atOnce([&] { outcomes[0] = here.confirm(day); },
+                                        [&] { outcomes[1] = there.confirm(day); });
+    EXPECT_EQ(first, QString());
+    EXPECT_EQ(second, QString());
+    const std::multiset<CaixaClosing::Outcome> both{outcomes[0], outcomes[1]};
+    EXPECT_EQ(both, (std::multiset{CaixaClosing::Outcome::Done, CaixaClosing::Outcome::ListRefreshed}));
+    EXPECT_EQ(sql(u"SELECT count(*) FROM CaixaFech"_s), u"2"_s);
+    EXPECT_EQ(sql(u"SELECT count(*) FROM CaixaFech WHERE Ativo = 1 AND SaldoInicial = 1300000"_s), u"1"_s);
+    EXPECT_EQ(sql(u"SELECT count(*) FROM Caixa WHERE Ok = 1 AND Saldo = 1000000 + 100000 * Cod"_s), u"3"_s);
 }
 
 } // namespace
