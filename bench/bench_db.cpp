@@ -3,8 +3,13 @@
 //
 //   bench_db [products | --million] [cache KiB]     (default 100000 products,
 //   the connection's own cache)
+//
+// With OSTREL_DB_HOST (and the other OSTREL_DB_* variables) naming a server,
+// the list and the save run there as well, against libpq (BenchServer.h).
 
 #include "BenchData.h"
+#include "BenchServer.h"
+#include "BenchSupport.h"
 #include "data/NewDatabase.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Dataset.h"
@@ -22,18 +27,7 @@
 
 namespace {
 
-double medianMs(int runs, const std::function<void()>& work)
-{
-    std::vector<double> times;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer timer;
-        timer.start();
-        work();
-        times.push_back(double(timer.nsecsElapsed()) / 1e6);
-    }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
-}
+using bench::medianMs;
 
 // The raw side: step the same SELECT and take every value, as a program
 // using the C API directly would.
@@ -65,6 +59,8 @@ int main(int argc, char** argv)
     QTemporaryDir dir;
     const QString path = bench::productDatabase(dir.path(), products);
     const QString password = QStringLiteral("bench");
+    // With OSTREL_DB_HOST set, the same list and save on a server as well.
+    const std::unique_ptr<bench::ServerColumn> server = bench::serverColumn(path, password, products);
 
     db::Connection c;
     c.open(path, password);
@@ -111,9 +107,15 @@ int main(int argc, char** argv)
     });
     std::printf("single-row save (edit, post)    : %8.3f ms  (raw UPDATE %.3f ms)\n\n", save, rawSave);
 
+    const bench::ListRatios onServer = server ? bench::serverListAndSave(*server) : bench::ListRatios();
+
     std::printf("list open: %.2f x raw\n", opened / raw);
     std::printf("list open time: %.0f ms\n", opened);
     std::printf("name positioning: %.4f ms\n", at);
     std::printf("single-row save: %.2f x raw\n", save / rawSave);
+    if (server) {
+        std::printf("list open (servidor): %.2f x raw\n", onServer.open);
+        std::printf("single-row save (servidor): %.2f x raw\n", onServer.save);
+    }
     return 0;
 }

@@ -21,6 +21,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <vector>
 
 namespace {
@@ -28,17 +29,10 @@ namespace {
 constexpr int Runs = 9;
 const QString Password = QStringLiteral("senha do teste");
 
-template <typename F>
-double timeMs(F&& work)
+// The median of Runs timings of work.
+double timeMs(const std::function<void()>& work)
 {
-    std::vector<double> times;
-    for (int r = 0; r < Runs; ++r) {
-        QElapsedTimer timer;
-        timer.start();
-        work();
-        times.push_back(double(timer.nsecsElapsed()) / 1e6);
-    }
-    return bench::medianMs(times);
+    return bench::medianMs(Runs, work);
 }
 
 } // namespace

@@ -6,7 +6,11 @@
 // keyed read.
 //
 //   bench_pedido [products | --million]     (default 100000)
+//
+// With OSTREL_DB_HOST (and the other OSTREL_DB_* variables) naming a server,
+// the line is added there as well, against libpq (BenchServerScreens.h).
 #include "BenchData.h"
+#include "BenchServerScreens.h"
 #include "BenchSupport.h"
 #include "data/Dados.h"
 #include "data/NewDatabase.h"
@@ -95,7 +99,9 @@ int main(int argc, char** argv)
     db::DatabaseSettings settings;
     settings.folder = dir.path();
     settings.password = QStringLiteral("bench");
-    bench::productDatabase(dir.path(), products);
+    const QString file = bench::productDatabase(dir.path(), products);
+    // With OSTREL_DB_HOST set, a line added on a server as well.
+    const std::unique_ptr<bench::ServerColumn> server = bench::serverColumn(file, settings.password, products);
     ui::ScriptedMessages messages;
     ui::ScopedMessageService scoped(messages);
     TTab tab(settings);
@@ -182,6 +188,7 @@ int main(int argc, char** argv)
     std::printf("product register opened, peak memory %.1f MiB\n\n", registerMemory / bench::MiB);
     delete products_;
     delete screen;
+    const double serverLineRatio = server ? bench::serverLineAdded(*server, settings, products) : 0;
 
     std::printf("order screen open: %.0f ms\n", openMs);
     std::printf("order screen memory: %.2f x product columns (%.0f MiB)\n", orderMemory / columnBytes, orderMemory / bench::MiB);
@@ -189,5 +196,7 @@ int main(int argc, char** argv)
                 registerMemory / bench::MiB);
     std::printf("line added: %.2f x raw\n", lineRatio);
     std::printf("product saved with the order screen open: %.2f x raw\n", saveMs / rawSaveMs);
+    if (server)
+        std::printf("line added (servidor): %.2f x raw\n", serverLineRatio);
     return 0;
 }

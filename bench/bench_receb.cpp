@@ -8,8 +8,13 @@
 // the lines' lookups read) is timed too, on both screens.
 //
 //   bench_receb [products | --million]     (default 100000)
+//
+// With OSTREL_DB_HOST (and the other OSTREL_DB_* variables) naming a server,
+// the receipt runs there as well, against libpq (BenchServerScreens.h).
 
 #include "BenchData.h"
+#include "BenchServerScreens.h"
+#include "BenchOrders.h"
 #include "BenchSupport.h"
 #include "data/Dados.h"
 #include "data/NewDatabase.h"
@@ -37,22 +42,6 @@ namespace {
 
 constexpr int Lines = 50;
 constexpr int Runs = 15;
-
-// A concluded, unpaid order of Lines lines; returns its number.
-qint64 addOrder(db::Connection& c, int products, int seed)
-{
-    db::Transaction t(c);
-    c.exec(QStringLiteral("INSERT INTO Pedido (CdCliente, CdVendedor, Data, VrProdutos, VrDesconto, VrFrete, VrToral, BaixaEstoque, "
-                          "CdSituacao, CdFormaPagto, DataVecto, Pago, Concluido, Ativo, CdTipo) "
-                          "VALUES (5, 3, '2026-12-01 10:00:00', 1234500, 0, 0, 1234500, 0, 1, 1, '2026-12-10 00:00:00', 0, 1, 1, 1)"));
-    const qint64 order = c.lastInsertId();
-    for (int i = 0; i < Lines; ++i)
-        c.exec(QStringLiteral("INSERT INTO PedidoItens (CdPedido, CdVendedor, CdItem, Qtd, VrUnitario, VrTotal, VrTotalMin, BaixaEstoque) "
-                              "VALUES (?1, 3, ?2, 2, 12345, 24690, 24690, 0)"),
-               {order, qint64(1 + (seed * 7 + i * 13) % products)});
-    t.commit();
-    return order;
-}
 
 // The same rows written with the C API: the credit, each product's stock,
 // each line's stamps and the order's flags.
@@ -110,7 +99,9 @@ int main(int argc, char** argv)
     db::DatabaseSettings settings;
     settings.folder = dir.path();
     settings.password = QStringLiteral("bench");
-    bench::productDatabase(dir.path(), products);
+    const QString file = bench::productDatabase(dir.path(), products);
+    // With OSTREL_DB_HOST set, the receipt on a server as well.
+    const std::unique_ptr<bench::ServerColumn> server = bench::serverColumn(file, settings.password, products);
     bench::AnswerYes yes;
     ui::ScopedMessageService scoped(yes);
     TTab tab(settings);
@@ -144,7 +135,7 @@ int main(int argc, char** argv)
 
     std::vector<double> screenTimes, rawTimes, orderRepaints, receiptRepaints;
     for (int run = 0; run < Runs; ++run) {
-        addOrder(c, products, run);
+        bench::addConcludedOrder(c, products, run, Lines);
         screen->refresh();
         QApplication::processEvents();
         QElapsedTimer timer;
@@ -154,7 +145,7 @@ int main(int argc, char** argv)
         orderRepaints.push_back(repaint(order->DBGridItens));
         receiptRepaints.push_back(repaint(screen->DbGridItens));
 
-        const qint64 raw = addOrder(c, products, run + 1000);
+        const qint64 raw = bench::addConcludedOrder(c, products, run + 1000, Lines);
         timer.restart();
         rawReceipt(c.handle(), raw);
         rawTimes.push_back(double(timer.nsecsElapsed()) / 1e6);
@@ -174,9 +165,12 @@ int main(int argc, char** argv)
     std::printf("  receipt screen:  %8.3f ms\n\n", receiptRepaint);
     delete order;
     ui::screens().reset();
+    const double serverRatio = server ? bench::serverReceipt(*server, settings, products) : 0;
 
     std::printf("receipt: %.2f x raw\n", s / r);
     std::printf("first repaint after a receipt, order screen: %.2f ms\n", orderRepaint);
     std::printf("first repaint after a receipt, receipt screen: %.2f ms\n", receiptRepaint);
+    if (server)
+        std::printf("receipt (servidor): %.2f x raw\n", serverRatio);
     return 0;
 }

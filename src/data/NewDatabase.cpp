@@ -51,7 +51,7 @@ void addMissingTables(db::Connection& connection)
         return;
     db::Transaction adding(connection);
     for (const QString& table : missing)
-        for (const QString& sql : schema::createStatements(table))
+        for (const QString& sql : connection.isServer() ? schema::serverCreateStatements(table) : schema::createStatements(table))
             connection.exec(sql);
     adding.commit();
 }

@@ -20,7 +20,8 @@ void createDatabase(const QString& path, const QString& password);
 // nothing written; throws db::DatabaseError.
 void initServerDatabase(const db::ServerSettings& server);
 
-// Gives an open file of this program the tables added since it was made
+// Gives an open database of this program (a file, or on a server) the
+// tables added since it was made
 // (schema::addedTables()), empty, in one transaction; a file that has them
 // all is not written. Throws db::DatabaseError.
 void addMissingTables(db::Connection& connection);

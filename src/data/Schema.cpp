@@ -530,27 +530,50 @@ QString serverDeclaration(const Column& column)
 
 }  // namespace
 
+namespace {
+
+QStringList serverTableStatements(const Table& table)
+{
+    QStringList columns;
+    for (const Column& column : table.columns)
+        columns << serverName(column.name) + u' ' + serverDeclaration(column);
+    QStringList statements{u"CREATE TABLE %1 (%2)"_s.arg(serverName(table.name), columns.join(u", "_s)),
+                           u"COMMENT ON TABLE %1 IS %2"_s.arg(serverName(table.name), literal(table.name))};
+    for (const Column& column : table.columns)
+        statements << u"COMMENT ON COLUMN %1.%2 IS %3"_s.arg(serverName(table.name), serverName(column.name),
+                                                             literal(column.name + u' ' + fileType(column)));
+    return statements;
+}
+
+QString serverIndex(const Index& index)
+{
+    QStringList columns;
+    // NULL first, as the file sorts it (and as the server engine asks).
+    for (const QString& column : index.columns)
+        columns << serverName(column) + u" NULLS FIRST"_s;
+    const QString name = u"ix_"_s + index.table + u'_' + index.columns.join(u'_');
+    return u"CREATE INDEX %1 ON %2 (%3)"_s.arg(serverName(name), serverName(index.table), columns.join(u", "_s));
+}
+
+}  // namespace
+
 QStringList serverCreateStatements()
 {
     QStringList statements{u"CREATE COLLATION %1 (provider = icu, locale = 'pt-BR-u-ks-level2', deterministic = false)"_s
                                .arg(textCollation().toLower())};
-    for (const Table& table : tables()) {
-        QStringList columns;
-        for (const Column& column : table.columns)
-            columns << serverName(column.name) + u' ' + serverDeclaration(column);
-        statements << u"CREATE TABLE %1 (%2)"_s.arg(serverName(table.name), columns.join(u", "_s));
-        statements << u"COMMENT ON TABLE %1 IS %2"_s.arg(serverName(table.name), literal(table.name));
-        for (const Column& column : table.columns)
-            statements << u"COMMENT ON COLUMN %1.%2 IS %3"_s.arg(serverName(table.name), serverName(column.name),
-                                                                 literal(column.name + u' ' + fileType(column)));
-    }
-    for (const Index& index : indexes()) {
-        QStringList columns;
-        for (const QString& column : index.columns)
-            columns << serverName(column);
-        const QString name = u"ix_"_s + index.table + u'_' + index.columns.join(u'_');
-        statements << u"CREATE INDEX %1 ON %2 (%3)"_s.arg(serverName(name), serverName(index.table), columns.join(u", "_s));
-    }
+    for (const Table& table : tables())
+        statements << serverTableStatements(table);
+    for (const Index& index : indexes())
+        statements << serverIndex(index);
+    return statements;
+}
+
+QStringList serverCreateStatements(const QString& table)
+{
+    QStringList statements = serverTableStatements(tableNamed(table));
+    for (const Index& index : indexes())
+        if (index.table == table)
+            statements << serverIndex(index);
     return statements;
 }
 

@@ -68,6 +68,8 @@ QStringList createStatements();
 // breaking ties), which the name indexes take too. The collation comes
 // first.
 QStringList serverCreateStatements();
+// The same for one table of tables(), on a server whose collation exists.
+QStringList serverCreateStatements(const QString& table);
 
 // Tables added since the first shops' files were made. A file of this
 // program that lacks one gets it, empty, when it is opened.

@@ -7,6 +7,7 @@
 #include "cashbook/CashbookScreens.h"
 #include "data/Dados.h"
 #include "data/NewDatabase.h"
+#include "data/ServerCopy.h"
 #include "demo/DemoShop.h"
 #include "payables/PagtoPeriod.h"
 #include "payables/PayablesScreens.h"
@@ -133,15 +134,21 @@ const QList<Printout>& printouts()
 const QString Help = QStringLiteral("--help");
 const QString InitDatabase = QStringLiteral("--init-database");
 const QString Demo = QStringLiteral("--demo");
+const QString CopyToServer = QStringLiteral("--copy-to-server");
 const QString Pdf = QStringLiteral("--pdf");
 
 QList<CommandOption> commandOptions()
 {
     QList<CommandOption> options{
-        {InitDatabase, {}, QString::fromUtf8("cria o banco de dados da configuração e termina")},
+        {InitDatabase, {},
+         QString::fromUtf8("cria o banco de dados da configuração (o arquivo, ou as tabelas num banco vazio do servidor) e "
+                           "termina")},
         {Demo, QStringLiteral("PASTA"),
          QString::fromUtf8("cria um banco de dados novo com uma loja de demonstração (na PASTA, ou na da configuração) e termina"),
-         true}};
+         true},
+        {CopyToServer, {},
+         QString::fromUtf8("copia o arquivo do banco de dados para o banco vazio do servidor da configuração, confere a "
+                           "cópia e termina")}};
     for (const Printout& p : printouts())
         options << p.option << p.arguments;
     options << CommandOption{Pdf, QStringLiteral("ARQUIVO"), QString::fromUtf8("o arquivo PDF que uma opção --print-… grava")}
@@ -195,7 +202,7 @@ int writePrintout(int argc, char** argv, const Printout& printout, const ParsedC
     ConsoleMessages console(err);
     ui::ScopedMessageService messages(console);
     db::DatabaseSettings settings = db::DatabaseSettings::load(QCoreApplication::applicationDirPath());
-    if (!QFileInfo::exists(settings.databasePath())) {
+    if (!settings.server.isSet() && !QFileInfo::exists(settings.databasePath())) {
         err << QString::fromUtf8("O banco de dados não foi encontrado em: %1")
                    .arg(QDir::toNativeSeparators(settings.databasePath()))
             << Qt::endl;
@@ -235,6 +242,18 @@ void loadTranslations(QApplication& app)
 
 int initDatabase(db::DatabaseSettings& settings, QTextStream& out)
 {
+    if (settings.server.isSet()) {
+        // The server's database: the administrator makes it (empty); the
+        // program gives it its tables and starting rows.
+        try {
+            data::initServerDatabase(settings.server);
+        } catch (const db::Error& e) {
+            out << e.message() << '\n';
+            return 1;
+        }
+        out << QStringLiteral("Banco de dados criado no servidor %1: %2\n").arg(settings.server.host, settings.server.name);
+        return 0;
+    }
     if (QFileInfo::exists(settings.databasePath())) {
         out << QStringLiteral("O arquivo do banco de dados já existe e não foi alterado: %1\n")
                    .arg(QDir::toNativeSeparators(settings.databasePath()));
@@ -265,9 +284,27 @@ int createDemo(db::DatabaseSettings& settings, const demo::DemoSize& size, QText
     return 0;
 }
 
+int copyToServer(const db::DatabaseSettings& settings, QTextStream& out)
+{
+    const auto progress = [&out](const QString& line) { out << line << Qt::endl; };
+    try {
+        const data::CopyCount copied = data::copyFileToServer(settings, progress);
+        out << QString::fromUtf8("Cópia concluída: %1 tabelas, %2 linhas. O arquivo não foi alterado.")
+                   .arg(copied.tables)
+                   .arg(copied.rows)
+            << Qt::endl;
+    } catch (const db::Error& e) {
+        out << e.message() << Qt::endl;
+        return 1;
+    }
+    return 0;
+}
+
 bool offerNewDatabase(db::DatabaseSettings& settings)
 {
-    if (QFileInfo::exists(settings.databasePath()))
+    // A server's database is made with --init-database; the data module
+    // says what is wrong when it does not open.
+    if (settings.server.isSet() || QFileInfo::exists(settings.databasePath()))
         return true;
     if (!ui::messages().question(QStringLiteral("O banco de dados não foi encontrado em:\n%1\n\nDeseja criar um novo banco de dados?")
                                      .arg(QDir::toNativeSeparators(settings.databasePath()))))
@@ -322,7 +359,7 @@ int runOstrel(int argc, char** argv, QTextStream& out, QTextStream& err)
     const Printout* printout = nullptr;
     for (const Printout& p : printouts())
         if (parsed.has(p.option.name)) {
-            if (printout || parsed.has(InitDatabase) || parsed.has(Demo))
+            if (printout || parsed.has(InitDatabase) || parsed.has(Demo) || parsed.has(CopyToServer))
                 return refuse(QString::fromUtf8("Uma opção de cada vez."));
             printout = &p;
         }
@@ -335,8 +372,14 @@ int runOstrel(int argc, char** argv, QTextStream& out, QTextStream& err)
     if (parsed.has(Pdf))
         return refuse(QString::fromUtf8("--pdf acompanha uma opção --print-…."));
 
-    if (parsed.has(InitDatabase) && parsed.has(Demo))
+    if (int(parsed.has(InitDatabase)) + int(parsed.has(Demo)) + int(parsed.has(CopyToServer)) > 1)
         return refuse(QString::fromUtf8("Uma opção de cada vez."));
+    if (parsed.has(CopyToServer)) {
+        std::optional<QCoreApplication> app;
+        if (!QCoreApplication::instance())
+            app.emplace(argc, argv);
+        return copyToServer(db::DatabaseSettings::load(QCoreApplication::applicationDirPath()), out);
+    }
     if (parsed.has(Demo)) {
         std::optional<QApplication> app;
         if (!QCoreApplication::instance()) {

@@ -9,6 +9,7 @@
 // Starts the program: the application, the data module, the main window.
 // Options: "--init-database" only creates a new database and ends;
 // "--demo [FOLDER]" creates a new one holding the demo shop and ends;
+// "--copy-to-server" copies the file into the server's empty database;
 // "--print-quote N --pdf FILE" (and the other printouts) writes a printout
 // to a PDF file and ends, with no window and no display needed. An unknown
 // option is refused with the usage text and exit code 2.
@@ -20,7 +21,9 @@ int runOstrel(int argc, char** argv, QTextStream& out, QTextStream& err);
 // the main window builds its menus from them (tests register them so too).
 void addProgramScreens();
 
-// Creates the database of the settings, refusing an existing file.
+// Creates the database of the settings, refusing an existing file; with a
+// server in the settings, the shop's tables in its empty database
+// (data::initServerDatabase), refusing one that holds tables.
 // Writes one line of outcome to out; returns the process's exit code.
 int initDatabase(db::DatabaseSettings& settings, QTextStream& out);
 
@@ -28,6 +31,12 @@ int initDatabase(db::DatabaseSettings& settings, QTextStream& out);
 // an existing file. Writes its outcome to out or err; the exit code.
 int createDemo(db::DatabaseSettings& settings, const demo::DemoSize& size, QTextStream& out, QTextStream& err);
 
+// Copies the settings' file into the empty database of the settings'
+// server and checks the copy (ServerCopy), the file left as it was. Writes
+// its progress and outcome to out; returns the process's exit code.
+int copyToServer(const db::DatabaseSettings& settings, QTextStream& out);
+
 // At start with no database file, asks whether to create one and does.
-// Returns whether a database file is there afterwards.
+// Returns whether a database file is there afterwards (always true with a
+// server in the settings: its database is made with --init-database).
 bool offerNewDatabase(db::DatabaseSettings& settings);

@@ -113,7 +113,7 @@ TEST_F(Tarefas, ATaskSavedWithItsCompletionDateIsDone)
     EXPECT_EQ(Tab->TbTarefas->state(), db::DatasetState::Edit);
     EXPECT_FALSE(t->DbEditDataOk->text().trimmed().isEmpty());
     click(t, "ButCancelar");
-    EXPECT_EQ(sql(u"SELECT Realizado || ' ' || IFNULL(DataOk, '-') FROM Tarefas WHERE Cod = 1"_s), u"0 -"_s);
+    EXPECT_EQ(joined(u"SELECT Realizado, DataOk FROM Tarefas WHERE Cod = 1 ORDER BY Cod"_s, {}, u" "_s, u","_s, u"-"_s), u"0 -"_s);
     EXPECT_EQ(listed(t->DBGrid1, 1), (QStringList{u"Pagar aluguel"_s, u"Renovar alvará"_s}));
 
     const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
@@ -129,7 +129,7 @@ TEST_F(Tarefas, ATaskSavedWithItsCompletionDateIsDone)
     // A completion date typed by hand does the same.
     retype(t->DbEditDataOk, u"111220261715"_s);
     click(t, "ButSalvar");
-    EXPECT_EQ(sql(u"SELECT Realizado || ' ' || DataOk FROM Tarefas WHERE Cod = 2"_s), u"1 2026-12-11 17:15:00"_s);
+    EXPECT_EQ(joined(u"SELECT Realizado, DataOk FROM Tarefas WHERE Cod = 2 ORDER BY Cod"_s, {}, u" "_s), u"1 2026-12-11 17:15:00"_s);
     EXPECT_TRUE(listed(t->DBGrid1, 1).isEmpty());
     clickButton(t->ButConcluidos);
     EXPECT_EQ(listed(t->DBGrid1, 1), (QStringList{u"Pagar aluguel"_s, u"Renovar alvará"_s}));

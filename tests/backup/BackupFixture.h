@@ -13,9 +13,15 @@
 // "Backup" button; file dialogs are scripted. The company record names the
 // program's database as the backup's origin and a folder of the test as
 // its destination.
+// Backups copy the database file: always on the file.
 class BackupTest : public ProgramTest
 {
 protected:
+    BackupTest()
+        : ProgramTest(OnFile)
+    {
+    }
+
     void SetUp() override
     {
         ProgramTest::SetUp();

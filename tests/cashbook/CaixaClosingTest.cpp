@@ -2,6 +2,7 @@
 // the closed and the next period, one transaction, and only what is listed
 // for the closing date confirmed.
 #include "CashDataFixture.h"
+#include "support/FailingWrites.h"
 
 #include "cashbook/CaixaClosing.h"
 #include "platform/db/Dataset.h"
@@ -168,7 +169,7 @@ TEST_F(CaixaClosingRules, ConfirmsOnlyWhatIsListedForTheClosingDate)
         EXPECT_EQ(sql(u"SELECT count(*) FROM CaixaFech"_s), u"1"_s);
 
         ASSERT_EQ(closing->confirm(c.confirmed), Outcome::Done);
-        EXPECT_EQ(sql(u"SELECT group_concat(Cod) FROM (SELECT Cod FROM Caixa WHERE Ok = 1 ORDER BY Data, Cod)"_s),
+        EXPECT_EQ(joined(u"SELECT Cod FROM (SELECT Cod FROM Caixa WHERE Ok = 1 ORDER BY Data, Cod) t"_s),
                   c.relisted.join(u','));
         EXPECT_EQ(sql(u"SELECT count(*) FROM Caixa WHERE Ok = 1 AND Data > ?1"_s,
                       {c.confirmed.toString(u"yyyy-MM-dd 00:00:00"_s)}),
@@ -181,17 +182,16 @@ TEST_F(CaixaClosingRules, ConfirmsOnlyWhatIsListedForTheClosingDate)
 // current, and the list as it was; once the fault is gone it goes through.
 TEST_F(CaixaClosingRules, AClosingThatFailsInItsMiddleWritesNothing)
 {
-    const QString faults[] = {
+    const std::pair<QString, QString> faults[] = {
         // The second entry's update fails.
-        u"CREATE TEMP TRIGGER falha BEFORE UPDATE OF Saldo ON Caixa "
-        "WHEN (SELECT count(*) FROM Caixa WHERE Ok = 1) >= 1 BEGIN SELECT RAISE(ABORT, 'disco cheio'); END"_s,
+        {u"UPDATE OF Saldo ON Caixa"_s, u"(SELECT count(*) FROM Caixa WHERE Ok = 1) >= 1"_s},
         // The closed period is written, the next one is not.
-        u"CREATE TEMP TRIGGER falha BEFORE INSERT ON CaixaFech BEGIN SELECT RAISE(ABORT, 'disco cheio'); END"_s,
+        {u"INSERT ON CaixaFech"_s, {}},
     };
-    for (const QString& fault : faults) {
-        SCOPED_TRACE(fault.toStdString());
+    for (const auto& [event, when] : faults) {
+        SCOPED_TRACE(event.toStdString());
         ASSERT_EQ(closing->refresh(Dec(5)), Outcome::Done);
-        exec(fault);
+        FailingWrites fault(connection(), event, when, u"disco cheio"_s);
         EXPECT_THROW(closing->confirm(Dec(5)), db::DatabaseError);
         expectNothingConfirmed();
         EXPECT_EQ(listed(), (QStringList{u"3"_s, u"2"_s, u"4"_s}));
@@ -199,7 +199,6 @@ TEST_F(CaixaClosingRules, AClosingThatFailsInItsMiddleWritesNothing)
         EXPECT_EQ(closing->initialDate(), Dec(1));
         EXPECT_EQ(closing->balance(), db::Money::fromRaw(1300000));
         EXPECT_FALSE(connection().inTransaction());
-        exec(u"DROP TRIGGER falha"_s);
     }
     ASSERT_EQ(closing->confirm(Dec(5)), Outcome::Done);
     EXPECT_EQ(states(), (QStringList{u"0|NULL"_s, u"1|1200000"_s, u"1|1500000"_s, u"1|1300000"_s}));

@@ -2,6 +2,7 @@
 // typed, the list refreshed, the confirmation with its running balances,
 // and what it refuses.
 #include "CashScreenFixture.h"
+#include "support/FailingWrites.h"
 
 #include "cashbook/Caixa.h"
 #include "cashbook/CaixaFech.h"
@@ -180,7 +181,7 @@ TEST_F(CaixaFech, AFailedConfirmationChangesNothingAndTheMovementFollowsAGoodOne
     closingDate(u"05122026"_s);
     click(screen, "ButAtualizar");
 
-    exec(u"CREATE TEMP TRIGGER falha BEFORE UPDATE ON Caixa WHEN NEW.Cod = 3 BEGIN SELECT RAISE(ABORT, 'disco cheio'); END"_s);
+    FailingWrites fault(connection(), u"UPDATE ON Caixa"_s, u"NEW.Cod = 3"_s, u"disco cheio"_s);
     click(screen, "ButConfirmar");
     ASSERT_EQ(messages.shown().size(), 1);
     EXPECT_EQ(messages.shown()[0].kind, ui::ScriptedMessages::Message::Kind::Error);
@@ -189,7 +190,7 @@ TEST_F(CaixaFech, AFailedConfirmationChangesNothingAndTheMovementFollowsAGoodOne
     EXPECT_EQ(periods(connection()), QStringList{u"2026-12-01|NULL|1000000|NULL|NULL|NULL|1"_s});
     EXPECT_EQ(shownTotals(), u"3|01/12/2026|100,00|60,00|30,00|130,00"_s);
     EXPECT_EQ(caixa->PanelRegistros->text(), u"4"_s);
-    exec(u"DROP TRIGGER falha"_s);
+    fault.stop();
 
     messages.clear();
     click(screen, "ButConfirmar");

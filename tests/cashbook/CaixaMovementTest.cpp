@@ -1,6 +1,7 @@
 // The movement rules on a database: the kind switch, saving with the list
 // read again, and removal by blanking with its log, in one transaction.
 #include "CashDataFixture.h"
+#include "support/FailingWrites.h"
 
 #include "cashbook/CaixaMovement.h"
 #include "platform/db/Dataset.h"
@@ -114,9 +115,7 @@ TEST_F(CaixaMovementRules, RemovalBlanksTheEntryAndLogsWhatItHeld)
     const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
     book->remove();
     EXPECT_EQ(row(1), u"NULL|0|0|NULL|0|0|0|0|1|NULL|NULL|NULL|0"_s);
-    EXPECT_EQ(sql(u"SELECT CdCaixa || '|' || substr(Data, 1, 10) || '|' || Doc || '|' || Historico || '|' || Obs || '|' || "
-                  "Conta1 || '|' || Conta2 || '|' || IFNULL(Conta3, 'NULL') || '|' || CdFormaPagto || '|' || CdTipo || '|' || "
-                  "Credito || '|' || IFNULL(Debito, 'NULL') || '|' || Ok FROM CaixaExclusao"_s),
+    EXPECT_EQ(joined(u"SELECT CdCaixa, substr(Data, 1, 10), Doc, Historico, Obs, Conta1, Conta2, Conta3, CdFormaPagto, CdTipo, Credito, Debito, Ok FROM CaixaExclusao ORDER BY Cod"_s),
               u"1|2026-12-02|D1|Venda balcão|obs|1|10|NULL|1|2|500000|NULL|0"_s);
     const QDateTime removedAt = QDateTime::fromString(sql(u"SELECT DataExclusao FROM CaixaExclusao"_s), u"yyyy-MM-dd HH:mm:ss"_s);
     EXPECT_GE(removedAt, before);
@@ -130,7 +129,7 @@ TEST_F(CaixaMovementRules, RemovalBlanksTheEntryAndLogsWhatItHeld)
     book->remove();
     EXPECT_EQ(current(), 2); // the first
     EXPECT_EQ(book->count(), 1);
-    EXPECT_EQ(sql(u"SELECT group_concat(CdCaixa) FROM CaixaExclusao"_s), u"1,3"_s);
+    EXPECT_EQ(joined(u"SELECT CdCaixa FROM CaixaExclusao ORDER BY Cod"_s), u"1,3"_s);
     EXPECT_EQ(sql(u"SELECT count(*) FROM Caixa WHERE CdTipo = 1 AND Ok = 0"_s), u"2"_s);
 }
 
@@ -140,9 +139,9 @@ TEST_F(CaixaMovementRules, RemovalBlanksTheEntryAndLogsWhatItHeld)
 TEST_F(CaixaMovementRules, OnlyOpenEntriesChangeAndAFailedRemovalWritesNothing)
 {
     entries().first();
-    exec(u"CREATE TEMP TRIGGER falha BEFORE UPDATE ON Caixa BEGIN SELECT RAISE(ABORT, 'disco cheio'); END"_s);
+    FailingWrites fault(connection(), u"UPDATE ON Caixa"_s, {}, u"disco cheio"_s);
     EXPECT_THROW(book->remove(), db::DatabaseError);
-    exec(u"DROP TRIGGER falha"_s);
+    fault.stop();
     EXPECT_EQ(sql(u"SELECT count(*) FROM CaixaExclusao"_s), u"0"_s);
     EXPECT_EQ(row(1), u"2026-12-02 00:00:00|D1|Venda balcão|obs|1|10|NULL|1|2|500000|NULL|NULL|0"_s);
     EXPECT_EQ(entries().state(), db::DatasetState::Browse);

@@ -163,9 +163,7 @@ TEST_F(Caixa, NewCreditAndDebitAreTypedInWithTheirAccounts)
 
     EXPECT_EQ(errors(), QString());
     EXPECT_EQ(c->QryCaixa->state(), DatasetState::Browse);
-    EXPECT_EQ(sql(u"SELECT Data || '|' || Doc || '|' || Historico || '|' || Conta1 || '|' || Conta2 || '|' || Conta3 || '|' || "
-                  "CdFormaPagto || '|' || CdTipo || '|' || Credito || '|' || IFNULL(Debito, 'NULL') || '|' || "
-                  "IFNULL(Saldo, 'NULL') || '|' || Ok FROM Caixa WHERE Cod = 4"_s),
+    EXPECT_EQ(joined(u"SELECT Data, Doc, Historico, Conta1, Conta2, Conta3, CdFormaPagto, CdTipo, Credito, Debito, Saldo, Ok FROM Caixa WHERE Cod = 4 ORDER BY Cod"_s),
               u"2026-12-02 00:00:00|00042|Venda à vista|1|10|21|2|2|255000|NULL|NULL|0"_s);
     EXPECT_EQ(c->QryCaixa->field(u"Cod"_s).asInteger(), 4);
     EXPECT_EQ(c->QryCaixa->recNo(), 2); // after the other entry of 02/12, by Cod
@@ -188,8 +186,7 @@ TEST_F(Caixa, NewCreditAndDebitAreTypedInWithTheirAccounts)
     fill(e.DbCalcDebito, u"12,3456"_s);
     click(c, "ButSalvar");
     EXPECT_EQ(errors(), QString());
-    EXPECT_EQ(sql(u"SELECT IFNULL(Data, 'NULL') || '|' || Conta1 || '|' || Conta2 || '|' || IFNULL(Conta3, 'NULL') || '|' || "
-                  "CdTipo || '|' || Debito FROM Caixa WHERE Cod = 5"_s),
+    EXPECT_EQ(joined(u"SELECT Data, Conta1, Conta2, Conta3, CdTipo, Debito FROM Caixa WHERE Cod = 5 ORDER BY Cod"_s),
               u"NULL|2|15|NULL|3|123456"_s);
     // An entry without a date comes first in Data order.
     EXPECT_EQ(c->QryCaixa->recNo(), 1);
@@ -238,7 +235,7 @@ TEST_F(Caixa, TheKindSwitchMovesTheAmountAndTypingEdits)
     EXPECT_TRUE(e.DbCalcCredito->isEnabled());
     EXPECT_FALSE(e.DbCalcDebito->isEnabled());
     click(c, "ButSalvar");
-    EXPECT_EQ(sql(u"SELECT CdTipo || '|' || Credito || '|' || IFNULL(Debito, 'NULL') FROM Caixa WHERE Cod = 2"_s),
+    EXPECT_EQ(joined(u"SELECT CdTipo, Credito, Debito FROM Caixa WHERE Cod = 2 ORDER BY Cod"_s),
               u"2|500000|NULL"_s);
     EXPECT_EQ(c->QryCaixa->field(u"Cod"_s).asInteger(), 2);
     EXPECT_EQ(shownTotals(), u"3|01/12/2026|100,00|110,00||210,00"_s);
@@ -298,10 +295,9 @@ TEST_F(Caixa, RemovalAsksBlanksAndLogsTheEntry)
 
     messages.answer(true);
     click(c, "ButDeletar");
-    EXPECT_EQ(sql(u"SELECT IFNULL(Data, 'NULL') || '|' || Doc || '|' || Historico || '|' || CdTipo || '|' || "
-                  "IFNULL(Credito, 'NULL') || '|' || Ok FROM Caixa WHERE Cod = 1"_s),
+    EXPECT_EQ(joined(u"SELECT Data, Doc, Historico, CdTipo, Credito, Ok FROM Caixa WHERE Cod = 1 ORDER BY Cod"_s),
               u"NULL|0|0|1|NULL|0"_s);
-    EXPECT_EQ(sql(u"SELECT CdCaixa || '|' || Historico || '|' || Credito FROM CaixaExclusao"_s), u"1|Venda balcão|500000"_s);
+    EXPECT_EQ(joined(u"SELECT CdCaixa, Historico, Credito FROM CaixaExclusao ORDER BY Cod"_s), u"1|Venda balcão|500000"_s);
     EXPECT_EQ(listed(c->DbGrid1, 2), (QStringList{u"Aluguel"_s, u"Serviço"_s}));
     EXPECT_EQ(c->QryCaixa->field(u"Cod"_s).asInteger(), 2);
     EXPECT_EQ(shownTotals(), u"2|01/12/2026|100,00|10,00|30,00|80,00"_s);

@@ -36,7 +36,11 @@ inline void addEntry(db::Connection& c, qint64 cod, const QString& date, int kin
 // "Ok|Saldo" of an entry.
 inline QString entryState(db::Connection& c, qint64 cod)
 {
-    return text(c.scalar(QStringLiteral("SELECT Ok || '|' || IFNULL(Saldo, 'NULL') FROM Caixa WHERE Cod = ?1"), {cod}));
+    db::Statement st = c.prepare(QStringLiteral("SELECT Ok, Saldo FROM Caixa WHERE Cod = ?1"), false);
+    st.bind(1, cod);
+    if (!st.step())
+        return QStringLiteral("NULL");
+    return st.textAt(0) + u'|' + (st.isNull(1) ? QStringLiteral("NULL") : st.textAt(1));
 }
 
 // Every period in order: "DataInicial|DataFinal|SaldoInicial|VrCreditos|VrDebitos|SaldoFinal|Ativo", dates
@@ -44,14 +48,13 @@ inline QString entryState(db::Connection& c, qint64 cod)
 inline QStringList periods(db::Connection& c)
 {
     db::Statement st = c.prepare(QStringLiteral(
-        "SELECT IFNULL(substr(DataInicial, 1, 10), 'NULL'), IFNULL(substr(DataFinal, 1, 10), 'NULL'), "
-        "IFNULL(SaldoInicial, 'NULL'), IFNULL(VrCreditos, 'NULL'), IFNULL(VrDebitos, 'NULL'), "
-        "IFNULL(SaldoFinal, 'NULL'), Ativo FROM CaixaFech ORDER BY Cod"), false);
+        "SELECT substr(DataInicial, 1, 10), substr(DataFinal, 1, 10), SaldoInicial, VrCreditos, VrDebitos, SaldoFinal, "
+        "Ativo FROM CaixaFech ORDER BY Cod"), false);
     QStringList rows;
     while (st.step()) {
         QStringList values;
         for (int i = 0; i < st.columnCount(); ++i)
-            values << st.textAt(i);
+            values << (st.isNull(i) ? QStringLiteral("NULL") : st.textAt(i));
         rows << values.join(u'|');
     }
     return rows;

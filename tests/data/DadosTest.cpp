@@ -2,6 +2,7 @@
 #include "data/NewDatabase.h"
 #include "platform/ui/Messages.h"
 #include "support/TempDir.h"
+#include "support/TestServer.h"
 
 #include <QFile>
 
@@ -9,13 +10,17 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 using db::Dataset;
 using db::Field;
 using db::Money;
 
 namespace {
 
-// A new shop database and the data module on it, with scripted messages.
+// A new shop database and the data module on it, with scripted messages:
+// on the test server when one is configured; the file is made in any case,
+// for the tests about the file itself (keepToFile()).
 class DataModule : public ::testing::Test
 {
 protected:
@@ -24,7 +29,13 @@ protected:
         settings.folder = dir.path();
         settings.password = QStringLiteral("senha \"da\" loja ção");
         data::createDatabase(settings.databasePath(), settings.password);
+        if (testserver::enabled()) {
+            server.emplace();
+            settings.server = server->settings();
+            data::initServerDatabase(settings.server);
+        }
     }
+    void keepToFile() { settings.server = {}; }
 
     TTab& module()
     {
@@ -34,6 +45,7 @@ protected:
     }
 
     TempDir dir;
+    std::optional<testserver::Database> server;
     db::DatabaseSettings settings;
     ui::ScriptedMessages messages;
     ui::ScopedMessageService scoped{messages};
@@ -84,6 +96,7 @@ TEST_F(DataModule, ClosingTheConnectionClosesEverySharedTableUntilAScreenOpensIt
 // were.
 TEST_F(DataModule, AFileWithoutTheRemovalLogGetsItWhenOpened)
 {
+    keepToFile();
     {
         db::Connection old;
         old.open(settings.databasePath(), settings.password);
@@ -108,6 +121,7 @@ TEST_F(DataModule, AFileWithoutTheRemovalLogGetsItWhenOpened)
 
 TEST_F(DataModule, AnUnopenableDatabaseIsReportedAndStartUpGoesOn)
 {
+    keepToFile();
     struct Case
     {
         const char* name;

@@ -3,6 +3,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/LikePattern.h"
+#include "support/ShopDatabase.h"
 #include "support/TempDir.h"
 #include "support/TestServer.h"
 
@@ -33,17 +34,9 @@ class EngineTest : public ::testing::TestWithParam<Engine>
 protected:
     void SetUp() override
     {
-        if (GetParam() == Engine::Server) {
-            if (!testserver::enabled())
-                GTEST_SKIP() << "no test server (OSTREL_TEST_SERVER=1, OSTREL_DB_HOST...)";
-            server.emplace();
-            data::initServerDatabase(server->settings());
-            c.openServer(server->settings());
-        } else {
-            const QString path = dir.file(QStringLiteral("bd_Ostrel.mdb"));
-            data::createDatabase(path, QStringLiteral("senha"));
-            c.open(path, QStringLiteral("senha"));
-        }
+        if (GetParam() == Engine::Server && !testserver::enabled())
+            GTEST_SKIP() << "no test server (OSTREL_TEST_SERVER=1, OSTREL_DB_HOST...)";
+        shop.emplace(c, GetParam() == Engine::Server);
     }
     void TearDown() override { c.close(); }
 
@@ -63,9 +56,8 @@ protected:
             c.exec(QStringLiteral("INSERT INTO ProdutosTipo (Nome) VALUES (?1)"), {name});
     }
 
-    TempDir dir;
-    std::optional<testserver::Database> server;
     Connection c;
+    std::optional<ShopDatabase> shop;
 };
 
 TEST_P(EngineTest, ValuesComeBackInTheKindsTheFieldsExpect)
@@ -120,7 +112,7 @@ TEST_P(EngineTest, LastInsertIdAndChangesAreThoseOfTheLastWrite)
     EXPECT_EQ(c.changes(), 0);
 }
 
-TEST_P(EngineTest, AnErrorInsideAScopeUndoesThatScopeOnlyAndTheConnectionGoesOn)
+TEST_P(EngineTest, AFailedStatementUndoesItselfOnlyAndTheTransactionGoesOn)
 {
     {
         db::Transaction outer(c);
@@ -141,6 +133,18 @@ TEST_P(EngineTest, AnErrorInsideAScopeUndoesThatScopeOnlyAndTheConnectionGoesOn)
     }
     EXPECT_EQ(column(QStringLiteral("SELECT Nome FROM Bairro ORDER BY Cod")),
               (QStringList{QStringLiteral("Fora"), QStringLiteral("Depois")}));
+
+    // A failed statement undoes itself only: the action that goes on past
+    // it keeps the rest, as on the file.
+    {
+        db::Transaction action(c);
+        c.exec(QStringLiteral("INSERT INTO Bairro (Nome) VALUES (?1)"), {QStringLiteral("Antes")});
+        EXPECT_THROW(c.exec(QStringLiteral("INSERT INTO ProdutosTipo (Nome) VALUES (?1)"), {Value()}), db::DatabaseError);
+        c.exec(QStringLiteral("INSERT INTO Bairro (Nome) VALUES (?1)"), {QStringLiteral("Depois do erro")});
+        action.commit();
+    }
+    EXPECT_EQ(c.scalar(QStringLiteral("SELECT COUNT(*) FROM Bairro")), Value(4));
+    c.exec(QStringLiteral("DELETE FROM Bairro WHERE Nome IN ('Antes', 'Depois do erro')"));
 
     // An action that fails as a whole leaves nothing.
     try {
@@ -218,6 +222,20 @@ TEST_P(EngineTest, TextsSortAndCompareInThePortugueseOrder)
     }
 }
 
+// NULL sorts before every value, as on the file, in either direction's
+// sense: first going up, last going down.
+TEST_P(EngineTest, NullSortsFirstAsOnTheFile)
+{
+    c.exec(QStringLiteral("INSERT INTO Caixa (Cod, Data, Historico) VALUES (1, '2026-12-02 00:00:00', 'b'), (2, NULL, 'a'), "
+                          "(3, '2026-12-01 00:00:00', NULL)"));
+    EXPECT_EQ(column(QStringLiteral("SELECT Cod FROM Caixa ORDER BY Data, Cod")),
+              (QStringList{QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("1")}));
+    EXPECT_EQ(column(QStringLiteral("SELECT Cod FROM Caixa ORDER BY Data DESC, Cod")),
+              (QStringList{QStringLiteral("1"), QStringLiteral("3"), QStringLiteral("2")}));
+    EXPECT_EQ(column(QStringLiteral("SELECT Cod FROM (SELECT Cod, Historico FROM Caixa ORDER BY Historico LIMIT 2) t ORDER BY Cod")),
+              (QStringList{QStringLiteral("2"), QStringLiteral("3")}));
+}
+
 TEST_P(EngineTest, LikeIgnoresCaseAndCountsAccentsAsTheOperatorTypesIt)
 {
     addTypes({QStringLiteral("Maçã"), QStringLiteral("MARIA"), QStringLiteral("Mamão"), QStringLiteral("SÃO JOSÉ"),
@@ -286,6 +304,14 @@ TEST(ServerDatabase, InitFillsAnEmptyDatabaseAndRefusesOneWithTables)
     // The keys given by the starting rows are behind the next ones.
     c.exec(QStringLiteral("INSERT INTO Clientes (Nome) VALUES ('Segundo')"));
     EXPECT_EQ(c.lastInsertId(), 2);
+
+    // A table added since the database was made comes, empty, as on a file.
+    c.exec(QStringLiteral("DROP TABLE CaixaExclusao"));
+    c.close();
+    c.openServer(server.settings());
+    data::addMissingTables(c);
+    ASSERT_TRUE(c.hasTable(QStringLiteral("CaixaExclusao")));
+    EXPECT_EQ(c.columns(QStringLiteral("CaixaExclusao"))[2].declaredType, QStringLiteral("DATETIME TEXT"));
 }
 
 // What the operator reads when the server is not there or refuses the login.

@@ -10,6 +10,7 @@
 #include "platform/widgets/DateEdit.h"
 #include "sales/SalesSummary.h"
 #include "shell/Ostrel.h"
+#include "support/TestServer.h"
 #include "support/Printers.h"
 #include "support/TempDir.h"
 
@@ -32,6 +33,7 @@ class DemoShopTest : public ::testing::Test
 protected:
     DemoShopTest()
     {
+        testserver::keepToFile(); // the demo shop is a file
         settings.folder = dir.path() + u"/loja"_s;
         settings.password = u"senha da demo"_s;
     }

@@ -117,7 +117,7 @@ TEST_F(PagtoAlterar, CorrectionsInPlace)
     retype(a->DbCalcValor, u"65,50"_s);
     leave(a->DbCalcValor);
     save(a);
-    EXPECT_EQ(sql(u"SELECT Valor || ' ' || PgtoOk FROM Pagtos WHERE Reg = 104"_s), u"65.5 1"_s);
+    EXPECT_EQ(joined(u"SELECT Valor, PgtoOk FROM Pagtos WHERE Reg = 104 ORDER BY Reg"_s, {}, u" "_s), u"65.5 1"_s);
     EXPECT_EQ(cell(a->DBGrid1, 0, 8), u"65,50"_s);
     EXPECT_EQ(dump(u"Caixa"_s), cash);
 }
@@ -138,7 +138,7 @@ TEST_F(PagtoAlterar, AccountsBelowFollowTheOneAbove)
     EXPECT_EQ(a->LookupConta2->count(), 3);
     EXPECT_EQ(a->LookupConta2->currentText(), u"Salários"_s);
     save(a);
-    EXPECT_EQ(sql(u"SELECT CdConta1 || ' ' || CdConta2 || ' ' || IFNULL(CdConta3, '-') FROM Pagtos WHERE Reg = 101"_s),
+    EXPECT_EQ(joined(u"SELECT CdConta1, CdConta2, CdConta3 FROM Pagtos WHERE Reg = 101 ORDER BY Reg"_s, {}, u" "_s, u","_s, u"-"_s),
               u"5 14 -"_s);
     EXPECT_EQ(cell(a->DBGrid1, 0, 3), u"Pessoal"_s);
     EXPECT_EQ(cell(a->DBGrid1, 0, 4), u"Salários"_s);

@@ -2,6 +2,7 @@
 // instalments and what they add up to, a settlement that books the cash
 // debit and pays the instalment, whole or not at all, a correction saved
 // without paying, and the refusals, a closed cash period among them.
+#include "support/FailingWrites.h"
 #include "payables/PayablesFixture.h"
 
 #include "payables/PagtoBaixa.h"
@@ -108,7 +109,7 @@ TEST_F(PagtoBaixa, SettlingAnInstalmentBooksTheDebitAndPaysIt)
 
     EXPECT_EQ(dump(u"Caixa"_s),
               QStringList{u"1|%1|NF200|Distribuidora Sul|Compra|4|12|30|2|3|NULL|1015000|NULL|0"_s.arg(sqlDate(today))});
-    EXPECT_EQ(sql(u"SELECT PgtoOk || ' ' || DataPgto || ' ' || Juros || ' ' || Desconto FROM Pagtos WHERE Reg = 101"_s),
+    EXPECT_EQ(joined(u"SELECT PgtoOk, DataPgto, Juros, Desconto FROM Pagtos WHERE Reg = 101 ORDER BY Reg"_s, {}, u" "_s),
               u"1 %1 2.5 1.0"_s.arg(sqlDate(today)));
     EXPECT_EQ(listed(b->DBGrid1, 6), (QStringList{u"80,00"_s, u"250,00"_s}));
     EXPECT_EQ(b->DbCalcTotalPagar->text(), u"330,00"_s);
@@ -152,7 +153,7 @@ TEST_F(PagtoBaixa, CorrectionsAndRefusals)
     click(b, "ButSalvar");
     EXPECT_TRUE(messages.shown().isEmpty());
     EXPECT_EQ(dump(u"Caixa"_s), QStringList());
-    EXPECT_EQ(sql(u"SELECT Valor || ' ' || PgtoOk || ' ' || IFNULL(DataPgto, '-') FROM Pagtos WHERE Reg = 103"_s), u"90.0 0 -"_s);
+    EXPECT_EQ(joined(u"SELECT Valor, PgtoOk, DataPgto FROM Pagtos WHERE Reg = 103 ORDER BY Reg"_s, {}, u" "_s, u","_s, u"-"_s), u"90.0 0 -"_s);
     EXPECT_EQ(listed(b->DBGrid1, 6), (QStringList{u"100,00"_s, u"90,00"_s, u"250,00"_s}));
     EXPECT_EQ(b->DbCalcTotalPagar->text(), u"440,00"_s);
 }
@@ -164,7 +165,7 @@ TEST_F(PagtoBaixa, ASettlementThatFailsLeavesNeitherRow)
 {
     TFPagtoBaixa* b = openBaixa();
     const QStringList before = tables();
-    exec(u"CREATE TEMP TRIGGER falha BEFORE UPDATE ON Pagtos BEGIN SELECT RAISE(ABORT, 'falha'); END"_s);
+    FailingWrites fault(connection(), u"UPDATE ON Pagtos"_s);
     pay(b, today);
     messages.clear();
     click(b, "ButSalvar");
@@ -177,11 +178,11 @@ TEST_F(PagtoBaixa, ASettlementThatFailsLeavesNeitherRow)
     EXPECT_EQ(listed(b->DBGrid1, 6), (QStringList{u"100,00"_s, u"80,00"_s, u"250,00"_s}));
     EXPECT_EQ(b->DbCalcTotalPagar->text(), u"430,00"_s);
 
-    exec(u"DROP TRIGGER falha"_s);
+    fault.stop();
     messages.clear();
     click(b, "ButSalvar");
     EXPECT_TRUE(messages.shown().isEmpty());
-    EXPECT_EQ(sql(u"SELECT count(*) || ' ' || sum(Debito) FROM Caixa"_s), u"1 1000000"_s);
+    EXPECT_EQ(joined(u"SELECT count(*), sum(Debito) FROM Caixa"_s, {}, u" "_s), u"1 1000000"_s);
     EXPECT_EQ(sql(u"SELECT PgtoOk FROM Pagtos WHERE Reg = 101"_s), u"1"_s);
 }
 

@@ -8,9 +8,12 @@
 #include "platform/db/Dataset.h"
 #include "platform/db/Formats.h"
 #include "support/PayablesAgenda.h"
+#include "support/ShopDatabase.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 #include <memory>
 
@@ -87,9 +90,7 @@ class InstalmentListTest : public ::testing::Test
 protected:
     InstalmentListTest()
     {
-        const QString path = dir.file(u"bd_Ostrel.mdb"_s);
-        data::createDatabase(path, u"senha"_s);
-        connection.open(path, u"senha"_s);
+        shop.emplace(connection);
         seedPayablesRegisters(connection);
         seedAgenda2028(connection);
         list = std::make_unique<payables::InstalmentList>(&connection);
@@ -124,6 +125,7 @@ protected:
 
     TempDir dir;
     db::Connection connection;
+    std::optional<ShopDatabase> shop; // after the connection: it goes first
     std::unique_ptr<payables::InstalmentList> list;
 };
 

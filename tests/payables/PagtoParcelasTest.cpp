@@ -174,7 +174,7 @@ TEST_F(PagtoParcelas, EachPeriodSpacesTheDueDates)
         const QString lastShown = p->DateEdit3->text();
         launch(p);
         ASSERT_EQ(messages.texts(), QStringList{u"%1 Parcelas lançadas com sucesso!"_s.arg(c.count)});
-        EXPECT_EQ(sql(u"SELECT group_concat(substr(DataVcto, 1, 10), ' ') FROM (SELECT DataVcto FROM Pagtos ORDER BY Reg)"_s),
+        EXPECT_EQ(joined(u"SELECT substr(DataVcto, 1, 10) FROM (SELECT DataVcto FROM Pagtos ORDER BY Reg) t"_s, {}, u"|"_s, u" "_s),
                   c.due.join(u' '));
         EXPECT_EQ(lastShown, QDate::fromString(c.due.last(), u"yyyy-MM-dd"_s).toString(u"dd/MM/yyyy"_s));
     }
@@ -225,7 +225,7 @@ TEST_F(PagtoParcelas, AnIncompleteSeriesIsRefusedEntryByEntry)
     messages.clear();
     launch(p);
     EXPECT_EQ(messages.texts(), QStringList{u"99 Parcelas lançadas com sucesso!"_s});
-    EXPECT_EQ(sql(u"SELECT count(*) || ' ' || max(Parcela) || ' ' || max(DataVcto) || ' ' || min(CdConta3) FROM Pagtos"_s),
+    EXPECT_EQ(joined(u"SELECT count(*), max(Parcela), max(DataVcto), min(CdConta3) FROM Pagtos"_s, {}, u" "_s),
               u"99 99/99 2035-02-10 00:00:00 0"_s);
 }
 

@@ -5,9 +5,14 @@
 #include "payables/Payables.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Dataset.h"
+#include "support/FailingWrites.h"
+#include "support/JoinedRows.h"
+#include "support/ShopDatabase.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 #include <memory>
 
@@ -62,9 +67,7 @@ class PayablesTest : public ::testing::Test
 protected:
     PayablesTest()
     {
-        const QString path = dir.file(u"bd_Ostrel.mdb"_s);
-        data::createDatabase(path, u"senha"_s);
-        connection.open(path, u"senha"_s);
+        shop.emplace(connection);
         connection.exec(u"INSERT INTO Cedente (Cod, Nome, Ativo, Fornecedor) VALUES (7, 'Distribuidora Sul', 1, 1);"
                         "INSERT INTO Conta1 (Cod, Nome, Ativo, CdTipo) VALUES (4, 'Despesas', 1, 3);"
                         "INSERT INTO Conta2 (Cod, Nome, CDConta1, Ativo, CdTipo) VALUES (12, 'Fornecedores', 4, 1, 3), "
@@ -138,6 +141,7 @@ protected:
     const QDate today = d(20, 12, 2026);
     TempDir dir;
     db::Connection connection;
+    std::optional<ShopDatabase> shop; // after the connection: it goes first
     std::unique_ptr<payables::Payables> rules;
     std::unique_ptr<db::Dataset> pagtos;
 };
@@ -165,8 +169,8 @@ TEST_F(PayablesTest, ALaunchWritesEveryInstalmentOfTheSeries)
     bare.count = 12;
     bare.account2 = 13;
     ASSERT_FALSE(rules->launch(*pagtos, bare));
-    EXPECT_EQ(sql(u"SELECT group_concat(DISTINCT Parcela || ':' || CdConta3) FROM Pagtos WHERE Reg = 4"_s), u"1/1:30"_s);
-    EXPECT_EQ(sql(u"SELECT group_concat(DISTINCT CdConta3) FROM Pagtos WHERE Reg > 4"_s), u"0"_s);
+    EXPECT_EQ(joinedRows(connection, u"SELECT DISTINCT Parcela, CdConta3 FROM Pagtos WHERE Reg = 4"_s, {}, u":"_s), u"1/1:30"_s);
+    EXPECT_EQ(joinedRows(connection, u"SELECT DISTINCT CdConta3 FROM Pagtos WHERE Reg > 4"_s), u"0"_s);
     EXPECT_EQ(sql(u"SELECT Parcela || ' ' || DataVcto FROM Pagtos WHERE Reg = 16"_s), u"12/12 2026-12-31 00:00:00"_s);
     EXPECT_EQ(pagtos->recordCount(), 16);
 }
@@ -216,8 +220,7 @@ TEST_F(PayablesTest, ALaunchIsWrittenWholeOrNotAtAll)
 {
     connection.exec(u"INSERT INTO Pagtos (Reg, Doc, Parcela, Valor, DataVcto, PgtoOk) VALUES (1, 'OLD', '1/1', 5, '2026-01-01 00:00:00', 0)"_s);
     pagtos->open();
-    connection.exec(u"CREATE TEMP TRIGGER falha BEFORE INSERT ON Pagtos WHEN NEW.Parcela = '3/3' "
-                    "BEGIN SELECT RAISE(ABORT, 'falha'); END"_s);
+    FailingWrites fault(connection, u"INSERT ON Pagtos"_s, u"NEW.Parcela = '3/3'"_s);
     const QStringList before = dump(u"Pagtos"_s);
     EXPECT_THROW(rules->launch(*pagtos, series()), db::Error);
     EXPECT_EQ(dump(u"Pagtos"_s), before);
@@ -225,7 +228,7 @@ TEST_F(PayablesTest, ALaunchIsWrittenWholeOrNotAtAll)
     EXPECT_EQ(pagtos->state(), db::DatasetState::Browse);
     EXPECT_EQ(pagtos->field(u"Doc"_s).asString(), u"OLD"_s);
 
-    connection.exec(u"DROP TRIGGER falha"_s);
+    fault.stop();
     ASSERT_FALSE(rules->launch(*pagtos, series()));
     EXPECT_EQ(sql(u"SELECT count(*) FROM Pagtos"_s), u"4"_s);
 }
@@ -269,7 +272,7 @@ TEST_F(PayablesTest, WithoutAPaymentDateTheInstalmentStaysOpen)
     pagtos->field(u"DataVcto"_s).setDate(d(15, 12, 2026));
     ASSERT_FALSE(rules->settle(*pagtos, today));
     EXPECT_EQ(dump(u"Caixa"_s), QStringList());
-    EXPECT_EQ(sql(u"SELECT Valor || ' ' || DataVcto || ' ' || PgtoOk || ' ' || IFNULL(DataPgto, '-') FROM Pagtos"_s),
+    EXPECT_EQ(joinedRows(connection, u"SELECT Valor, DataVcto, PgtoOk, DataPgto FROM Pagtos ORDER BY Reg"_s, {}, u" "_s, u","_s, u"-"_s),
               u"120.0 2026-12-15 00:00:00 0 -"_s);
     EXPECT_EQ(pagtos->recordCount(), 1);
 }
@@ -354,7 +357,7 @@ TEST_F(PayablesTest, ASettlementIsWrittenWholeOrNotAtAll)
 {
     openInstalment(100.0);
     const QStringList before = dump(u"Pagtos"_s);
-    connection.exec(u"CREATE TEMP TRIGGER falha BEFORE UPDATE ON Pagtos BEGIN SELECT RAISE(ABORT, 'falha'); END"_s);
+    FailingWrites settling(connection, u"UPDATE ON Pagtos"_s);
     pagtos->field(u"DataPgto"_s).setDate(today);
     EXPECT_THROW(rules->settle(*pagtos, today), db::Error);
     EXPECT_EQ(dump(u"Caixa"_s), QStringList());
@@ -366,14 +369,14 @@ TEST_F(PayablesTest, ASettlementIsWrittenWholeOrNotAtAll)
 
     // The cash row itself refused: nothing pending is left to be written
     // by the next settlement.
-    connection.exec(u"DROP TRIGGER falha"_s);
-    connection.exec(u"CREATE TEMP TRIGGER falha BEFORE INSERT ON Caixa BEGIN SELECT RAISE(ABORT, 'falha'); END"_s);
+    settling.stop();
+    FailingWrites fault(connection, u"INSERT ON Caixa"_s);
     EXPECT_THROW(rules->settle(*pagtos, today), db::Error);
     EXPECT_EQ(dump(u"Caixa"_s), QStringList());
     EXPECT_EQ(dump(u"Pagtos"_s), before);
     EXPECT_EQ(rules->TbCaixa->state(), db::DatasetState::Browse);
 
-    connection.exec(u"DROP TRIGGER falha"_s);
+    fault.stop();
     ASSERT_FALSE(rules->settle(*pagtos, today));
     EXPECT_EQ(sql(u"SELECT count(*) || ' ' || sum(Debito) FROM Caixa"_s), u"1 1000000"_s);
     EXPECT_EQ(sql(u"SELECT PgtoOk FROM Pagtos"_s), u"1"_s);

@@ -8,6 +8,7 @@
 #include "payables/PrintPgtoPesq.h"
 #include "platform/db/Errors.h"
 #include "support/PayablesAgenda.h"
+#include "support/ShopFixture.h"
 #include "support/TempDir.h"
 
 #include <QImage>
@@ -24,15 +25,11 @@ using report::Placed;
 
 namespace {
 
-class PrintPgtoPesqTest : public ::testing::Test
+class PrintPgtoPesqTest : public ShopTest
 {
 protected:
     PrintPgtoPesqTest()
     {
-        settings.folder = dir.path();
-        settings.password = u"senha da loja"_s;
-        data::createDatabase(settings.databasePath(), settings.password);
-        tab = std::make_unique<TTab>(settings);
         db::Connection& c = *tab->ADOConnection1;
         c.exec(u"UPDATE Ostrel SET Nome = 'Ferragens Boa Vista', Endereco = 'Rua das Flores, 12', Bairro = 'Centro', "
                "Fone = '(41) 3333-4444', Cidade = 'Curitiba', Estado = 'PR', Cnpj = '12.345.678/0001-90'"_s);
@@ -57,9 +54,6 @@ protected:
         return nullptr;
     }
 
-    TempDir dir;
-    db::DatabaseSettings settings;
-    std::unique_ptr<TTab> tab;
     std::unique_ptr<payables::InstalmentList> list;
 };
 

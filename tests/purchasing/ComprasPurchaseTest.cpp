@@ -1,3 +1,4 @@
+#include "support/FailingWrites.h"
 #include "purchasing/ComprasPurchase.h"
 
 #include "PurchasingFixture.h"
@@ -66,7 +67,7 @@ TEST_F(ComprasPurchaseTest, ALineTakesItsTotalAndProposedPricesAndCountsInTheTot
     line.field(u"VrVenda"_s).setMoney(Money::fromUnits(4));
     line.field(u"Qtd"_s).setFloat(4);
     purchase->saveLine();
-    EXPECT_EQ(sql(u"SELECT CdItem || '|' || Qtd || '|' || VrTotal || '|' || VrVenda || '|' || VrMin FROM ComprasItens"_s),
+    EXPECT_EQ(joined(u"SELECT CdItem, Qtd, VrTotal, VrVenda, VrMin FROM ComprasItens ORDER BY Cod"_s),
               u"2|4.0|100000|40000|30000"_s);
     EXPECT_EQ(purchase->total(), Money::fromUnits(10));
     EXPECT_EQ(purchase->lineCount(), 1);
@@ -174,8 +175,7 @@ TEST_F(ComprasPurchaseTest, AFailureHalfWayLeavesEveryProductAndThePurchaseAsThe
     tab->TbProdutos->open();
     auto purchase = opened();
     // The second product's write fails in the engine, after the first one's.
-    connection().exec(u"CREATE TRIGGER refuse BEFORE UPDATE ON Produtos WHEN old.Reg = 2 "
-                      "BEGIN SELECT RAISE(ABORT, 'disco cheio'); END"_s);
+    FailingWrites refuse(connection(), u"UPDATE ON Produtos"_s, u"OLD.Reg = 2"_s, u"disco cheio"_s);
     EXPECT_THROW(purchase->postToStock(), db::Error);
     EXPECT_EQ(product(1, u"QtdEstoque,VrVenda"_s), u"10.0|50000"_s);
     EXPECT_EQ(sql(u"SELECT Estok FROM Compras"_s), u"0"_s);
@@ -184,7 +184,7 @@ TEST_F(ComprasPurchaseTest, AFailureHalfWayLeavesEveryProductAndThePurchaseAsThe
     EXPECT_EQ(tab->TbProdutos->field(u"QtdEstoque"_s).asFloat(), 10.0);
     EXPECT_EQ(purchase->TbCompras->recordCount(), 1);
 
-    connection().exec(u"DROP TRIGGER refuse"_s);
+    refuse.stop();
     purchase->postToStock();
     EXPECT_EQ(product(1, u"QtdEstoque"_s), u"15"_s); // a single number reads as an integer
     EXPECT_EQ(product(2, u"QtdEstoque"_s), u"5"_s);

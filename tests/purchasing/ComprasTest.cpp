@@ -78,15 +78,14 @@ TEST_F(Compras, APurchaseTypedPrintedAndPostedToStock)
 {
     EXPECT_FALSE(screen->GroupProdutos->isEnabled()); // no purchase yet
     typeHeader();
-    EXPECT_EQ(sql(u"SELECT CdCedente || '|' || Data || '|' || Doc || '|' || Valor || '|' || Estok FROM Compras"_s),
+    EXPECT_EQ(joined(u"SELECT CdCedente, Data, Doc, Valor, Estok FROM Compras ORDER BY Cod"_s),
               u"7|2026-12-18 00:00:00|NF 77|10000000|0"_s);
     EXPECT_TRUE(screen->GroupProdutos->isEnabled());
 
     typeLine(u"101"_s, u"5"_s, u"2"_s);
     EXPECT_EQ(screen->DBCalcVrTotal->text(), u"10,00"_s);
     typeLine(u"102"_s, u"2,5"_s, u"4,1"_s, u"6,50"_s);
-    EXPECT_EQ(sql(u"SELECT group_concat(CdItem || '|' || Qtd || '|' || VrUnit || '|' || VrVenda || '|' || VrMin || '|' || VrTotal, ' ') "
-                  "FROM (SELECT * FROM ComprasItens ORDER BY Cod)"_s),
+    EXPECT_EQ(joined(u"SELECT CdItem, Qtd, VrUnit, VrVenda, VrMin, VrTotal FROM (SELECT * FROM ComprasItens ORDER BY Cod) t"_s, {}, u"|"_s, u" "_s),
               u"1|5.0|20000|30000|24000|100000 2|2.5|41000|65000|49200|102500"_s);
     EXPECT_EQ(screen->PanelItens->text(), u"002"_s);
     EXPECT_EQ(screen->DBCalcTotal->text(), u"20,25"_s);

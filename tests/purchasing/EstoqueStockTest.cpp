@@ -1,3 +1,4 @@
+#include "support/FailingWrites.h"
 #include "purchasing/EstoqueStock.h"
 #include "purchasing/ProductList.h"
 #include "purchasing/PurchaseReport.h"
@@ -44,8 +45,7 @@ TEST_F(EstoqueStockTest, ClearingTheCountIsAllOrNothing)
     mark(1);
     mark(2);
     mark(3);
-    connection().exec(u"CREATE TRIGGER refuse BEFORE UPDATE ON Produtos WHEN old.Reg = 3 "
-                      "BEGIN SELECT RAISE(ABORT, 'disco cheio'); END"_s);
+    FailingWrites refuse(connection(), u"UPDATE ON Produtos"_s, u"OLD.Reg = 3"_s, u"disco cheio"_s);
     EstoqueStock stock(*tab);
     EXPECT_THROW(stock.clearCount(), db::Error);
     EXPECT_EQ(sql(u"SELECT COUNT(*) FROM Produtos WHERE AtuEstok = 1 AND DataAtuEstok IS NOT NULL"_s), u"3"_s);

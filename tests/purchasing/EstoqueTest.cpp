@@ -141,7 +141,7 @@ TEST_F(Estoque, ADuplicateCodeIsRefusedWithTheOtherProductsName)
     EXPECT_EQ(messages.shown().last().text, u"Já consta um produto com este código!\n\nParafuso 3/8"_s);
     typeOver(screen->DBEditCod, u"104"_s);
     click(screen, "ButSalvar");
-    EXPECT_EQ(sql(u"SELECT Nome || '|' || Ativo FROM Produtos WHERE Cod = 104"_s), u"Bucha 8|1"_s);
+    EXPECT_EQ(joined(u"SELECT Nome, Ativo FROM Produtos WHERE Cod = 104 ORDER BY Reg"_s), u"Bucha 8|1"_s);
     EXPECT_EQ(screen->PanelContador->text(), u"4"_s);
 }
 
@@ -224,7 +224,7 @@ TEST_F(Estoque, F12ShowsTheLastPurchasePriceFilling)
     EXPECT_TRUE(screen->ButVrUltCp->isVisible());
     exec(u"UPDATE Produtos SET VrUltCp = 12345 WHERE Reg = 1"_s);
     screen->ButVrUltCp->click();
-    EXPECT_EQ(sql(u"SELECT group_concat(VrUltCp, ' ') FROM (SELECT VrUltCp FROM Produtos ORDER BY Reg)"_s),
+    EXPECT_EQ(joined(u"SELECT VrUltCp FROM (SELECT VrUltCp FROM Produtos ORDER BY Reg) t"_s, {}, u"|"_s, u" "_s),
               u"12345 20000 20000"_s); // set after the list was read: kept
 }
 

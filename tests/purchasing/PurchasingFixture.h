@@ -6,6 +6,7 @@
 #include "data/NewDatabase.h"
 #include "platform/db/Connection.h"
 #include "support/Printers.h"
+#include "support/ShopFixture.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -59,35 +60,16 @@ inline void setMarkups(db::Connection& c, double sale, double minimum)
 }
 
 // A new shop database with its data module, no window.
-class PurchasingData : public ::testing::Test
+class PurchasingData : public ShopTest
 {
 protected:
-    PurchasingData()
-    {
-        settings.folder = dir.path();
-        settings.password = QStringLiteral("senha da loja");
-        data::createDatabase(settings.databasePath(), settings.password);
-        tab = std::make_unique<TTab>(settings);
-    }
-
-    db::Connection& connection() { return *tab->ADOConnection1; }
-    QString sql(const QString& query, const QList<db::Value>& params = {})
-    {
-        const db::Value v = connection().scalar(query, params);
-        return v.isNull() ? QStringLiteral("NULL") : v.isText() ? v.toText() : QString::number(v.toInt());
-    }
     // A product's columns joined by '|'.
     QString product(qint64 reg, const QString& columns)
     {
-        QStringList parts;
-        for (const QString& column : columns.split(u','))
-            parts << QStringLiteral("ifnull(%1, 'NULL')").arg(column.trimmed());
-        return sql(QStringLiteral("SELECT %1 FROM Produtos WHERE Reg = ?1").arg(parts.join(QStringLiteral(" || '|' || "))), {reg});
+        // One column reads as sql() reads a value, several as text joined.
+        const QString query = QStringLiteral("SELECT %1 FROM Produtos WHERE Reg = ?1").arg(columns);
+        return columns.contains(u',') ? joined(query, {reg}) : sql(query, {reg});
     }
-
-    TempDir dir;
-    db::DatabaseSettings settings;
-    std::unique_ptr<TTab> tab;
 };
 
 } // namespace purchasing_test

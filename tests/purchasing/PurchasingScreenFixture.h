@@ -44,10 +44,9 @@ protected:
     }
     QString product(qint64 reg, const QString& columns)
     {
-        QStringList parts;
-        for (const QString& column : columns.split(u','))
-            parts << QStringLiteral("ifnull(%1, 'NULL')").arg(column.trimmed());
-        return sql(QStringLiteral("SELECT %1 FROM Produtos WHERE Reg = ?1").arg(parts.join(QStringLiteral(" || '|' || "))), {reg});
+        // One column reads as sql() reads a value, several as text joined.
+        const QString query = QStringLiteral("SELECT %1 FROM Produtos WHERE Reg = ?1").arg(columns);
+        return columns.contains(u',') ? joined(query, {reg}) : sql(query, {reg});
     }
     bool shown(const QString& text) const
     {

@@ -106,9 +106,7 @@ TEST_F(Clientes, NewCustomerIsSavedAndOfferedByTheSharedTable)
 
     EXPECT_EQ(errors(), QString());
     EXPECT_EQ(c->QryClientes->state(), DatasetState::Browse);
-    EXPECT_EQ(sql(u"SELECT Nome || '|' || Endereco || '|' || CEP || '|' || Cpf || '|' || Identidade || '|' || Fone"
-                  " || '|' || Celular || '|' || Email || '|' || DataCadastro || '|' || Ativo || '|' || CdBairro"
-                  " || '|' || CdCidade FROM Clientes WHERE Cod > 1"_s),
+    EXPECT_EQ(joined(u"SELECT Nome, Endereco, CEP, Cpf, Identidade, Fone, Celular, Email, DataCadastro, Ativo, CdBairro, CdCidade FROM Clientes WHERE Cod > 1 ORDER BY Cod"_s),
               u"Ana Luíza|Rua XV, 10|80020-310|123.456.789-09|12.345-6|(41) 3333-4444|(41) 99999-0000|"
               "ana@exemplo.com.br|2026-12-20 00:00:00|1|4|6"_s);
     EXPECT_EQ(c->DbEditCod->text(), sql(u"SELECT Cod FROM Clientes WHERE Nome = 'Ana Luíza'"_s));

@@ -164,7 +164,7 @@ TEST_F(Contas, ALevel2AccountWithoutAnyLevel1AccountHasNoParent)
     type(level.name, u"Solta"_s);
     QTest::mouseClick(level.navigator->button(N::Post), Qt::LeftButton);
     EXPECT_TRUE(messages.shown().isEmpty()) << messages.texts().join(u'|').toStdString();
-    EXPECT_EQ(sql(u"SELECT IFNULL(CDConta1, 'vazio') || '|' || CdTipo FROM Conta2 WHERE Nome = 'Solta'"_s), u"vazio|1"_s);
+    EXPECT_EQ(joined(u"SELECT CDConta1, CdTipo FROM Conta2 WHERE Nome = 'Solta' ORDER BY Cod"_s, {}, u"|"_s, u","_s, u"vazio"_s), u"vazio|1"_s);
 }
 
 // An account still being entered or changed on a level above is saved
@@ -212,9 +212,8 @@ TEST_F(Contas, ANewAccountBelowAnUnsavedOneSavesTheOneAboveFirst)
         EXPECT_TRUE(messages.shown().isEmpty()) << messages.texts().join(u'|').toStdString();
 
         const QString chain = k.level == 2
-            ? sql(u"SELECT c1.Nome || '>' || c2.Nome FROM Conta2 c2 JOIN Conta1 c1 ON c1.Cod = c2.CDConta1 WHERE c2.Nome = ?1"_s, {name})
-            : sql(u"SELECT c1.Nome || '>' || c2.Nome || '>' || c3.Nome FROM Conta3 c3 JOIN Conta2 c2 ON c2.Cod = c3.CdConta2 "
-                  "JOIN Conta1 c1 ON c1.Cod = c2.CDConta1 WHERE c3.Nome = ?1"_s, {name});
+            ? joined(u"SELECT c1.Nome, c2.Nome FROM Conta2 c2 JOIN Conta1 c1 ON c1.Cod = c2.CDConta1 WHERE c2.Nome = ?1 ORDER BY c2.Cod"_s, {name}, u">"_s)
+            : joined(u"SELECT c1.Nome, c2.Nome, c3.Nome FROM Conta3 c3 JOIN Conta2 c2 ON c2.Cod = c3.CdConta2 JOIN Conta1 c1 ON c1.Cod = c2.CDConta1 WHERE c3.Nome = ?1 ORDER BY c3.Cod"_s, {name}, u">"_s);
         EXPECT_EQ(chain, k.expected);
         // The lists show it under its parents.
         for (int n = 1; n < k.level; ++n)
@@ -292,7 +291,7 @@ TEST_F(Contas, ClosingReopensTheSharedLevelTables)
     EXPECT_EQ(instance("TFContas"), nullptr);
     EXPECT_TRUE(messages.shown().isEmpty()) << messages.texts().join(u'|').toStdString();
     EXPECT_FALSE(tab->TbContaTipo->isActive());
-    EXPECT_EQ(sql(u"SELECT Nome || '|' || Ativo FROM Conta2 WHERE Cod = 1"_s), u"Serviços|1"_s);
+    EXPECT_EQ(joined(u"SELECT Nome, Ativo FROM Conta2 WHERE Cod = 1 ORDER BY Cod"_s), u"Serviços|1"_s);
     for (db::Dataset* shared : {tab->TbConta1, tab->TbConta2, tab->TbConta3})
         EXPECT_TRUE(shared->isActive()) << shared->objectName().toStdString();
     EXPECT_EQ(tab->TbConta1->recordCount(), 3);

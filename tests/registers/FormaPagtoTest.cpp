@@ -90,7 +90,7 @@ TEST_F(FormaPagto, NewFormGetsTheChosenTypeAndActive)
     press(DbNavigator::Post);
 
     EXPECT_TRUE(messages.shown().isEmpty()) << messages.texts().join(u'|').toStdString();
-    EXPECT_EQ(sql(u"SELECT CdTipo || ' ' || Ativo || ' ' || Despesa FROM FormaPagto WHERE Nome = 'Pix'"_s), u"3 1 25000"_s);
+    EXPECT_EQ(joined(u"SELECT CdTipo, Ativo, Despesa FROM FormaPagto WHERE Nome = 'Pix' ORDER BY Cod"_s, {}, u" "_s), u"3 1 25000"_s);
 }
 
 // Typing does not start editing; the navigator's edit button does.

@@ -68,7 +68,7 @@ TEST_F(PagtoCedente, NewCreditorStartsActiveNotSupplierWithItsName)
     EXPECT_EQ(QApplication::focusWidget(), child(screen, "DbCheckAtivo"));
     press(DbNavigator::Post);
     EXPECT_TRUE(messages.shown().isEmpty()) << messages.texts().join(u'|').toStdString();
-    EXPECT_EQ(sql(u"SELECT Ativo || Fornecedor FROM Cedente WHERE Nome = 'Distribuidora Sul'"_s), u"10"_s);
+    EXPECT_EQ(joined(u"SELECT Ativo, Fornecedor FROM Cedente WHERE Nome = 'Distribuidora Sul' ORDER BY Cod"_s, {}, u""_s), u"10"_s);
 }
 
 // Closing asks the open supplier screens, in the order they were opened
@@ -91,7 +91,7 @@ TEST_F(PagtoCedente, ClosingReloadsTheSupplierListsThenAbandonsTheNewCreditor)
     EXPECT_EQ(reloads, (QStringList{u"TFEstoque (novo pendente)"_s, u"TFCompras (novo pendente)"_s}));
     EXPECT_EQ(instance("TFProdutos"), nullptr);
     EXPECT_EQ(tab->TbCedente->state(), DatasetState::Browse);
-    EXPECT_EQ(sql(u"SELECT group_concat(Nome) FROM Cedente"_s), u"Atacado Norte"_s);
+    EXPECT_EQ(joined(u"SELECT Nome FROM Cedente ORDER BY Cod"_s), u"Atacado Norte"_s);
     EXPECT_FALSE(tab->focusCreditorName);
 }
 

@@ -209,9 +209,7 @@ TEST_F(Produtos, NewProductSavedBecomesTheCurrentRowOfTheList)
     EXPECT_EQ(p->QryEdita->state(), DatasetState::Browse);
     const QString reg = sql(u"SELECT Reg FROM Produtos WHERE Nome = 'Mexerica'"_s);
     EXPECT_EQ(p->DbEditReg->text(), reg);
-    EXPECT_EQ(sql(u"SELECT Cod || '|' || Unid || '|' || CdTipo || '|' || CdFabricante || '|' || CdFornecedor || '|' || "
-                  "Ativo || '|' || QtdEstoqMin || '|' || IFNULL(QtdEstoque, 'null') || '|' || IFNULL(VrVenda, 'null') || '|' || "
-                  "IFNULL(VrTotal, 'null') FROM Produtos WHERE Reg = ?1"_s, {reg.toInt()}),
+    EXPECT_EQ(joined(u"SELECT Cod, Unid, CdTipo, CdFabricante, CdFornecedor, Ativo, QtdEstoqMin, QtdEstoque, VrVenda, VrTotal FROM Produtos WHERE Reg = ?1 ORDER BY Reg"_s, {reg.toInt()}, u"|"_s, u","_s, u"null"_s),
               u"77|KG|1|1|3|1|1.0|null|null|null"_s);
 
     EXPECT_EQ(p->QryProdutos->field(u"Reg"_s).text(), reg);
@@ -249,7 +247,7 @@ TEST_F(Produtos, DoubleClickEditsTheProductAndSavingUpdatesTheList)
     chooseIn(p->DbLookupFornecedor, u"Ata"_s);
     click(p, "ButSalvar");
     EXPECT_TRUE(messages.shown().isEmpty()) << messages.texts().join(u'|').toStdString();
-    EXPECT_EQ(sql(u"SELECT Nome || '|' || CdFornecedor FROM Produtos WHERE Reg = 4"_s), u"Maçã verde|3"_s);
+    EXPECT_EQ(joined(u"SELECT Nome, CdFornecedor FROM Produtos WHERE Reg = 4 ORDER BY Reg"_s), u"Maçã verde|3"_s);
     EXPECT_EQ(listNames(p), (QStringList{u"Abacaxi"_s, u"Maçã verde"_s, u"mamão"_s, u"MARIA mole"_s, u"Melancia"_s, u"uva"_s}));
     EXPECT_EQ(p->QryProdutos->field(u"Reg"_s).text(), u"4"_s);
     EXPECT_EQ(cell(p->DbGrid1, 1, 5), u"Atacadão"_s);

@@ -53,7 +53,7 @@ protected:
         return texts;
     }
     static void pressTab() { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab); }
-    QString accounts() { return sql(u"SELECT IFNULL(Conta1, '-') || '|' || IFNULL(Conta2, '-') || '|' || IFNULL(Conta3, '-') FROM Vendedor"_s); }
+    QString accounts() { return joined(u"SELECT Conta1, Conta2, Conta3 FROM Vendedor ORDER BY Cod"_s, {}, u"|"_s, u","_s, u"-"_s); }
     QString errors() const { return messages.texts().join(u'|'); }
 };
 
@@ -125,9 +125,10 @@ TEST_F(Vendedor, ChosenAccountsNeighbourhoodAndCityAreStored)
 
     EXPECT_EQ(errors(), QString());
     EXPECT_EQ(v->TbVendedor->state(), DatasetState::Browse);
-    EXPECT_EQ(sql(u"SELECT Nome || '|' || NomePedido || '|' || CdBairro || '|' || CdCidade || '|' || typeof(CdBairro)"
-                  " FROM Vendedor"_s),
-              u"Luis Silva|JOAO DO BALC|7|5|text"_s);
+    EXPECT_EQ(joined(u"SELECT Nome, NomePedido, CdBairro, CdCidade FROM Vendedor ORDER BY Cod"_s), u"Luis Silva|JOAO DO BALC|7|5"_s);
+    // The codes are kept as text (a server's column is text by its type).
+    if (!onServer())
+        EXPECT_EQ(sql(u"SELECT typeof(CdBairro) FROM Vendedor"_s), u"text"_s);
     EXPECT_EQ(accounts(), u"1|10|20"_s);
     EXPECT_FALSE(tab->TbVendedor->locate(u"Nome"_s, db::Value(u"Luis Silva"_s)));
 
@@ -245,8 +246,9 @@ TEST_F(Vendedor, ChoosingUnderAnAccountNotShownGoesBackToTheLevelAbove)
         click(v, "ButSair");
         flushDeletions();
         ASSERT_EQ(instance("TFVendedor"), nullptr);
-        exec(u"INSERT OR REPLACE INTO Conta1 (Cod, Nome, Ativo, CdTipo) VALUES (1, 'Receitas', 1, 2)"_s);
-        exec(u"INSERT OR REPLACE INTO Conta2 (Cod, Nome, CDConta1, Ativo, CdTipo) VALUES (10, 'Vendas balcão', 1, 1, 2)"_s);
+        exec(u"DELETE FROM Conta1 WHERE Cod = 1; INSERT INTO Conta1 (Cod, Nome, Ativo, CdTipo) VALUES (1, 'Receitas', 1, 2)"_s);
+        exec(u"DELETE FROM Conta2 WHERE Cod = 10; "
+             "INSERT INTO Conta2 (Cod, Nome, CDConta1, Ativo, CdTipo) VALUES (10, 'Vendas balcão', 1, 1, 2)"_s);
     }
 }
 

@@ -35,7 +35,7 @@ TEST_F(CaixaRecebStock, TheStockWrittenByOthersSinceOpeningIsWrittenOff)
     messages.answer(true);
     click(r, "ButSalvar");
     EXPECT_EQ(messages.texts(), QStringList{u"Deseja Confirmar o Recebimento?"_s});
-    EXPECT_EQ(sql(u"SELECT group_concat(Reg || '|' || QtdEstoque || '|' || VrTotal, ';') FROM Produtos"_s),
+    EXPECT_EQ(joined(u"SELECT Reg, QtdEstoque, VrTotal FROM Produtos ORDER BY Reg"_s, {}, u"|"_s, u";"_s),
               u"10|3.0|150000;11|-3.0|-435000;12|20.0|900000"_s);
     ASSERT_TRUE(tab->TbProdutos->locate(u"Reg"_s, db::Value(10)));
     EXPECT_EQ(tab->TbProdutos->field(u"QtdEstoque"_s).asFloat(), 3.0);

@@ -2,6 +2,7 @@
 // uses it: the change shown for the amount handed over, returning an
 // order, and the receipt that books the credit, writes off the stock and
 // closes the order, whole or not at all.
+#include "support/FailingWrites.h"
 #include "support/ProgramFixture.h"
 #include "support/ScreenChecks.h"
 #include "support/SeedRows.h"
@@ -118,7 +119,7 @@ TEST_F(CaixaReceb, ChangeFollowsTheAmountPaidAndTheCreditIsTheTotal)
     messages.answer(true);
     click(r, "ButSalvar");
     EXPECT_EQ(messages.texts(), QStringList{u"Deseja Confirmar o Recebimento?"_s});
-    EXPECT_EQ(sql(u"SELECT group_concat(Credito) FROM Caixa"_s), u"875000"_s);
+    EXPECT_EQ(joined(u"SELECT Credito FROM Caixa ORDER BY Cod"_s), u"875000"_s);
 }
 
 // Receiving order 42: one cash credit under the salesperson's accounts,
@@ -132,17 +133,14 @@ TEST_F(CaixaReceb, ReceivingAnOrderBooksWritesOffAndClosesIt)
     click(r, "ButSalvar");
     EXPECT_EQ(messages.texts(), QStringList{u"Deseja Confirmar o Recebimento?"_s});
 
-    EXPECT_EQ(sql(u"SELECT group_concat(Data || '|' || Doc || '|' || Historico || '|' || Obs || '|' || CdTipo || '|' || Credito "
-                  "|| '|' || Conta1 || '|' || Conta2 || '|' || Conta3 || '|' || CdFormaPagto || '|' || Ok "
-                  "|| '|' || IFNULL(Debito, '-') || '|' || IFNULL(Saldo, '-'), ';') FROM Caixa"_s),
+    EXPECT_EQ(joined(u"SELECT Data, Doc, Historico, Obs, CdTipo, Credito, Conta1, Conta2, Conta3, CdFormaPagto, Ok, Debito, Saldo FROM Caixa ORDER BY Cod"_s, {}, u"|"_s, u";"_s, u"-"_s),
               u"%1|00042|Mercearia São José|Vendas|2|875000|4|12|31|2|0|-|-"_s.arg(today()));
-    EXPECT_EQ(sql(u"SELECT group_concat(Reg || '|' || QtdEstoque || '|' || VrTotal || '|' || EstoqMin, ';') FROM Produtos"_s),
+    EXPECT_EQ(joined(u"SELECT Reg, QtdEstoque, VrTotal, EstoqMin FROM Produtos ORDER BY Reg"_s, {}, u"|"_s, u";"_s),
               u"10|7.0|350000|1;11|-3.0|-435000|1;12|20.0|900000|0"_s);
-    EXPECT_EQ(sql(u"SELECT group_concat(Cod || '|' || CdCliente || '|' || CdVendedor || '|' || Data || '|' || BaixaEstoque, ';') "
-                  "FROM PedidoItens WHERE CdPedido = 42"_s),
+    EXPECT_EQ(joined(u"SELECT Cod, CdCliente, CdVendedor, Data, BaixaEstoque FROM PedidoItens WHERE CdPedido = 42 ORDER BY Cod"_s, {}, u"|"_s, u";"_s),
               u"1|5|3|%1|1;2|5|3|%1|1"_s.arg(today()));
     EXPECT_EQ(dump(u"PedidoItens"_s).mid(2), otherLines);
-    EXPECT_EQ(sql(u"SELECT Pago || Ativo || BaixaEstoque || Concluido FROM Pedido WHERE Cod = 42"_s), u"1011"_s);
+    EXPECT_EQ(joined(u"SELECT Pago, Ativo, BaixaEstoque, Concluido FROM Pedido WHERE Cod = 42 ORDER BY Cod"_s, {}, u""_s), u"1011"_s);
     EXPECT_EQ(listed(r->DbGridPedido), QStringList{u"00043"_s});
     EXPECT_EQ(r->DbTextCliente->text(), u"Mercearia São José"_s);
     EXPECT_EQ(cell(r->DbGridItens, 0, 1), u"Leite"_s);
@@ -161,7 +159,7 @@ TEST_F(CaixaReceb, AReceiptThatFailsLeavesEverythingAsBefore)
     TFCaixaReceb* r = openReceb();
     const QStringList tables{u"Caixa"_s, u"Produtos"_s, u"PedidoItens"_s, u"Pedido"_s};
     const QList<QStringList> before = dump(tables);
-    exec(u"CREATE TEMP TRIGGER falha BEFORE UPDATE ON PedidoItens BEGIN SELECT RAISE(ABORT, 'falha'); END"_s);
+    FailingWrites fault(connection(), u"UPDATE ON PedidoItens"_s);
 
     messages.answer(true);
     click(r, "ButSalvar");
@@ -179,13 +177,13 @@ TEST_F(CaixaReceb, AReceiptThatFailsLeavesEverythingAsBefore)
     EXPECT_EQ(tab->TbProdutos->field(u"QtdEstoque"_s).asFloat(), 10.0);
     EXPECT_TRUE(r->TbPedidoItens->field(u"Data"_s).isNull());
 
-    exec(u"DROP TRIGGER falha"_s);
+    fault.stop();
     messages.clear();
     messages.answer(true);
     click(r, "ButSalvar");
     EXPECT_EQ(messages.texts(), QStringList{u"Deseja Confirmar o Recebimento?"_s});
-    EXPECT_EQ(sql(u"SELECT count(*) || '|' || sum(Credito) FROM Caixa"_s), u"1|875000"_s);
-    EXPECT_EQ(sql(u"SELECT QtdEstoque || '' FROM Produtos WHERE Reg = 10"_s), u"7.0"_s);
+    EXPECT_EQ(joined(u"SELECT count(*), sum(Credito) FROM Caixa"_s), u"1|875000"_s);
+    EXPECT_EQ(joined(u"SELECT QtdEstoque FROM Produtos WHERE Reg = 10 ORDER BY Reg"_s, {}, u""_s), u"7.0"_s);
     EXPECT_EQ(sql(u"SELECT count(*) FROM PedidoItens WHERE CdPedido = 42 AND BaixaEstoque = 1"_s), u"2"_s);
     EXPECT_EQ(listed(r->DbGridPedido), QStringList{u"00043"_s});
 }
@@ -268,7 +266,7 @@ TEST_F(CaixaReceb, ChangeBelongsToTheOrderShown)
     ASSERT_EQ(r->TbPedido->field(u"Cod"_s).asInteger(), 43);
     EXPECT_EQ(r->EditValorPago->text(), u"0,00"_s);
     EXPECT_EQ(r->EditTroco->text(), u"0,00"_s);
-    EXPECT_EQ(sql(u"SELECT group_concat(Credito) FROM Caixa"_s), u"875000"_s);
+    EXPECT_EQ(joined(u"SELECT Credito FROM Caixa ORDER BY Cod"_s), u"875000"_s);
 }
 
 // The two questions: No changes nothing; "Retornar Pedido" answered Yes
@@ -293,7 +291,7 @@ TEST_F(CaixaReceb, QuestionsAndReturningAnOrder)
     messages.clear();
     messages.answer(true);
     click(r, "ButConcluir");
-    EXPECT_EQ(sql(u"SELECT Concluido || Pago || Ativo || BaixaEstoque FROM Pedido WHERE Cod = 42"_s), u"0010"_s);
+    EXPECT_EQ(joined(u"SELECT Concluido, Pago, Ativo, BaixaEstoque FROM Pedido WHERE Cod = 42 ORDER BY Cod"_s, {}, u""_s), u"0010"_s);
     QStringList orders = before[3];
     orders[0].replace(u"|NULL|1|1|NULL|1"_s, u"|NULL|0|1|NULL|1"_s); // Concluido false
     EXPECT_EQ(dump(u"Pedido"_s), orders);

@@ -3,6 +3,7 @@
 // stamped and handed to the receipts screen, whole or not at all) and
 // "Remover Orçamento" on the quotes tab; then the rows in the database.
 #include "PedidoFixture.h"
+#include "support/FailingWrites.h"
 
 #include "platform/widgets/DbEdit.h"
 #include "sales/CaixaReceb.h"
@@ -48,8 +49,7 @@ protected:
     QStringList orderRows() { return dump(u"Pedido"_s) + dump(u"PedidoItens"_s); }
     QString lineProfits()
     {
-        return sql(u"SELECT group_concat(Cod || '|' || VrUnitario || '|' || VrTotal || '|' || VrTotalMin || '|' "
-                   "|| IFNULL(VrLuc, '-'), ';') FROM PedidoItens"_s);
+        return joined(u"SELECT Cod, VrUnitario, VrTotal, VrTotalMin, VrLuc FROM PedidoItens ORDER BY Cod"_s, {}, u"|"_s, u";"_s, u"-"_s);
     }
     static QString now() { return QDateTime::currentDateTime().toString(u"yyyy-MM-dd HH:mm:ss"_s); }
     ui::Screen* frontScreen() const
@@ -75,7 +75,7 @@ TEST_F(PedidoConcluir, ConcludingAnOrder)
 
     EXPECT_EQ(messages.texts(), QStringList{Conclude});
     EXPECT_EQ(lineProfits(), u"1|100000|300000|240000|75000;2|20000|20000|10000|5000;3|40000|80000|60000|-"_s);
-    EXPECT_EQ(sql(u"SELECT Concluido || Pago || BaixaEstoque || Ativo || '|' || VrProdutos || '|' || VrToral "
+    EXPECT_EQ(sql(u"SELECT Concluido || '' || Pago || '' || BaixaEstoque || '' || Ativo || '|' || VrProdutos || '|' || VrToral "
                   "FROM Pedido WHERE Cod = 50"_s),
               u"1001|320000|320000"_s);
     const QString stamped = sql(u"SELECT Data FROM Pedido WHERE Cod = 50"_s);
@@ -153,7 +153,7 @@ TEST_F(PedidoConcluir, AConclusionThatFailsLeavesTheOrderOpen)
 {
     ASSERT_TRUE(openScreen());
     const QStringList before = orderRows();
-    exec(u"CREATE TEMP TRIGGER falha BEFORE UPDATE ON Pedido BEGIN SELECT RAISE(ABORT, 'falha'); END"_s);
+    FailingWrites fault(connection(), u"UPDATE ON Pedido"_s);
     messages.answer(true);
     click(screen, "ButConcluir");
 
@@ -167,12 +167,12 @@ TEST_F(PedidoConcluir, AConclusionThatFailsLeavesTheOrderOpen)
     EXPECT_TRUE(screen->TbPedidoItens->field(u"VrLuc"_s).isNull());
     EXPECT_EQ(instance("TFCaixaReceb"), nullptr);
 
-    exec(u"DROP TRIGGER falha"_s);
+    fault.stop();
     messages.clear();
     messages.answer(true);
     click(screen, "ButConcluir");
     EXPECT_EQ(messages.texts(), QStringList{Conclude});
-    EXPECT_EQ(sql(u"SELECT Concluido || '|' || (SELECT VrLuc FROM PedidoItens WHERE Cod = 1) FROM Pedido WHERE Cod = 50"_s),
+    EXPECT_EQ(joined(u"SELECT Concluido, (SELECT VrLuc FROM PedidoItens WHERE Cod = 1) FROM Pedido WHERE Cod = 50 ORDER BY Cod"_s),
               u"1|120000"_s);
 }
 
@@ -200,8 +200,8 @@ TEST_F(PedidoConcluir, RemovingAQuote)
 
     removeQuote();
     EXPECT_EQ(messages.texts(), (QStringList{Explained, RemoveAsked}));
-    EXPECT_EQ(sql(u"SELECT group_concat(Cod) FROM Pedido"_s), u"51,52"_s);
-    EXPECT_EQ(sql(u"SELECT group_concat(Cod || '|' || CdPedido) FROM PedidoItens"_s), u"3|51"_s);
+    EXPECT_EQ(joined(u"SELECT Cod FROM Pedido ORDER BY Cod"_s), u"51,52"_s);
+    EXPECT_EQ(joined(u"SELECT Cod, CdPedido FROM PedidoItens ORDER BY Cod"_s), u"3|51"_s);
     EXPECT_EQ(listed(screen->DBGridOrcamentos), (QStringList{u"00051"_s, u"00052"_s}));
     EXPECT_EQ(listed(screen->DBGridItensOrc, 1), QStringList{u"Leite"_s});
     EXPECT_EQ(screen->PanelItens->text(), u"001"_s);

@@ -4,6 +4,7 @@
 // PedidoConcluirTest.cpp) drive the same rules through keys and clicks.
 #include "platform/db/Dataset.h"
 #include "sales/PedidoOrder.h"
+#include "support/FailingWrites.h"
 #include "support/SeedRows.h"
 #include "support/ShopFixture.h"
 
@@ -44,13 +45,13 @@ protected:
     // Each line of the order: product|Qtd|VrUnitario|VrTotal|VrTotalMin|VrLuc, in ten-thousandths.
     QString lines(qint64 cod)
     {
-        return sql(u"SELECT group_concat(CdItem || '|' || Qtd || '|' || VrUnitario || '|' || VrTotal || '|' || "
-                   "VrTotalMin || '|' || ifnull(VrLuc, '-'), ';') FROM (SELECT * FROM PedidoItens WHERE CdPedido = %1 "
-                   "ORDER BY Cod)"_s.arg(cod));
+        return joined(u"SELECT CdItem, Qtd, VrUnitario, VrTotal, VrTotalMin, VrLuc FROM PedidoItens WHERE CdPedido = ?1 "
+                      "ORDER BY Cod"_s,
+                      {cod}, u"|"_s, u";"_s, u"-"_s);
     }
     QString totals(qint64 cod)
     {
-        return sql(u"SELECT ifnull(VrProdutos, '-') || '|' || ifnull(VrDesconto, '-') || '|' || ifnull(VrFrete, '-') || '|' || ifnull(VrToral, '-') FROM Pedido WHERE Cod = %1"_s.arg(cod));
+        return joined(u"SELECT VrProdutos, VrDesconto, VrFrete, VrToral FROM Pedido WHERE Cod = ?1"_s, {cod}, u"|"_s, u";"_s, u"-"_s);
     }
     // A line entered as on F2: the product by its code, the quantity, saved.
     void enterLine(const QString& code, double qtd)
@@ -93,8 +94,8 @@ TEST_F(OrderRules, NewOrderIsSavedAtOnceAndReusedWhileEmpty)
 {
     order->newOrder();
     const qint64 first = currentOrder();
-    EXPECT_EQ(sql(u"SELECT CdCliente || '|' || substr(Data, 1, 10) || '|' || DataVecto || '|' || Pago || CdSituacao || "
-                  "BaixaEstoque || Concluido || Ativo || CdTipo FROM Pedido WHERE Cod = %1"_s.arg(first)),
+    EXPECT_EQ(sql(u"SELECT CdCliente || '|' || substr(Data, 1, 10) || '|' || DataVecto || '|' || Pago || '' || CdSituacao || "
+                  "BaixaEstoque || '' || Concluido || '' || Ativo || '' || CdTipo FROM Pedido WHERE Cod = %1"_s.arg(first)),
               u"1|%1|%1 00:00:00|010011"_s.arg(QDate::currentDate().toString(u"yyyy-MM-dd"_s)));
     order->newOrder();
     EXPECT_EQ(currentOrder(), first);
@@ -206,7 +207,7 @@ TEST_F(OrderRules, Conclusion)
     exec(u"UPDATE Produtos SET VrUltCp = 25000 WHERE Reg = 10"_s); // bought again since the list was read
 
     const QString before = lines(first) + totals(first);
-    exec(u"CREATE TEMP TRIGGER falha BEFORE UPDATE OF Concluido ON Pedido BEGIN SELECT RAISE(ABORT, 'falha'); END"_s);
+    FailingWrites fault(connection(), u"UPDATE OF Concluido ON Pedido"_s);
     ASSERT_TRUE(order->canConclude());
     EXPECT_THROW(order->conclude(), db::DatabaseError);
     EXPECT_EQ(lines(first) + totals(first), before);
@@ -214,7 +215,7 @@ TEST_F(OrderRules, Conclusion)
     EXPECT_EQ(currentOrder(), first);
     EXPECT_EQ(order->TbPedidoItens->field(u"VrLuc"_s).isNull(), true);
 
-    exec(u"DROP TRIGGER falha"_s);
+    fault.stop();
     order->conclude();
     // 9,9999 - 3 x 2,50 = 2,4999; 4,00 - 3,00 = 1,00.
     EXPECT_EQ(lines(first), u"10|3.0|33333|99999|90000|24999;12|1.0|40000|40000|35000|10000"_s);
@@ -231,16 +232,16 @@ TEST_F(OrderRules, QuoteRemoval)
 {
     const auto [first, second] = twoOrders();
 
-    exec(u"CREATE TEMP TRIGGER falha BEFORE DELETE ON Pedido BEGIN SELECT RAISE(ABORT, 'falha'); END"_s);
+    FailingWrites fault(connection(), u"DELETE ON Pedido"_s);
     EXPECT_THROW(order->removeCurrentOrder(), db::DatabaseError);
     EXPECT_EQ(sql(u"SELECT COUNT(*) FROM PedidoItens"_s), u"2"_s);
     EXPECT_EQ(order->TbPedido->recordCount(), 2);
-    exec(u"DROP TRIGGER falha"_s);
+    fault.stop();
 
     ASSERT_TRUE(order->hasOrder());
     order->removeCurrentOrder();
-    EXPECT_EQ(sql(u"SELECT group_concat(Cod) FROM Pedido"_s), QString::number(second));
-    EXPECT_EQ(sql(u"SELECT group_concat(CdPedido || ':' || CdItem) FROM PedidoItens"_s), u"%1:11"_s.arg(second));
+    EXPECT_EQ(joined(u"SELECT Cod FROM Pedido ORDER BY Cod"_s), QString::number(second));
+    EXPECT_EQ(joined(u"SELECT CdPedido, CdItem FROM PedidoItens ORDER BY Cod"_s, {}, u":"_s), u"%1:11"_s.arg(second));
     EXPECT_EQ(currentOrder(), second);
     EXPECT_EQ(order->lineCount(), 1);
     EXPECT_NE(first, second);

@@ -114,8 +114,7 @@ TEST_F(Pedido, LineTypedFromTheKeyboard)
 
     EXPECT_EQ(messages.texts(), QStringList{});
     EXPECT_EQ(sql(u"SELECT COUNT(*) FROM Pedido"_s), u"1"_s);
-    EXPECT_EQ(sql(u"SELECT CdItem || '|' || Qtd || '|' || VrUnitario || '|' || VrTotal || '|' || VrTotalMin || '|' || CdFatric "
-                  "FROM PedidoItens"_s),
+    EXPECT_EQ(joined(u"SELECT CdItem, Qtd, VrUnitario, VrTotal, VrTotalMin, CdFatric FROM PedidoItens ORDER BY Cod"_s),
               u"10|2.5|33333|83332|75000|1"_s);
     EXPECT_EQ(order("VrProdutos"), u"83332"_s);
     EXPECT_EQ(order("VrToral"), u"83332"_s);
@@ -259,10 +258,10 @@ TEST_F(Pedido, NewOrderReusesAnEmptyOne)
     click(screen, "ButPedido");
     click(screen, "ButPedido");
     EXPECT_EQ(sql(u"SELECT COUNT(*) FROM Pedido"_s), u"2"_s);
-    EXPECT_EQ(sql(u"SELECT Cod || '|' || CdCliente || '|' || Pago || CdSituacao || BaixaEstoque || Concluido || Ativo || CdTipo "
+    EXPECT_EQ(sql(u"SELECT Cod || '|' || CdCliente || '|' || Pago || '' || CdSituacao || '' || BaixaEstoque || '' || Concluido || '' || Ativo || '' || CdTipo "
                   "|| '|' || VrProdutos || '|' || VrToral || '|' || substr(DataVecto, 12) FROM Pedido WHERE Cod = 7"_s),
               u"7|1|010011|0|0|00:00:00"_s);
-    EXPECT_EQ(sql(u"SELECT date(Data) = date('now', 'localtime') FROM Pedido WHERE Cod = 7"_s), u"1"_s);
+    EXPECT_EQ(sql(u"SELECT substr(Data, 1, 10) FROM Pedido WHERE Cod = 7"_s), QDate::currentDate().toString(u"yyyy-MM-dd"_s));
     EXPECT_EQ(screen->DBEditCod->text(), u"00007"_s);
     EXPECT_EQ(cell(screen->DBGridPedidos, 1, 0), u"00007"_s);
     EXPECT_EQ(screen->PanelItens->text(), u"000"_s);
@@ -275,7 +274,7 @@ TEST_F(Pedido, ProductsTab)
     ASSERT_TRUE(openScreen());
     includeByCode(u"1001"_s, u"2,5"_s);
     EXPECT_EQ(focus(), screen->EditCodigoProd);
-    EXPECT_EQ(sql(u"SELECT CdItem || '|' || Qtd || '|' || VrTotal || '|' || IFNULL(CdFatric, '-') FROM PedidoItens"_s),
+    EXPECT_EQ(joined(u"SELECT CdItem, Qtd, VrTotal, CdFatric FROM PedidoItens ORDER BY Cod"_s, {}, u"|"_s, u","_s, u"-"_s),
               u"10|2.5|83332|-"_s);
     EXPECT_EQ(order("VrProdutos"), u"83332"_s);
     EXPECT_EQ(screen->PanelItens->text(), u"001"_s);
@@ -341,7 +340,7 @@ TEST_F(Pedido, CustomerSearch)
     // "Pedido" starts an order for the chosen customer, as "Novo Pedido" would.
     screen->QryClientes->locate(u"Cod"_s, db::Value(21));
     QTest::mouseClick(screen->ButPedidoCliente, Qt::LeftButton);
-    EXPECT_EQ(sql(u"SELECT CdCliente || '|' || CdSituacao || Concluido || Ativo || CdTipo || '|' || VrToral FROM Pedido"_s),
+    EXPECT_EQ(sql(u"SELECT CdCliente || '|' || CdSituacao || '' || Concluido || '' || Ativo || '' || CdTipo || '|' || VrToral FROM Pedido"_s),
               u"21|1011|0"_s);
     EXPECT_EQ(screen->PageControl1->currentIndex(), 0);
     EXPECT_EQ(screen->DBLookupCliente->currentText(), u"Ana Silva"_s);
@@ -370,14 +369,14 @@ TEST_F(Pedido, QuotesTabActsOnTheQuoteChosen)
     messages.answer(true);
     key(Qt::Key_Delete);
     EXPECT_EQ(messages.texts(), QStringList{u"Tem Certeza Que Deseja Excluir Este Registro?"_s});
-    EXPECT_EQ(sql(u"SELECT group_concat(Cod) FROM PedidoItens WHERE CdPedido = 50"_s), u"1,2"_s);
+    EXPECT_EQ(joined(u"SELECT Cod FROM PedidoItens WHERE CdPedido = 50 ORDER BY Cod"_s), u"1,2"_s);
     EXPECT_EQ(sql(u"SELECT COUNT(*) FROM PedidoItens WHERE CdPedido = 51"_s), u"0"_s);
 
     messages.clear();
     includeByCode(u"1001"_s, u"2"_s);
     EXPECT_EQ(messages.texts(), QStringList{});
-    EXPECT_EQ(sql(u"SELECT group_concat(CdItem) FROM PedidoItens WHERE CdPedido = 51"_s), u"10"_s);
-    EXPECT_EQ(sql(u"SELECT group_concat(Cod) FROM PedidoItens WHERE CdPedido = 50"_s), u"1,2"_s);
+    EXPECT_EQ(joined(u"SELECT CdItem FROM PedidoItens WHERE CdPedido = 51 ORDER BY Cod"_s), u"10"_s);
+    EXPECT_EQ(joined(u"SELECT Cod FROM PedidoItens WHERE CdPedido = 50 ORDER BY Cod"_s), u"1,2"_s);
     EXPECT_EQ(listed(screen->DBGridItens2, 1), QStringList{u"Café"_s});
     EXPECT_EQ(sql(u"SELECT VrProdutos FROM Pedido WHERE Cod = 51"_s), u"66666"_s);
     key(Qt::Key_F2);
@@ -419,7 +418,7 @@ TEST_F(Pedido, ProductsTabTakesTheQuantityTyped)
         EXPECT_EQ(screen->CalcTotalItem->money(), db::Money::fromRaw(c.itemTotal)); // once taken
         key(Qt::Key_Return);
         EXPECT_EQ(messages.texts(), QStringList{});
-        EXPECT_EQ(sql(u"SELECT Qtd || '|' || VrTotal FROM PedidoItens"_s), c.saved + u'|' + QString::number(c.itemTotal));
+        EXPECT_EQ(joined(u"SELECT Qtd, VrTotal FROM PedidoItens ORDER BY Cod"_s), c.saved + u'|' + QString::number(c.itemTotal));
     }
 }
 
@@ -449,7 +448,7 @@ TEST_F(Pedido, UnknownCodeOnTheProductsTabAddsNothing)
     messages.clear();
     includeByCode(u"1003"_s, u"2"_s);
     EXPECT_EQ(messages.texts(), QStringList{});
-    EXPECT_EQ(sql(u"SELECT CdItem || '|' || Qtd FROM PedidoItens"_s), u"12|2.0"_s);
+    EXPECT_EQ(joined(u"SELECT CdItem, Qtd FROM PedidoItens ORDER BY Cod"_s), u"12|2.0"_s);
 }
 
 // A product refused as already in the order, on each of the three ways of
@@ -483,7 +482,7 @@ TEST_F(Pedido, DuplicateRefusalLeavesTheExistingLineAlone)
     typeLine(u"1003"_s, u"2"_s);
     typeLine(u"1001"_s, u"1"_s);
     ASSERT_EQ(lines(), u"2"_s);
-    const QString before = sql(u"SELECT group_concat(Cod || '|' || CdItem || '|' || Qtd || '|' || VrTotal, ';') FROM PedidoItens"_s);
+    const QString before = joined(u"SELECT Cod, CdItem, Qtd, VrTotal FROM PedidoItens ORDER BY Cod"_s, {}, u"|"_s, u";"_s);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.way);
         messages.clear();
@@ -499,7 +498,7 @@ TEST_F(Pedido, DuplicateRefusalLeavesTheExistingLineAlone)
             EXPECT_EQ(screen->EditCodigoProd->text(), QString());
         keys(u"7"_s);
         key(Qt::Key_Return);
-        EXPECT_EQ(sql(u"SELECT group_concat(Cod || '|' || CdItem || '|' || Qtd || '|' || VrTotal, ';') FROM PedidoItens"_s), before);
+        EXPECT_EQ(joined(u"SELECT Cod, CdItem, Qtd, VrTotal FROM PedidoItens ORDER BY Cod"_s, {}, u"|"_s, u";"_s), before);
         screen->cancelLine();
     }
 }

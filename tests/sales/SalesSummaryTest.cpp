@@ -5,6 +5,8 @@
 #include "platform/db/Dataset.h"
 #include "platform/db/Errors.h"
 #include "sales/SalesSummary.h"
+#include "support/FailingWrites.h"
+#include "support/ShopFixture.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -20,15 +22,11 @@ const SalesPeriod March(QDate(2026, 3, 1), QDate(2026, 3, 31));
 
 // A shop with orders and lines around March 2026: at its edges, in every
 // state, and lines received in March of orders concluded in February.
-class SalesSummaryTest : public ::testing::Test
+class SalesSummaryTest : public ShopTest
 {
 protected:
     SalesSummaryTest()
     {
-        settings.folder = dir.path();
-        settings.password = u"senha da loja"_s;
-        data::createDatabase(settings.databasePath(), settings.password);
-        tab = std::make_unique<TTab>(settings);
         salesrows::addRegisters(c());
         summary = std::make_unique<SalesSummary>(&c());
     }
@@ -54,9 +52,6 @@ protected:
         lineOfApril = addLine(c(), april, 1, 1, 999900, u"2026-04-01"_s, 979900);
     }
 
-    TempDir dir;
-    db::DatabaseSettings settings;
-    std::unique_ptr<TTab> tab;
     std::unique_ptr<SalesSummary> summary;
     qint64 lineOfFebOrder = 0, quote = 0, quoteLine = 0, lineOfApril = 0;
 };
@@ -66,8 +61,8 @@ TEST_F(SalesSummaryTest, FiguresAreTheSumsOfThePeriodsRows)
     seed();
     summary->consult(March);
     // The same sums asked of the file another way: by calendar day.
-    const QString orders = u" FROM Pedido WHERE date(Data) BETWEEN '2026-03-01' AND '2026-03-31'"_s;
-    const QString lines = u" FROM PedidoItens WHERE date(Data) BETWEEN '2026-03-01' AND '2026-03-31'"_s;
+    const QString orders = u" FROM Pedido WHERE substr(Data, 1, 10) BETWEEN '2026-03-01' AND '2026-03-31'"_s;
+    const QString lines = u" FROM PedidoItens WHERE substr(Data, 1, 10) BETWEEN '2026-03-01' AND '2026-03-31'"_s;
     EXPECT_EQ(summary->QryPedido->recordCount(), scalar(u"SELECT count(*)"_s + orders));
     EXPECT_EQ(summary->QryPedido->recordCount(), 4); // received at both edges, concluded, quote
     EXPECT_EQ(summary->ordersTotal().raw(), scalar(u"SELECT sum(VrToral)"_s + orders));
@@ -108,7 +103,7 @@ TEST_F(SalesSummaryTest, OrderLinesOfAnyDate)
     summary->showOrderLines(quote);
     ASSERT_EQ(summary->TbPedidoItens->recordCount(), 1);
     EXPECT_EQ(summary->TbPedidoItens->field(u"Cod"_s).asInteger(), quoteLine);
-    EXPECT_EQ(summary->profits().raw(), scalar(u"SELECT sum(VrLuc) FROM PedidoItens WHERE date(Data) BETWEEN '2026-03-01' "
+    EXPECT_EQ(summary->profits().raw(), scalar(u"SELECT sum(VrLuc) FROM PedidoItens WHERE substr(Data, 1, 10) BETWEEN '2026-03-01' "
                                                "AND '2026-03-31'"_s)); // the sums stay
 }
 
@@ -120,7 +115,7 @@ TEST_F(SalesSummaryTest, SalesPerDayAndPerMonth)
     ASSERT_EQ(days.size(), 31u);
     qint64 sum = 0;
     for (const SalesSummary::Bar& bar : days) {
-        EXPECT_EQ(bar.amount.raw(), scalar(u"SELECT IFNULL(sum(VrTotal), 0) FROM PedidoItens WHERE date(Data) = '%1'"_s
+        EXPECT_EQ(bar.amount.raw(), scalar(u"SELECT COALESCE(sum(VrTotal), 0) FROM PedidoItens WHERE substr(Data, 1, 10) = '%1'"_s
                                                .arg(bar.from.toString(Qt::ISODate))))
             << bar.from.toString().toStdString();
         sum += bar.amount.raw();
@@ -145,19 +140,17 @@ TEST_F(SalesSummaryTest, LucrosRecomputesTheListedLinesFromTodaysPurchasePrices)
     const qint64 orphan = salesrows::addLine(c(), order, 99, 1, 100000, u"2026-03-12"_s, 4242);
     c().exec(u"UPDATE Produtos SET VrUltCp = VrUltCp + 5000"_s); // the purchase prices rose
     summary->consult(March);
-    const QStringList before = {c().scalar(u"SELECT group_concat(VrLuc) FROM PedidoItens WHERE Cod IN (?1, ?2)"_s,
-                                           {lineOfApril, quoteLine}).toText()};
+    const QStringList before = {joined(u"SELECT VrLuc FROM PedidoItens WHERE Cod IN (?1, ?2) ORDER BY Cod"_s, {lineOfApril, quoteLine})};
 
     EXPECT_EQ(summary->recomputeProfits(), 5);
     EXPECT_EQ(scalar(u"SELECT count(*) FROM PedidoItens i JOIN Produtos p ON p.Reg = i.CdItem "
-                     "WHERE date(i.Data) BETWEEN '2026-03-01' AND '2026-03-31' AND i.Cod <> %1 "
+                     "WHERE substr(i.Data, 1, 10) BETWEEN '2026-03-01' AND '2026-03-31' AND i.Cod <> %1 "
                      "AND i.VrLuc <> i.VrTotal - CAST(round(p.VrUltCp * i.Qtd) AS INTEGER)"_s.arg(ties)),
               0);
     // 2,5000 + 0,5000 = 3,0000 x 3,3333 = 9,9999; 10,0000 - 9,9999.
     EXPECT_EQ(scalar(u"SELECT VrLuc FROM PedidoItens WHERE Cod = %1"_s.arg(ties)), 100000 - 99999);
     EXPECT_EQ(scalar(u"SELECT VrLuc FROM PedidoItens WHERE Cod = %1"_s.arg(orphan)), 4242); // product gone
-    EXPECT_EQ(QStringList{c().scalar(u"SELECT group_concat(VrLuc) FROM PedidoItens WHERE Cod IN (?1, ?2)"_s,
-                                     {lineOfApril, quoteLine}).toText()},
+    EXPECT_EQ(QStringList{joined(u"SELECT VrLuc FROM PedidoItens WHERE Cod IN (?1, ?2) ORDER BY Cod"_s, {lineOfApril, quoteLine})},
               before); // outside the period
     // The list shows the new profits; the sums wait for "Consultar".
     ASSERT_TRUE(summary->TbPedidoItens->locate(u"Cod"_s, lineOfFebOrder));
@@ -185,16 +178,15 @@ TEST_F(SalesSummaryTest, LucrosIsWholeOrNothing)
     seed();
     c().exec(u"UPDATE Produtos SET VrUltCp = VrUltCp + 5000"_s);
     summary->consult(March);
-    const QString profits = c().scalar(u"SELECT group_concat(VrLuc) FROM (SELECT VrLuc FROM PedidoItens ORDER BY Cod)"_s).toText();
+    const QString profits = joined(u"SELECT VrLuc FROM PedidoItens ORDER BY Cod"_s);
     // The third line written fails.
     const qint64 third = [&] {
         summary->TbPedidoItens->setRecNo(3);
         return summary->TbPedidoItens->field(u"Cod"_s).asInteger();
     }();
-    c().exec(u"CREATE TRIGGER falha BEFORE UPDATE OF VrLuc ON PedidoItens WHEN NEW.Cod = %1 "
-             "BEGIN SELECT RAISE(ABORT, 'disco falhou'); END"_s.arg(third));
+    FailingWrites fault(c(), u"UPDATE OF VrLuc ON PedidoItens"_s, u"NEW.Cod = %1"_s.arg(third), u"disco falhou"_s);
     EXPECT_THROW(summary->recomputeProfits(), db::Error);
-    EXPECT_EQ(c().scalar(u"SELECT group_concat(VrLuc) FROM (SELECT VrLuc FROM PedidoItens ORDER BY Cod)"_s).toText(), profits);
+    EXPECT_EQ(joined(u"SELECT VrLuc FROM PedidoItens ORDER BY Cod"_s), profits);
     EXPECT_EQ(summary->TbPedidoItens->recordCount(), 4);
 }
 

@@ -6,6 +6,7 @@
 #include "support/Printers.h"
 #include "support/QuoteOrders.h"
 #include "support/TempDir.h"
+#include "support/TestServer.h"
 
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -26,6 +27,7 @@ class PrintCommandTest : public ::testing::Test
 protected:
     PrintCommandTest()
     {
+        testserver::keepToFile(); // the program is run on a file
         folder = dir.file(u"dados"_s);
         QDir().mkpath(folder);
         database = folder + u"/bd_Ostrel.mdb"_s;
@@ -273,6 +275,36 @@ TEST_F(PrintCommandTest, WritesEveryContactUnderTheCompanyName)
     EXPECT_TRUE(errors.contains(u"falta --pdf ARQUIVO"_s)) << errors.toStdString();
     EXPECT_EQ(run({u"--help"_s}), 0);
     EXPECT_TRUE(output.contains(u"--print-contacts "_s)) << output.toStdString();
+}
+
+// With a server in the settings the command reads the server's database,
+// and no file is looked for.
+TEST_F(PrintCommandTest, OnAServerPrintsFromTheServersDatabase)
+{
+    if (!testserver::enabled())
+        GTEST_SKIP() << "no test server (OSTREL_TEST_SERVER=1, OSTREL_DB_HOST...)";
+    testserver::Database server;
+    data::initServerDatabase(server.settings());
+    {
+        db::Connection c;
+        c.openServer(server.settings());
+        c.exec(u"UPDATE Ostrel SET Nome = 'Loja no Servidor'"_s);
+        c.exec(u"INSERT INTO Contatos (Nome, Fone1) VALUES ('Contato do servidor', '3232-0000')"_s);
+    }
+    QFile::remove(database);
+    const db::ServerSettings& s = server.settings();
+    qputenv("OSTREL_DB_HOST", s.host.toUtf8());
+    qputenv("OSTREL_DB_PORT", QByteArray::number(s.port));
+    qputenv("OSTREL_DB_NAME", s.name.toUtf8());
+    qputenv("OSTREL_DB_USER", s.user.toUtf8());
+    qputenv("OSTREL_DB_PASSWORD", s.password.toUtf8());
+    const QString pdf = dir.file(u"contatos.pdf"_s);
+    const int code = run({u"--print-contacts"_s, u"--pdf"_s, pdf});
+    testserver::keepToFile();
+    ASSERT_EQ(code, 0) << errors.toStdString();
+    const QString all = pdfPages(pdf).join(u'\f');
+    EXPECT_TRUE(all.contains(u"Loja no Servidor"_s));
+    EXPECT_TRUE(all.contains(u"Contato do servidor"_s));
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "shell/Ostrel.h"
 #include "support/TempDir.h"
 #include "support/Files.h"
+#include "support/TestServer.h"
 
 #include <QFile>
 #include <QSettings>
@@ -56,6 +57,33 @@ TEST(InitDatabase, WithoutAPasswordSettingStoresAGeneratedOneForTheOwnerOnly)
     EXPECT_EQ(stored.size(), 32);
     db::Connection c;
     EXPECT_NO_THROW(c.open(settings.databasePath(), stored));
+}
+
+// With a server in the settings the command gives its empty database the
+// shop, once; no file is made and nothing is asked at start.
+TEST(InitDatabase, OnAServerFillsItsEmptyDatabaseOnce)
+{
+    if (!testserver::enabled())
+        GTEST_SKIP() << "no test server (OSTREL_TEST_SERVER=1, OSTREL_DB_HOST...)";
+    TempDir dir;
+    testserver::Database server;
+    db::DatabaseSettings settings = settingsIn(dir, QStringLiteral("senha"));
+    settings.server = server.settings();
+    QString output;
+    QTextStream out(&output);
+    ASSERT_EQ(initDatabase(settings, out), 0) << output.toStdString();
+    EXPECT_TRUE(output.contains(QStringLiteral("criado no servidor"))) << output.toStdString();
+    EXPECT_FALSE(QFile::exists(settings.databasePath()));
+    EXPECT_EQ(initDatabase(settings, out), 1);
+    EXPECT_TRUE(output.contains(QStringLiteral("já contém tabelas"))) << output.toStdString();
+
+    ui::ScriptedMessages messages;
+    ui::ScopedMessageService scoped(messages);
+    EXPECT_TRUE(offerNewDatabase(settings));
+    EXPECT_TRUE(messages.shown().isEmpty());
+    db::Connection c;
+    c.openServer(settings.server);
+    EXPECT_EQ(c.scalar(QStringLiteral("SELECT Nome FROM Clientes WHERE Cod = 1")).toText(), QStringLiteral("CONSUMIDOR"));
 }
 
 TEST(StartUp, AsksBeforeCreatingAMissingDatabase)

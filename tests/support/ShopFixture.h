@@ -4,6 +4,7 @@
 #include "data/NewDatabase.h"
 #include "platform/db/Connection.h"
 #include "platform/ui/Messages.h"
+#include "support/JoinedRows.h"
 #include "support/Printers.h"
 #include "support/TempDir.h"
 #include "support/TestServer.h"
@@ -36,6 +37,8 @@ protected:
             settings.server = serverDatabase->settings();
             data::initServerDatabase(settings.server);
         } else {
+            if (place == OnFile)
+                testserver::keepToFile();
             data::createDatabase(settings.databasePath(), settings.password);
         }
         tab = std::make_unique<TTab>(settings);
@@ -51,6 +54,12 @@ protected:
         return v.isNull() ? QStringLiteral("NULL") : v.isText() ? v.toText() : QString::number(v.toInt());
     }
     void exec(const QString& statement) { tab->ADOConnection1->exec(statement); }
+    // Every row of a query, its columns joined (support/JoinedRows.h).
+    QString joined(const QString& query, const QList<db::Value>& params = {}, const QString& columns = QStringLiteral("|"),
+                   const QString& rows = QStringLiteral(","), const QString& null = QStringLiteral("NULL"))
+    {
+        return joinedRows(connection(), query, params, columns, rows, null);
+    }
     // Every row of a table, columns joined by '|', in key order.
     QStringList dump(const QString& table)
     {

@@ -6,12 +6,12 @@
 
 namespace testserver {
 
-bool enabled()
-{
-    return qEnvironmentVariable("OSTREL_TEST_SERVER") == QLatin1String("1") && !qEnvironmentVariableIsEmpty("OSTREL_DB_HOST");
-}
+namespace {
 
-db::ServerSettings server()
+// The server the environment named when the process started, before any
+// test changed the environment (a test of the file sets its own password;
+// keepToFile() takes the server out of what the program reads).
+db::ServerSettings fromEnvironment()
 {
     db::ServerSettings s;
     s.host = qEnvironmentVariable("OSTREL_DB_HOST");
@@ -24,6 +24,26 @@ db::ServerSettings server()
     s.sslMode = qEnvironmentVariable("OSTREL_DB_SSLMODE");
     s.name = QStringLiteral("postgres");
     return s;
+}
+
+const db::ServerSettings environmentServer = fromEnvironment();
+const bool asked = qEnvironmentVariable("OSTREL_TEST_SERVER") == QLatin1String("1");
+
+} // namespace
+
+bool enabled()
+{
+    return asked && environmentServer.isSet();
+}
+
+void keepToFile()
+{
+    qunsetenv("OSTREL_DB_HOST");
+}
+
+db::ServerSettings server()
+{
+    return environmentServer;
 }
 
 Database::Database()

@@ -13,6 +13,10 @@ namespace testserver {
 // Whether the tests are asked to run on a server.
 bool enabled();
 
+// For a test about the file itself: the program in this process, and those
+// it starts, keep to the file whatever the environment names.
+void keepToFile();
+
 // The server of the environment, on the maintenance database "postgres".
 db::ServerSettings server();
 

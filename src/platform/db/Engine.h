@@ -35,8 +35,6 @@ public:
 
     virtual bool step() = 0; // true while there is a row
     virtual void reset() = 0;
-    // Whether the statement is between its first step and its end.
-    virtual bool isRunning() const = 0;
 
     // The columns, known before the first step.
     virtual int columnCount() const = 0;

@@ -13,7 +13,7 @@ namespace {
 
 // The server's type numbers (pg_type.oid) the values are read by.
 enum : Oid { BoolOid = 16, Int8Oid = 20, Int2Oid = 21, Int4Oid = 23, OidOid = 26, Float4Oid = 700, Float8Oid = 701,
-             NumericOid = 1700 };
+             NumericOid = 1700, TextOid = 25 };
 
 struct Result
 {
@@ -65,7 +65,13 @@ DatabaseError connectionError(const ServerSettings& s, const QString& detail)
                               "(vazio; \"ostrel --init-database\" cria as tabelas) ou corrija Nome= na seção [Banco] do "
                               "ostrel.ini.")
                    .arg(s.name, where);
-    } else if (lower.contains(u"ssl") || lower.contains(u"certificate") || lower.contains(u"no encryption")) {
+    } else if (lower.contains(u"pg_hba.conf")) {
+        kind = Kind::NoPermission;
+        text = QStringLiteral("O servidor do banco de dados (%1) não aceita conexões deste computador para o usuário \"%2\" "
+                              "e o banco de dados \"%3\" (ou as aceita só com TLS). Peça ao administrador do servidor "
+                              "que libere o acesso, ou verifique TLS= na seção [Banco] do ostrel.ini.")
+                   .arg(where, s.user, s.name);
+    } else if (lower.contains(u"ssl") || lower.contains(u"certificate")) {
         kind = Kind::NoPermission;
         text = QStringLiteral("A conexão segura (TLS) com o servidor do banco de dados (%1) foi recusada: o servidor não a "
                               "aceita, exige outra, ou o seu certificado não foi reconhecido. Verifique TLS= na seção "
@@ -141,24 +147,65 @@ PgStatement::PgStatement(PgEngine& engine, const QString& sql)
             text += QStringLiteral(" RETURNING \"%1\"").arg(QString(table->identity).replace(u'"', QStringLiteral("\"\"")));
         }
     }
-    PGconn* conn = engine_.handle();
-    {
-        Result prepared(PQprepare(conn, name_.constData(), text.toUtf8().constData(), 0, nullptr));
-        if (PQresultStatus(prepared.r) != PGRES_COMMAND_OK)
-            engine_.raise(prepared.release());
-    }
-    Result description(PQdescribePrepared(conn, name_.constData()));
-    if (PQresultStatus(description.r) != PGRES_COMMAND_OK) {
-        engine_.deallocate(name_);
-        engine_.raise(description.release());
-    }
-    const int parameters = std::max<int>(PQnparams(description.r), int(sql_.parameterNames.size()));
-    while (sql_.parameterNames.size() < parameters)
-        sql_.parameterNames << QString();
+    text_ = text;
+    const int parameters = int(sql_.parameterNames.size());
     values_.resize(size_t(parameters));
     nulls_.assign(size_t(parameters), true);
+    types_.assign(size_t(parameters), 0);
+}
+
+bool PgStatement::tryPrepare(const std::vector<Oid>& types, PGresult** failure)
+{
+    PGresult* prepared = PQprepare(engine_.handle(), name_.constData(), text_.toUtf8().constData(), int(types.size()),
+                                   types.empty() ? nullptr : types.data());
+    if (PQresultStatus(prepared) == PGRES_COMMAND_OK) {
+        PQclear(prepared);
+        return true;
+    }
+    *failure = prepared;
+    return false;
+}
+
+void PgStatement::prepareOnServer()
+{
+    PGconn* conn = engine_.handle();
+    // The server infers the parameters' types from where they stand; where
+    // it cannot ("?1 + ?2", "round(?1 / ?2)"), they take the types of the
+    // values bound. A failed preparation aborts an open transaction: inside
+    // one, the first try runs under a savepoint of its own.
+    const bool inTransaction = PQtransactionStatus(conn) == PQTRANS_INTRANS;
+    if (inTransaction)
+        engine_.command("SAVEPOINT ostrel_preparo");
+    PGresult* failure = nullptr;
+    bool done = tryPrepare({}, &failure);
+    if (!done) {
+        const QByteArray state = PQresultErrorField(failure, PG_DIAG_SQLSTATE);
+        const bool typesUnknown = state == "42725" || state == "42P18" || state == "42883" || state == "42804";
+        if (inTransaction)
+            PQclear(PQexec(conn, "ROLLBACK TO SAVEPOINT ostrel_preparo"));
+        if (typesUnknown) {
+            PQclear(failure);
+            failure = nullptr;
+            done = tryPrepare(types_, &failure);
+        }
+    }
+    if (inTransaction)
+        PQclear(PQexec(conn, "RELEASE SAVEPOINT ostrel_preparo"));
+    if (!done)
+        engine_.raise(failure);
+    prepared_ = true;
+    Result description(PQdescribePrepared(conn, name_.constData()));
+    if (PQresultStatus(description.r) != PGRES_COMMAND_OK)
+        engine_.raise(description.release());
     if (!returnsKey_)
         describe(description.r);
+}
+
+const std::vector<PgStatement::Column>& PgStatement::described() const
+{
+    if (!prepared_)
+        const_cast<PgStatement*>(this)->prepareOnServer();
+    return columns_;
 }
 
 void PgStatement::describe(PGresult* description)
@@ -198,7 +245,8 @@ void PgStatement::describe(PGresult* description)
 PgStatement::~PgStatement()
 {
     PQclear(result_);
-    engine_.deallocate(name_);
+    if (prepared_)
+        engine_.deallocate(name_);
 }
 
 void PgStatement::bind(int index, const Value& value)
@@ -208,6 +256,7 @@ void PgStatement::bind(int index, const Value& value)
                             QStringLiteral("Erro do banco de dados.\n\nDetalhe: parâmetro %1 fora dos limites").arg(index));
     nulls_[size_t(index - 1)] = value.isNull();
     values_[size_t(index - 1)] = value.isNull() ? QByteArray() : textOf(value);
+    types_[size_t(index - 1)] = value.isInt() ? Int8Oid : value.isReal() ? Float8Oid : value.isText() ? TextOid : 0;
 }
 
 int PgStatement::parameterIndex(const QString& name) const
@@ -234,11 +283,12 @@ void PgStatement::clearBindings()
 
 void PgStatement::execute()
 {
+    if (!prepared_)
+        prepareOnServer();
     std::vector<const char*> values(values_.size());
     for (size_t i = 0; i < values_.size(); ++i)
         values[i] = nulls_[i] ? nullptr : values_[i].constData();
-    PGresult* result = PQexecPrepared(engine_.handle(), name_.constData(), int(values.size()), values.data(), nullptr,
-                                      nullptr, 0);
+    PGresult* result = engine_.execute(name_, values);
     const ExecStatusType status = PQresultStatus(result);
     if (status == PGRES_TUPLES_OK && returnsKey_) {
         const int rows = PQntuples(result);
@@ -340,8 +390,24 @@ QByteArrayView PgStatement::utf8At(int column) const
     if (PQgetisnull(result_, row_, column))
         return {};
     const char* text = PQgetvalue(result_, row_, column);
-    if (columns_[size_t(column)].wire == Wire::Bool)
-        return *text == 't' ? QByteArrayView("1") : QByteArrayView("0");
+    switch (columns_[size_t(column)].wire) {
+    case Wire::Bool: return *text == 't' ? QByteArrayView("1") : QByteArrayView("0");
+    case Wire::Real: {
+        // As the file's engine writes a real: fifteen digits, and a point
+        // even when whole ("100.0"), so that a real reads the same as text
+        // on both engines.
+        const double d = std::strtod(text, nullptr);
+        if (!std::isfinite(d))
+            break;
+        realText_ = QByteArray::number(d, 'g', 15);
+        if (!realText_.contains('.')) {
+            const qsizetype e = realText_.indexOf('e');
+            realText_.insert(e < 0 ? realText_.size() : e, ".0");
+        }
+        return realText_;
+    }
+    default: break;
+    }
     return QByteArrayView(text, PQgetlength(result_, row_, column));
 }
 
@@ -453,6 +519,52 @@ void PgEngine::recordChange(int changes, qint64 insertId, bool hasId)
         lastInsertId_ = insertId;
 }
 
+PGresult* PgEngine::execute(const QByteArray& name, const std::vector<const char*>& values)
+{
+    if (PQtransactionStatus(conn_) != PQTRANS_INTRANS)
+        return PQexecPrepared(conn_, name.constData(), int(values.size()), values.data(), nullptr, nullptr, 0);
+    // On the file a failed statement leaves the transaction going on; the
+    // server gives up on the whole transaction. The statement runs between
+    // a savepoint and its release, sent together in one round trip; a
+    // failure rolls back to the savepoint, and the transaction goes on.
+    if (!PQenterPipelineMode(conn_))
+        return PQexecPrepared(conn_, name.constData(), int(values.size()), values.data(), nullptr, nullptr, 0);
+    PQsendQueryParams(conn_, "SAVEPOINT ostrel_comando", 0, nullptr, nullptr, nullptr, nullptr, 0);
+    PQsendQueryPrepared(conn_, name.constData(), int(values.size()), values.data(), nullptr, nullptr, 0);
+    PQsendQueryParams(conn_, "RELEASE SAVEPOINT ostrel_comando", 0, nullptr, nullptr, nullptr, nullptr, 0);
+    PQpipelineSync(conn_);
+    PGresult* outcome = nullptr;
+    bool failed = false;
+    for (int query = 0; query < 3; ++query) {
+        while (PGresult* r = PQgetResult(conn_)) {
+            const ExecStatusType status = PQresultStatus(r);
+            if (status == PGRES_FATAL_ERROR)
+                failed = true;
+            if (query == 1 && !outcome)
+                outcome = r;
+            else
+                PQclear(r);
+        }
+    }
+    // Up to the end of the pipeline.
+    while (PGresult* r = PQgetResult(conn_)) {
+        const bool synced = PQresultStatus(r) == PGRES_PIPELINE_SYNC;
+        PQclear(r);
+        if (synced)
+            break;
+    }
+    PQexitPipelineMode(conn_);
+    if (failed) {
+        PQclear(PQexec(conn_, "ROLLBACK TO SAVEPOINT ostrel_comando; RELEASE SAVEPOINT ostrel_comando"));
+        // The statement's own failure, not a later one that it caused.
+        if (outcome && PQresultStatus(outcome) != PGRES_FATAL_ERROR) {
+            PQclear(outcome);
+            outcome = nullptr;
+        }
+    }
+    return outcome ? outcome : PQmakeEmptyPGresult(conn_, PGRES_FATAL_ERROR);
+}
+
 void PgEngine::deallocate(const QByteArray& name)
 {
     toDeallocate_.push_back(name);
@@ -484,9 +596,12 @@ void PgEngine::exec(const QString& sql)
         }
         return;
     }
-    if (!conn_)
-        throw DatabaseError(DatabaseError::Kind::Sql, QStringLiteral("O banco de dados não está aberto."));
-    command(t.text.toUtf8().constData());
+    // Several: one after the other, each as a statement of its own.
+    for (const QString& statement : t.statements) {
+        auto stmt = prepare(statement);
+        while (stmt->step()) {
+        }
+    }
 }
 
 const PgTable* PgEngine::table(Oid oid)
@@ -613,10 +728,12 @@ void PgEngine::rollback(int level)
 
 int PgEngine::afterError(int openLevels)
 {
-    // A failed statement leaves the server's transaction refusing every
-    // statement until it is rolled back: the open level's work is undone
-    // at once (to its savepoint, or the whole transaction, begun again), so
-    // that the caller can go on as on the file, and its commit is refused.
+    // A statement runs under a savepoint of its own (execute()), so its
+    // failure leaves the transaction going on. Anything else that failed in
+    // a transaction (a command, a lost savepoint) leaves it refusing every
+    // statement until it is rolled back: the open level's work is undone at
+    // once (to its savepoint, or the whole transaction, begun again), so
+    // that the caller can go on, and its commit is refused.
     if (!conn_ || openLevels <= 0)
         return -1;
     const int innermost = openLevels - 1;

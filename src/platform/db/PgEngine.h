@@ -49,12 +49,11 @@ public:
     void clearBindings() override;
     bool step() override;
     void reset() override;
-    bool isRunning() const override { return result_ != nullptr; }
-    int columnCount() const override { return int(columns_.size()); }
-    QString columnName(int column) const override { return columns_[size_t(column)].name; }
-    QString originTable(int column) const override { return columns_[size_t(column)].table; }
-    QString originColumn(int column) const override { return columns_[size_t(column)].column; }
-    QString declaredType(int column) const override { return columns_[size_t(column)].declaredType; }
+    int columnCount() const override { return int(described().size()); }
+    QString columnName(int column) const override { return described()[size_t(column)].name; }
+    QString originTable(int column) const override { return described()[size_t(column)].table; }
+    QString originColumn(int column) const override { return described()[size_t(column)].column; }
+    QString declaredType(int column) const override { return described()[size_t(column)].declaredType; }
     CellType cellType(int column) const override;
     qint64 intAt(int column) const override;
     double realAt(int column) const override;
@@ -71,15 +70,24 @@ private:
         Wire wire = Wire::Text;
     };
     void execute();
+    // The statement is given to the server when it is first needed, with
+    // its values bound.
+    void prepareOnServer();
+    bool tryPrepare(const std::vector<Oid>& types, PGresult** failure);
+    const std::vector<Column>& described() const;
     void describe(PGresult* description);
 
     PgEngine& engine_;
     server::Translation sql_;
+    QString text_; // as the server is given it
+    bool prepared_ = false;
     QByteArray name_;
     std::vector<Column> columns_;
     std::vector<QByteArray> values_;
     std::vector<bool> nulls_;
+    std::vector<Oid> types_; // of the values bound: the server's types, should it need them
     PGresult* result_ = nullptr;
+    mutable QByteArray realText_; // a real as the file's engine writes it
     int row_ = -1;
     int rows_ = 0;
     bool returnsKey_ = false;     // RETURNING added for lastInsertId(): the rows are not the caller's
@@ -118,6 +126,9 @@ public:
     // Runs a command without parameters whose result is not needed.
     void command(const char* sql);
     void recordChange(int changes, qint64 insertId, bool hasId);
+    // Runs a prepared statement; inside a transaction under a savepoint of
+    // its own, so that a failure undoes that statement only, as on the file.
+    PGresult* execute(const QByteArray& name, const std::vector<const char*>& values);
     void deallocate(const QByteArray& name);
 
 private:

@@ -26,6 +26,7 @@ struct Token
     Kind kind;
     QString value;  // a word as written, a quoted name without its quotes
     qsizetype at;   // where it starts in the translated text
+    qsizetype end = 0; // where it ends there
     bool is(const char* word) const { return kind == Kind::Word && value.compare(QLatin1String(word), Qt::CaseInsensitive) == 0; }
     bool isName() const { return kind == Kind::Word || kind == Kind::Quoted; }
 };
@@ -68,11 +69,41 @@ Translation translate(const QString& sql)
     QHash<QString, int> named; // ":Name" -> its number
     int highest = 0;
     bool afterSemicolon = false;
+    qsizetype statementStart = 0; // in sql
+    int depth = 0;                // of parentheses
+    // The ORDER BY being read: the depth it stands at; whether its current
+    // term has pieces, and whether it names its NULLS itself.
+    int orderDepth = -1;
+    bool termOpen = false;
+    bool nullsNamed = false;
 
+    // Ends an ORDER BY term: NULL sorts first, as on the file.
+    auto endTerm = [&] {
+        if (orderDepth >= 0 && termOpen && !tokens.empty()) {
+            const Token& last = tokens.back();
+            out.insert(last.end, last.is("DESC") ? QStringLiteral(" NULLS LAST") : QStringLiteral(" NULLS FIRST"));
+        }
+        termOpen = false;
+        nullsNamed = false;
+    };
     auto significant = [&](Token::Kind kind, const QString& value, qsizetype at) {
         if (afterSemicolon)
             t.several = true;
+        afterSemicolon = false;
         tokens.push_back({kind, value, at});
+        if (orderDepth >= 0 && depth >= orderDepth) {
+            if (tokens.back().is("NULLS")) {
+                nullsNamed = true;
+                termOpen = false;
+            } else if (!nullsNamed) {
+                termOpen = true;
+            }
+        }
+    };
+    // Called once a significant piece is written.
+    auto written = [&] {
+        if (!tokens.empty())
+            tokens.back().end = out.size();
     };
     auto parameter = [&](int number, const QString& name) {
         highest = std::max(highest, number);
@@ -81,6 +112,7 @@ Translation translate(const QString& sql)
         t.parameterNames[number - 1] = name;
         significant(Token::Kind::Other, QStringLiteral("$"), out.size());
         out += u'$' + QString::number(number);
+        written();
     };
 
     const qsizetype n = sql.size();
@@ -106,6 +138,24 @@ Translation translate(const QString& sql)
             }
             significant(Token::Kind::Other, QStringLiteral("'"), out.size());
             out += QStringView(sql).mid(start, i - start);
+            written();
+        } else if (c == u'$' && (i + 1 < n) && (sql[i + 1] == u'$' || isNameStart(sql[i + 1]))) {
+            // A dollar-quoted body: $tag$ ... $tag$.
+            qsizetype close = i + 1;
+            while (close < n && isNamePart(sql[close]) && sql[close] != u'$')
+                ++close;
+            if (close < n && sql[close] == u'$') {
+                const QString tag = sql.mid(i, close - i + 1);
+                const qsizetype end = sql.indexOf(tag, close + 1);
+                const qsizetype stop = end < 0 ? n : end + tag.size();
+                significant(Token::Kind::Other, QStringLiteral("$$"), out.size());
+                out += QStringView(sql).mid(i, stop - i);
+                written();
+                i = stop;
+            } else {
+                out += c;
+                ++i;
+            }
         } else if (c == u'"') {
             QString name;
             ++i;
@@ -125,6 +175,7 @@ Translation translate(const QString& sql)
                 t.aliases.insert(name.toLower(), name);
             significant(Token::Kind::Quoted, name, out.size());
             out += u'"' + name.toLower().replace(u'"', QStringLiteral("\"\"")) + u'"';
+            written();
         } else if (c == u'-' && i + 1 < n && sql[i + 1] == u'-') {
             const qsizetype end = sql.indexOf(u'\n', i);
             const qsizetype stop = end < 0 ? n : end;
@@ -138,6 +189,7 @@ Translation translate(const QString& sql)
         } else if (c == u':' && i + 1 < n && sql[i + 1] == u':') {
             significant(Token::Kind::Other, QStringLiteral("::"), out.size());
             out += QStringLiteral("::");
+            written();
             i += 2;
         } else if (c == u':' && i + 1 < n && isNamePart(sql[i + 1])) {
             const qsizetype start = ++i;
@@ -173,30 +225,69 @@ Translation translate(const QString& sql)
                     out += LikeCollation;
                 significant(Token::Kind::Word, word, out.size());
                 out += QStringLiteral("ILIKE");
+                written();
                 continue;
             }
+            // Words that end an ORDER BY at its depth.
+            static const char* const clauseEnds[] = {"LIMIT", "OFFSET", "UNION", "EXCEPT", "INTERSECT", "FOR", "FETCH"};
+            if (orderDepth == depth)
+                for (const char* end : clauseEnds)
+                    if (word.compare(QLatin1String(end), Qt::CaseInsensitive) == 0) {
+                        endTerm();
+                        orderDepth = -1;
+                    }
+            const bool orderBy = word.compare(QLatin1String("BY"), Qt::CaseInsensitive) == 0 && !tokens.empty()
+                && tokens.back().is("ORDER");
             if (!tokens.empty() && tokens.back().is("AS"))
                 t.aliases.insert(word.toLower(), word);
             if (word.compare(QLatin1String("rowid"), Qt::CaseInsensitive) == 0)
                 t.rowidAt << out.size();
             significant(Token::Kind::Word, word, out.size());
             out += word;
+            written();
+            if (orderBy) {
+                orderDepth = depth;
+                termOpen = false;
+                nullsNamed = false;
+            }
         } else if (c.isDigit()) {
             const qsizetype start = i;
             while (i < n && (sql[i].isLetterOrNumber() || sql[i] == u'.'))
                 ++i;
             significant(Token::Kind::Other, QStringLiteral("0"), out.size());
             out += QStringView(sql).mid(start, i - start);
+            written();
         } else {
+            const bool endsTerm = c == u';' || ((c == u')' || c == u',') && orderDepth == depth);
+            if (endsTerm)
+                endTerm();
             if (c == u';') {
+                orderDepth = -1;
+                if (const QString piece = sql.mid(statementStart, i - statementStart).trimmed(); !piece.isEmpty())
+                    t.statements << piece;
+                statementStart = i + 1;
                 afterSemicolon = true;
             } else {
-                significant(Token::Kind::Other, QString(c), out.size());
+                if (c == u')' && orderDepth == depth)
+                    orderDepth = -1;
+                if (c == u'(')
+                    ++depth;
+                else if (c == u')')
+                    --depth;
+                if (c == u',' && orderDepth == depth)
+                    tokens.push_back({Token::Kind::Other, QString(c), out.size()});
+                else
+                    significant(Token::Kind::Other, QString(c), out.size());
             }
             out += c;
             ++i;
+            if (c != u';')
+                written();
         }
     }
+    endTerm();
+    if (const QString piece = sql.mid(statementStart).trimmed(); !piece.isEmpty())
+        t.statements << piece;
     readInsert(tokens, t);
     if (!t.rowidAt.isEmpty())
         readFrom(tokens, t);

@@ -22,10 +22,13 @@ namespace db::server {
 //   text columns compare through a collation that its LIKE refuses, so
 //   "a LIKE p" becomes "a COLLATE "und-x-icu" ILIKE p" (ILIKE under a
 //   deterministic ICU collation: case folded, accents kept);
-// - rowid: found, for the engine to name the table's key instead.
+// - rowid: found, for the engine to name the table's key instead;
+// - ORDER BY: the file sorts NULL before every value, the server after:
+//   each term gets NULLS FIRST (NULLS LAST when DESC), and the server's
+//   indexes are made NULLS FIRST to serve it.
 //
-// String literals, comments and the server's own "::" casts are left as
-// they are.
+// String literals, comments, the server's own "::" casts and its
+// dollar-quoted bodies ($$ ... $$) are left as they are.
 struct Translation
 {
     QString text;
@@ -45,8 +48,10 @@ struct Translation
     // engine puts that table's key there.
     QList<qsizetype> rowidAt;
     QString fromTable;
-    // More than one statement (separated by ';').
+    // More than one statement (separated by ';'), and each of them as the
+    // program wrote it.
     bool several = false;
+    QStringList statements;
 };
 
 Translation translate(const QString& sql);

@@ -68,11 +68,6 @@ void SqliteStatement::reset()
     sqlite3_reset(stmt_);
 }
 
-bool SqliteStatement::isRunning() const
-{
-    return sqlite3_stmt_busy(stmt_) != 0;
-}
-
 int SqliteStatement::columnCount() const
 {
     return sqlite3_column_count(stmt_);

@@ -23,7 +23,6 @@ public:
     void clearBindings() override;
     bool step() override;
     void reset() override;
-    bool isRunning() const override;
     int columnCount() const override;
     QString columnName(int column) const override;
     QString originTable(int column) const override;

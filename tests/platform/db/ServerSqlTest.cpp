@@ -43,6 +43,15 @@ TEST(ServerSql, TranslatesParametersNamesAndLikeAndLeavesTheRestAsWritten)
          "SELECT * FROM Produtos WHERE Nome COLLATE \"und-x-icu\" ILIKE $1 ESCAPE '\\'", {"Pesquisa"}},
         {"SELECT * FROM t WHERE (Nome NOT like ?1)", "SELECT * FROM t WHERE (Nome COLLATE \"und-x-icu\" NOT ILIKE $1)", {"1"}},
         {"SELECT 'LIKE' FROM t", "SELECT 'LIKE' FROM t", {}},
+        // NULL sorts first, as on the file: every ORDER BY term says so.
+        {"SELECT * FROM Caixa ORDER BY Data, Cod DESC LIMIT 1",
+         "SELECT * FROM Caixa ORDER BY Data NULLS FIRST, Cod DESC NULLS LAST LIMIT 1", {}},
+        {"SELECT * FROM t ORDER BY \"Nome\" ASC", "SELECT * FROM t ORDER BY \"nome\" ASC NULLS FIRST", {}},
+        {"SELECT * FROM (SELECT a FROM t ORDER BY substr(a, 1, 2), b) x ORDER BY a NULLS LAST",
+         "SELECT * FROM (SELECT a FROM t ORDER BY substr(a, 1, 2) NULLS FIRST, b NULLS FIRST) x ORDER BY a NULLS LAST", {}},
+        {"SELECT a FROM t ORDER BY a;", "SELECT a FROM t ORDER BY a NULLS FIRST;", {}},
+        // Dollar-quoted bodies are the server's own.
+        {"SELECT $$ :x ? 'a' LIKE $$, $tag$ ; $tag$", "SELECT $$ :x ? 'a' LIKE $$, $tag$ ; $tag$", {}},
         // Accented names are words, not parameters' ends.
         {"SELECT :Razão FROM t", "SELECT $1 FROM t", {"Razão"}},
     };
@@ -74,7 +83,9 @@ TEST(ServerSql, KeepsTheSpellingOfAliasesAndReadsInsertsAndRowid)
     ASSERT_EQ(stored.rowidAt.size(), 1);
     EXPECT_EQ(stored.text.mid(stored.rowidAt[0], 5), QStringLiteral("rowid"));
 
-    EXPECT_TRUE(translate(QStringLiteral("CREATE TABLE a (x); CREATE TABLE b (y);")).several);
+    const auto two = translate(QStringLiteral("CREATE TABLE a (x); CREATE TABLE b (y);"));
+    EXPECT_TRUE(two.several);
+    EXPECT_EQ(two.statements, (QStringList{QStringLiteral("CREATE TABLE a (x)"), QStringLiteral("CREATE TABLE b (y)")}));
     EXPECT_FALSE(translate(QStringLiteral("DELETE FROM a;")).several);
     EXPECT_FALSE(translate(QStringLiteral("SELECT ';'")).several);
 }

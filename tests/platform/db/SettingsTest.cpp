@@ -45,6 +45,17 @@ private:
 
 const char* const Program = "{programa}";
 
+// The program's folder in dir, with an ostrel.ini of that content (none
+// for nullptr).
+QString programFolder(const TempDir& dir, const char* ini)
+{
+    const QString program = dir.file(QStringLiteral("programa"));
+    QDir().mkpath(program);
+    if (ini)
+        writeBytes(program + QStringLiteral("/ostrel.ini"), ini);
+    return program;
+}
+
 TEST(Settings, LoadReadsTheIniAndTheEnvironmentOverridesIt)
 {
     const struct
@@ -75,10 +86,7 @@ TEST(Settings, LoadReadsTheIniAndTheEnvironmentOverridesIt)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         TempDir dir;
-        const QString program = dir.file(QStringLiteral("programa"));
-        ASSERT_TRUE(QDir().mkpath(program));
-        if (c.ini)
-            writeBytes(program + QStringLiteral("/ostrel.ini"), c.ini);
+        const QString program = programFolder(dir, c.ini);
         ScopedEnv folderEnv("OSTREL_DATA_DIR", c.envFolder);
         ScopedEnv passwordEnv("OSTREL_DB_PASSWORD", c.envPassword);
 
@@ -88,6 +96,41 @@ TEST(Settings, LoadReadsTheIniAndTheEnvironmentOverridesIt)
         EXPECT_EQ(s.password, QString::fromUtf8(c.password));
         EXPECT_EQ(s.iniPath, program + QStringLiteral("/ostrel.ini"));
         EXPECT_EQ(s.databasePath(), folder + QStringLiteral("/bd_Ostrel.mdb"));
+    }
+}
+
+// The server of [Banco], each value overridden by its variable; without a
+// Servidor the file stays the database.
+TEST(Settings, TheServerComesFromTheIniAndTheEnvironmentOverridesEachValue)
+{
+    const struct
+    {
+        const char* what;
+        const char* ini;
+        std::optional<QByteArray> envHost, envPort, envName, envUser, envPassword, envSslMode;
+        const char* expected; // host|port|name|user|password|sslMode|isSet
+    } cases[] = {
+        {"no server: the file", "[Banco]\nSenha=segredo\n", {}, {}, {}, {}, {}, {}, "|5432|ostrel||segredo||0"},
+        {"all in the ini", "[Banco]\nServidor=db.loja.local\nPorta=6543\nNome=loja\nUsuario=caixa\nSenha=s; 'x'\nTLS=verify-full\n",
+         {}, {}, {}, {}, {}, {}, "db.loja.local|6543|loja|caixa|s; 'x'|verify-full|1"},
+        {"each variable wins", "[Banco]\nServidor=a\nPorta=1\nNome=b\nUsuario=c\nSenha=d\nTLS=disable\n", "10.0.0.5",
+         "5433", "filial", "gerente", "outra", "require", "10.0.0.5|5433|filial|gerente|outra|require|1"},
+        {"only the environment", nullptr, "127.0.0.1", {}, {}, {}, {}, {}, "127.0.0.1|5432|ostrel||||1"},
+        {"a port that is no number keeps the default", "[Banco]\nServidor=x\nPorta=cinco\n", {}, {}, {}, {}, {}, {},
+         "x|5432|ostrel||||1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        const QString program = programFolder(dir, c.ini);
+        ScopedEnv host("OSTREL_DB_HOST", c.envHost), port("OSTREL_DB_PORT", c.envPort), name("OSTREL_DB_NAME", c.envName),
+            user("OSTREL_DB_USER", c.envUser), password("OSTREL_DB_PASSWORD", c.envPassword),
+            sslMode("OSTREL_DB_SSLMODE", c.envSslMode);
+        const db::ServerSettings s = DatabaseSettings::load(program).server;
+        const QString got = QStringList{s.host, QString::number(s.port), s.name, s.user, s.password, s.sslMode,
+                                        QString::number(s.isSet())}
+                                .join(u'|');
+        EXPECT_EQ(got, QString::fromUtf8(c.expected));
     }
 }
 

@@ -1,0 +1,177 @@
+#pragma once
+
+// The server column of bench_pedido (a line added to an order of 200 lines
+// on the order screen) and bench_receb (the receipt of an order of 50 lines
+// on the receipts screen): the same work on the server, through the data
+// module and the screens, against libpq writing the same rows.
+#include "BenchOrders.h"
+#include "BenchServer.h"
+#include "BenchSupport.h"
+#include "data/Dados.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Money.h"
+#include "platform/ui/ScreenRegistry.h"
+#include "sales/CaixaReceb.h"
+#include "sales/Pedido.h"
+
+#include <QDate>
+#include <QElapsedTimer>
+
+#include <cstdio>
+#include <tuple>
+#include <vector>
+
+namespace bench {
+
+// ---------------------------------------------------------------- orders
+
+// Orders 1 (the screen's) and 2 (libpq's), 200 lines each, open.
+inline void addOpenOrders(db::Connection& c, int products)
+{
+    db::Transaction t(c);
+    for (int order = 1; order <= 2; ++order) {
+        c.exec(QStringLiteral("INSERT INTO Pedido (Cod, CdCliente, Data, Concluido, Pago, Ativo, BaixaEstoque, VrDesconto, VrFrete) "
+                              "VALUES (?1, 1, '2026-01-05 10:00:00', 0, 0, 1, 0, 0, 0)"),
+               {qint64(order)});
+        for (int l = 1; l <= 200; ++l)
+            c.exec(QStringLiteral("INSERT INTO PedidoItens (CdPedido, CdItem, Qtd, VrUnitario, VrTotal) VALUES (?1, ?2, 1, 10000, 10000)"),
+                   {qint64(order), qint64(1 + (order * 1000 + l) % products)});
+    }
+    t.commit();
+}
+
+// One line the raw way: the product by its code, the duplicate test, the
+// insert, the sum and the order's update.
+inline void rawLine(RawServer& raw, int order, int cod, double qtd)
+{
+    PGresult* product = raw.exec("SELECT Reg, VrVenda, VrMinimo, CdFabricante FROM Produtos WHERE Cod = $1",
+                                 {number(qint64(cod))});
+    if (PQntuples(product) == 0) {
+        PQclear(product);
+        return;
+    }
+    const QByteArray reg = PQgetvalue(product, 0, 0);
+    const db::Money price = db::Money::fromRaw(QByteArray(PQgetvalue(product, 0, 1)).toLongLong());
+    const db::Money minimum = db::Money::fromRaw(QByteArray(PQgetvalue(product, 0, 2)).toLongLong());
+    const QByteArray maker = PQgetisnull(product, 0, 3) ? QByteArray() : QByteArray(PQgetvalue(product, 0, 3));
+    PQclear(product);
+    const QByteArray o = number(qint64(order));
+    if (!raw.value("SELECT 1 FROM PedidoItens WHERE CdPedido = $1 AND CdItem = $2", {o, reg}).isEmpty())
+        return;
+    raw.run("INSERT INTO PedidoItens (CdPedido, CdFatric, CdItem, Qtd, VrUnitario, VrTotal, VrTotalMin) "
+            "VALUES ($1, $2, $3, $4, $5, $6, $7)",
+            {o, maker, reg, number(qtd), number(price.raw()), number(price.times(qtd).raw()), number(minimum.times(qtd).raw())});
+    const QByteArray sum = raw.value("SELECT SUM(VrTotal) FROM PedidoItens WHERE CdPedido = $1", {o});
+    raw.run("UPDATE Pedido SET VrProdutos = $1, VrToral = $1 - VrDesconto + VrFrete WHERE Cod = $2", {sum, o});
+}
+
+// ---------------------------------------------------------------- receipts
+
+inline constexpr int ReceiptLines = 50; // the lines of each order received
+inline constexpr int ServerReceipts = 15; // receipts timed on each side
+
+// The receipt's rows written with libpq in one transaction: the credit,
+// each product's stock, each line's stamps and the order's flags.
+inline void rawReceipt(RawServer& raw, qint64 order)
+{
+    const QByteArray today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd 00:00:00")).toUtf8();
+    const QByteArray o = number(order);
+    raw.run("BEGIN");
+    raw.run("INSERT INTO Caixa (Data, Doc, Historico, Obs, Conta1, Conta2, Conta3, CdFormaPagto, "
+            "CdTipo, Credito, Ok) VALUES ($1, $2, 'Mercearia São José', 'Vendas', 4, 12, 31, 1, 2, 1234500, 0)",
+            {today, QStringLiteral("%1").arg(order, 5, 10, QLatin1Char('0')).toUtf8()});
+    PGresult* lines = raw.exec("SELECT Cod, CdItem, Qtd FROM PedidoItens WHERE CdPedido = $1", {o});
+    std::vector<std::tuple<QByteArray, QByteArray, QByteArray>> rows;
+    for (int r = 0; r < PQntuples(lines); ++r)
+        rows.emplace_back(PQgetvalue(lines, r, 0), PQgetvalue(lines, r, 1), PQgetvalue(lines, r, 2));
+    PQclear(lines);
+    for (const auto& [cod, item, qtd] : rows) {
+        raw.run("UPDATE Produtos SET QtdEstoque = QtdEstoque - $2, VrTotal = VrVenda * (QtdEstoque - $2), "
+                "EstoqMin = (QtdEstoqMin > QtdEstoque - $2)::integer WHERE Reg = $1",
+                {item, qtd});
+        raw.run("UPDATE PedidoItens SET CdCliente = 5, CdVendedor = 3, Data = $2, BaixaEstoque = 1 "
+                "WHERE Cod = $1",
+                {cod, today});
+    }
+    raw.run("UPDATE Pedido SET Pago = 1, Ativo = 0, BaixaEstoque = 1 WHERE Cod = $1", {o});
+    raw.run("COMMIT");
+}
+
+
+// The data module on the run's database of the server.
+inline db::DatabaseSettings onServer(db::DatabaseSettings settings, const ServerColumn& column)
+{
+    settings.server = column.settings();
+    return settings;
+}
+
+// A line added on the order screen against rawLine(), 100 times in turns;
+// the ratio of the medians.
+inline double serverLineAdded(ServerColumn& column, const db::DatabaseSettings& settings, int products)
+{
+    TTab tab(onServer(settings, column));
+    addOpenOrders(*tab.ADOConnection1, products);
+    auto* order = new TFPedido;
+    order->TbPedido->first(); // order 1, 200 lines
+    std::vector<double> lineTimes, rawTimes;
+    QElapsedTimer timer;
+    for (int i = 0; i < 100; ++i) {
+        const int cod = 100000 + 1 + (products / 5 + i * 37) % products;
+        timer.start();
+        order->TbPedidoItens->append();
+        const db::Value reg = order->locateProductByCode(QString::number(cod));
+        order->TbPedidoItens->field(QStringLiteral("CdItem")).setValue(reg);
+        order->TbPedidoItens->field(QStringLiteral("VrUnitario")).setMoney(order->QryProdutos->field(QStringLiteral("VrVenda")).asMoney());
+        if (!order->isDuplicate(reg)) {
+            order->TbPedidoItens->field(QStringLiteral("Qtd")).setFloat(2.5);
+            order->saveLine();
+        }
+        lineTimes.push_back(double(timer.nsecsElapsed()) / 1e6);
+        timer.start();
+        rawLine(column.raw(), 2, cod, 2.5);
+        rawTimes.push_back(double(timer.nsecsElapsed()) / 1e6);
+    }
+    delete order;
+    const double line = medianMs(lineTimes), raw = medianMs(rawTimes);
+    std::printf("on the server: adding a line to an order of 200, median of 100\n");
+    std::printf("  libpq                         : %8.3f ms\n", raw);
+    std::printf("  order screen                  : %8.3f ms  (%.2f x raw)\n\n", line, line / raw);
+    return line / raw;
+}
+
+// The receipt of an order of ReceiptLines lines on the receipts screen against
+// rawReceipt(), ServerReceipts times in turns; the ratio of the medians.
+inline double serverReceipt(ServerColumn& column, const db::DatabaseSettings& settings, int products)
+{
+    TTab tab(onServer(settings, column));
+    db::Connection& c = *tab.ADOConnection1;
+    ui::screens().reset();
+    ui::screens().add<TFCaixaReceb>();
+    auto* receipts = ui::screens().open<TFCaixaReceb>();
+    std::vector<double> receiptTimes, rawTimes;
+    QElapsedTimer timer;
+    for (int run = 0; run < ServerReceipts; ++run) {
+        addConcludedOrder(c, products, run, ReceiptLines);
+        receipts->refresh();
+        timer.start();
+        receipts->receive();
+        receiptTimes.push_back(double(timer.nsecsElapsed()) / 1e6);
+        const qint64 other = addConcludedOrder(c, products, run + 1000, ReceiptLines);
+        timer.start();
+        rawReceipt(column.raw(), other);
+        rawTimes.push_back(double(timer.nsecsElapsed()) / 1e6);
+    }
+    ui::screens().reset();
+    const qint64 received = c.scalar(QStringLiteral("SELECT count(*) FROM Pedido WHERE Pago = 1")).toInt();
+    if (received != 2 * ServerReceipts) {
+        std::fprintf(stderr, "on the server: expected %d orders received, found %lld\n", 2 * ServerReceipts, received);
+        std::exit(1);
+    }
+    const double receipt = medianMs(receiptTimes), raw = medianMs(rawTimes);
+    std::printf("on the server: receipt of an order of %d lines, median of %d\n", ReceiptLines, ServerReceipts);
+    std::printf("  libpq, one transaction        : %8.3f ms\n", raw);
+    std::printf("  receipt screen                : %8.3f ms  (%.2f x raw)\n\n", receipt, receipt / raw);
+    return receipt / raw;
+}
+
+} // namespace bench
