@@ -133,6 +133,8 @@ TEST_F(ComprasPurchaseTest, AProductOnTwoLinesTakesBothQuantitiesAndTheLaterPric
 // line adds to the stock as stored then, and the sale is not undone.
 TEST_F(ComprasPurchaseTest, StockMovedElsewhereDuringThePostingIsNotWrittenOver)
 {
+    if (onServer())
+        GTEST_SKIP() << "the file's trigger stands in for the other terminal; on a server, TwoTerminals shows it";
     const qint64 cod = addPurchase(connection(), u"2026-12-18 00:00:00"_s);
     addLine(connection(), cod, 1, 5, 2.00, 3.00, 2.40);
     addLine(connection(), cod, 2, 2.5, 4.10, 6.15, 4.92);
