@@ -75,12 +75,18 @@ int main(int argc, char** argv)
     list.open(); // warms the page cache for both sides
     list.close();
 
-    const int runs = 7;
-    const double raw = medianMs(runs, [&] { rawStep(c.handle(), "SELECT * FROM \"Produtos\" ORDER BY \"Nome\""); });
-    const double opened = medianMs(runs, [&] {
-        list.close();
-        list.open();
-    });
+    // Both sides in turns, so that the load of a shared machine falls on
+    // them alike.
+    const int runs = products >= 1000000 ? 5 : 9;
+    std::vector<double> rawTimes, openTimes;
+    for (int r = 0; r < runs; ++r) {
+        rawTimes.push_back(medianMs(1, [&] { rawStep(c.handle(), "SELECT * FROM \"Produtos\" ORDER BY \"Nome\""); }));
+        openTimes.push_back(medianMs(1, [&] {
+            list.close();
+            list.open();
+        }));
+    }
+    const double raw = bench::medianMs(rawTimes), opened = bench::medianMs(openTimes);
     std::printf("open all products in name order\n");
     std::printf("  raw C API stepping the SELECT : %8.1f ms\n", raw);
     std::printf("  dataset open                  : %8.1f ms  (%.2f x raw; target <= 1.3 x, under 3 s)\n\n", opened, opened / raw);

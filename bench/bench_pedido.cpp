@@ -19,6 +19,7 @@
 #include "platform/ui/Messages.h"
 #include "registers/Produtos.h"
 #include "sales/Pedido.h"
+#include "shell/Menu.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -107,6 +108,13 @@ int main(int argc, char** argv)
     TTab tab(settings);
     addOrders(*tab.ADOConnection1, products);
     const double columnBytes = bench::productColumnBytes(tab.ADOConnection1->handle());
+
+    // The program's main window is up before any screen opens: what Qt
+    // sets up once for the first window shown (fonts, style, painting) is
+    // not the order screen's.
+    TFMenu menu(dir.filePath(QStringLiteral("ostrel.ini")));
+    menu.show();
+    QApplication::processEvents();
 
     const double before = bench::residentBytes();
     bench::restartPeak();

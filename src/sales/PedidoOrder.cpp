@@ -74,13 +74,19 @@ void PedidoOrder::setUpOrders(db::Connection* connection)
 
 void PedidoOrder::setUpLists(db::Connection* connection)
 {
-    // Every product, by name; the name search narrows it.
+    // Every product, by name; the name search narrows it. Only the columns
+    // the screen shows and the order's rules read: the shared product table
+    // beside it holds every column already, and a million products make
+    // each column of this list worth megabytes.
     QryProdutos = new db::Dataset(connection, this, QStringLiteral("QryProdutos"));
     QryProdutos->setTableName(QStringLiteral("Produtos"));
+    QryProdutos->setColumnNames({QStringLiteral("Reg"), QStringLiteral("Cod"), QStringLiteral("Nome"), QStringLiteral("Unid"),
+                                 QStringLiteral("QtdEstoque"), QStringLiteral("VrVenda"), QStringLiteral("VrMinimo"),
+                                 QStringLiteral("VrUltCp"), QStringLiteral("CdFabricante")});
     QryProdutos->setFilter(AllProducts);
     QryProdutos->setIndexFieldNames(QStringLiteral("Nome"));
     QryProdutos->setReadOnly(true);
-    for (const char* column : {"QtdEstoque", "VrVenda", "VrMinimo", "VrTotal", "QtdUltCp", "VrUltCp"})
+    for (const char* column : {"QtdEstoque", "VrVenda", "VrMinimo", "VrUltCp"})
         QryProdutos->field(s(column)).setDisplayFormat(MoneyFormat);
     QryProdutos->addLookupField(QStringLiteral("Fabri_cante"), QStringLiteral("CdFabricante"), Tab->TbProdutosFabric,
                                 QStringLiteral("Cod"), QStringLiteral("Nome"));

@@ -103,7 +103,11 @@ public:
     // reads the table through the name index, page after page at random,
     // and a cache smaller than the table decrypts each page again and
     // again: 32 MiB took 11 s on the raw side, 256 MiB 2,7 s. At 100 000
-    // products the file is 15 MiB and the cache never grows past it.
+    // products the file is 15 MiB and the cache never grows past it. (A
+    // dataset over a table reads it in stored order and its order from the
+    // index alone; queries and reports still walk indexes into the rows.)
+    // The page size stays the engine's 1 KiB: the sqlcipher shell opens a
+    // file with the key alone only at its own default page size.
     static constexpr int CacheKiB = 262144;
 
     // Tells whether an opened file is the program's own, reading only (it

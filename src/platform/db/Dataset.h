@@ -224,7 +224,10 @@ private:
 
     QList<Value> masterValues() const;
     void masterChanged();
-    void readAll();
+    // Reads the rows into the store; their order as read.
+    std::vector<int> readAll();
+    bool readInIndexOrder(std::vector<int>& order);
+    void setUpFields(Statement& stmt, const QString& sql);
     void beginInsert(bool append);
     void checkRequired() const;
     void insertRow();

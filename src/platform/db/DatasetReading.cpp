@@ -196,28 +196,113 @@ QList<Value> Dataset::masterValues() const
     return values;
 }
 
-void Dataset::readAll()
+void Dataset::setUpFields(Statement& stmt, const QString& sql)
 {
-    const QString sql = statements_.select();
-    Statement stmt = connection_->prepare(sql);
-    statements_.bind(stmt, masterValues());
     // The statement of the last opening has the same columns: its fields
     // are set up already (a parameter query asked again and again, as the
     // order screen's duplicate check and totals are). Columns whose kind
     // only their values tell are set up each time.
-    if (!fields_.isSetUpFor(sql)) {
-        fields_.setSetUpFor({});
-        fields_.setUp(stmt, *connection_, statements_.table());
-        const auto& list = fields_.list();
-        const bool kindsKnown = std::none_of(list.begin(), list.end(), [](const Field* f) {
-            return f->role() == FieldRole::Data && f->kind() == FieldKind::Unknown;
-        });
-        if (kindsKnown)
-            fields_.setSetUpFor(sql);
+    if (fields_.isSetUpFor(sql))
+        return;
+    fields_.setSetUpFor({});
+    fields_.setUp(stmt, *connection_, statements_.table());
+    const auto& list = fields_.list();
+    const bool kindsKnown = std::none_of(list.begin(), list.end(), [](const Field* f) {
+        return f->role() == FieldRole::Data && f->kind() == FieldKind::Unknown;
+    });
+    if (kindsKnown)
+        fields_.setSetUpFor(sql);
+}
+
+std::vector<int> Dataset::readAll()
+{
+    std::vector<int> order;
+    if (!readInIndexOrder(order)) {
+        const QString sql = statements_.select();
+        Statement stmt = connection_->prepare(sql);
+        statements_.bind(stmt, masterValues());
+        setUpFields(stmt, sql);
+        readRows(stmt, fields_.columns(stmt.columnCount()), store_);
+        order.resize(size_t(store_.rowCount()));
+        for (int i = 0; i < store_.rowCount(); ++i)
+            order[size_t(i)] = i;
     }
-    readRows(stmt, fields_.columns(stmt.columnCount()), store_);
     // A sort naming no field of the rows leaves the dataset closed.
     rowOrder_.setKeys(parseOrder(sort_.isEmpty() ? statements_.indexFieldNames() : sort_, !sort_.isEmpty()));
+    return order;
+}
+
+// A table in an index order, keyed by its integer row key: the rows are read
+// in the order they are stored, and their order is the order of the keys
+// read from the index alone. In a table of a million products, visiting the
+// rows in name order costs more than reading them all twice over.
+bool Dataset::readInIndexOrder(std::vector<int>& order)
+{
+    if (!statements_.isTable() || sql::splitNames(statements_.indexFieldNames()).isEmpty())
+        return false;
+    const QList<Value> master = masterValues();
+    const QString sql = statements_.selectInStoredOrder();
+    Statement rows = connection_->prepare(sql);
+    statements_.bind(rows, master);
+    setUpFields(rows, sql);
+    const Field* key = fields_.keyField();
+    if (!key || key->role() != FieldRole::Data || (key->kind() != FieldKind::AutoInc && key->kind() != FieldKind::Integer))
+        return false;
+    const int keyColumn = key->index();
+
+    Statement keys = connection_->prepare(statements_.selectKeysInOrder(key->baseColumn()));
+    statements_.bind(keys, master);
+    // The keys' statement is stepped first and stays active while the rows
+    // are read, so that both read the same state of the file.
+    bool moreKeys = keys.step();
+    readRows(rows, fields_.columns(rows.columnCount()), store_);
+    const int count = store_.rowCount();
+
+    // Rows in stored order are in key order: a key is found by halving.
+    bool ascending = true;
+    for (int row = 1; row < count && ascending; ++row)
+        ascending = store_.intAt(row - 1, keyColumn) < store_.intAt(row, keyColumn);
+    QHash<qint64, int> byKey;
+    if (!ascending) {
+        byKey.reserve(count);
+        for (int row = 0; row < count; ++row)
+            byKey.insert(store_.intAt(row, keyColumn), row);
+    }
+    const auto rowOf = [&](qint64 k) {
+        if (!ascending)
+            return byKey.value(k, -1);
+        int low = 0, high = count;
+        while (low < high) {
+            const int mid = low + (high - low) / 2;
+            if (store_.intAt(mid, keyColumn) < k)
+                low = mid + 1;
+            else
+                high = mid;
+        }
+        return low < count && store_.intAt(low, keyColumn) == k ? low : -1;
+    };
+
+    order.clear();
+    order.reserve(size_t(count));
+    std::vector<unsigned char> listed(size_t(count), 0);
+    for (; moreKeys; moreKeys = keys.step()) {
+        const int row = keys.isNull(0) ? -1 : rowOf(keys.intAt(0));
+        if (row >= 0 && !listed[size_t(row)]) {
+            listed[size_t(row)] = 1;
+            order.push_back(row);
+        }
+    }
+    // An engine that gives each statement a moment of its own may show a
+    // row to one of the two only: a row without its key in the order takes
+    // its place by the order's fields, a key without its row is passed over.
+    if (int(order.size()) < count) {
+        RowOrder byIndex(store_);
+        byIndex.setKeys(parseOrder(statements_.indexFieldNames(), false));
+        for (int row = 0; row < count; ++row)
+            if (!listed[size_t(row)])
+                byIndex.place(order, row, int(order.size()), -1);
+    }
+    return true;
 }
 
 void Dataset::open()
@@ -230,17 +315,16 @@ void Dataset::open()
         raise(QStringLiteral("No SQL statement or table name"));
     if (beforeOpen)
         beforeOpen(*this);
+    std::vector<int> order;
     try {
-        readAll();
+        order = readAll();
     } catch (...) {
         store_.clear();
         throw;
     }
     openedMasterValues_ = masterValues();
     dropIndexes();
-    order_.resize(size_t(store_.rowCount()));
-    for (int i = 0; i < store_.rowCount(); ++i)
-        order_[size_t(i)] = i;
+    order_ = std::move(order);
 
     state_ = DatasetState::Browse;
     if (!sort_.isEmpty())

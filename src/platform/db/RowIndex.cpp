@@ -2,6 +2,8 @@
 
 #include "platform/db/LookupCache.h"
 
+#include <algorithm>
+
 namespace db {
 
 template <typename Map, typename Set, typename K>
@@ -38,6 +40,95 @@ int RowIndex::lookUp(const Map& rows, const Set& ambiguous, const K& key)
     return rows.value(key, None);
 }
 
+size_t RowIndex::IntRows::home(qint64 key) const
+{
+    auto x = quint64(key);
+    x ^= x >> 33;
+    x *= 0xff51afd7ed558ccdULL;
+    x ^= x >> 33;
+    return size_t(x) & (slots_.size() - 1);
+}
+
+void RowIndex::IntRows::reserve(size_t count)
+{
+    size_t size = 16;
+    while (size * 2 < count * 3) // at most two thirds full
+        size *= 2;
+    if (size <= slots_.size())
+        return;
+    std::vector<int> old = std::move(slots_);
+    slots_.assign(size, -1);
+    for (const int row : old)
+        if (row >= 0)
+            for (size_t i = home(store_.intAt(row, column_));; i = (i + 1) & (slots_.size() - 1))
+                if (slots_[i] < 0) {
+                    slots_[i] = row;
+                    break;
+                }
+}
+
+int RowIndex::IntRows::find(qint64 key) const
+{
+    if (slots_.empty())
+        return -1;
+    for (size_t i = home(key);; i = (i + 1) & (slots_.size() - 1)) {
+        const int row = slots_[i];
+        if (row < 0)
+            return -1;
+        if (store_.intAt(row, column_) == key)
+            return row;
+    }
+}
+
+void RowIndex::IntRows::insert(int row)
+{
+    if ((count_ + 1) * 3 > slots_.size() * 2)
+        reserve(count_ + 1);
+    for (size_t i = home(store_.intAt(row, column_));; i = (i + 1) & (slots_.size() - 1))
+        if (slots_[i] < 0) {
+            slots_[i] = row;
+            ++count_;
+            return;
+        }
+}
+
+size_t RowIndex::IntRows::slotOf(int row, qint64 key) const
+{
+    if (slots_.empty())
+        return 0;
+    for (size_t i = home(key);; i = (i + 1) & (slots_.size() - 1)) {
+        if (slots_[i] == row)
+            return i;
+        if (slots_[i] < 0)
+            break;
+    }
+    // Several keys changed before the index heard of the first of them (a
+    // reread of rows): the row may stand where its new key's slots put it.
+    const auto it = std::find(slots_.begin(), slots_.end(), row);
+    return it == slots_.end() ? slots_.size() : size_t(it - slots_.begin());
+}
+
+void RowIndex::IntRows::erase(int row, qint64 key)
+{
+    size_t hole = slotOf(row, key);
+    if (hole >= slots_.size())
+        return;
+    // The rows after it in the same run move back into the hole when their
+    // home slot is not between the hole and where they stand, so that every
+    // row stays reachable from its home without marks of removal.
+    const size_t mask = slots_.size() - 1;
+    for (size_t j = (hole + 1) & mask; slots_[j] >= 0; j = (j + 1) & mask) {
+        const size_t k = home(store_.intAt(slots_[j], column_));
+        const bool between = hole <= j ? (hole < k && k <= j) : (hole < k || k <= j);
+        if (!between) {
+            slots_[hole] = slots_[j];
+            hole = j;
+        }
+    }
+    slots_[hole] = -1;
+    --count_;
+}
+
 void RowIndex::build(const std::vector<int>& rows)
 {
     ints_.clear();
@@ -45,7 +136,7 @@ void RowIndex::build(const std::vector<int>& rows)
     texts_.clear();
     ambiguousTexts_.clear();
     if (intKeys())
-        ints_.reserve(qsizetype(rows.size()));
+        ints_.reserve(rows.size());
     else
         texts_.reserve(qsizetype(rows.size()));
     for (const int row : rows)
@@ -57,7 +148,7 @@ void RowIndex::add(int row)
     if (store_.isNull(row, column_))
         return;
     if (intKeys())
-        put(ints_, ambiguousInts_, store_.intAt(row, column_), row);
+        putInt(row);
     else
         put(texts_, ambiguousTexts_, lookupKeyText(store_.get(row, column_)), row);
 }
@@ -66,15 +157,35 @@ void RowIndex::remove(int row, const Value& key)
 {
     if (key.isNull())
         return;
-    if (intKeys())
-        drop(ints_, ambiguousInts_, key.toInt(), row);
+    if (intKeys()) {
+        if (!ambiguousInts_.contains(key.toInt()))
+            ints_.erase(row, key.toInt());
+    }
     else
         drop(texts_, ambiguousTexts_, lookupKeyText(key), row);
 }
 
 int RowIndex::findStored(qint64 key) const
 {
-    return lookUp(ints_, ambiguousInts_, key);
+    if (ambiguousInts_.contains(key))
+        return Ambiguous;
+    const int row = ints_.find(key);
+    return row >= 0 ? row : None;
+}
+
+void RowIndex::putInt(int row)
+{
+    // As put() does for texts: a second row of a key makes it ambiguous.
+    const qint64 key = store_.intAt(row, column_);
+    if (ambiguousInts_.contains(key))
+        return;
+    const int other = ints_.find(key);
+    if (other < 0) {
+        ints_.insert(row);
+    } else if (other != row) {
+        ints_.erase(other, key);
+        ambiguousInts_.insert(key);
+    }
 }
 
 int RowIndex::findLookupKey(const Value& key) const

@@ -43,6 +43,7 @@ public:
 
 private:
     bool intKeys() const { return store_.storage(column_) == RowStore::Storage::Int; }
+    void putInt(int row);
     template <typename Map, typename Set, typename K>
     static void put(Map& rows, Set& ambiguous, const K& key, int row);
     template <typename Map, typename Set, typename K>
@@ -50,9 +51,35 @@ private:
     template <typename Map, typename Set, typename K>
     static int lookUp(const Map& rows, const Set& ambiguous, const K& key);
 
+    // Integer keys: an open-addressed table of row numbers, probed by the
+    // key's hash and compared with the key the store holds, so that an
+    // entry takes four bytes a slot rather than a node of the key and the
+    // row (a million products' keys take 8 MiB instead of 23).
+    class IntRows
+    {
+    public:
+        IntRows(const RowStore& store, int column) : store_(store), column_(column) {}
+        void clear() { slots_.clear(), count_ = 0; }
+        void reserve(size_t count);
+        int find(qint64 key) const; // the row, -1 when none
+        void insert(int row);       // a row whose key is not in the table
+        // Takes row out, found along the slots of the key it was put in
+        // under (or by a walk of all slots, when its key changed since).
+        void erase(int row, qint64 key);
+
+    private:
+        size_t home(qint64 key) const;
+        size_t slotOf(int row, qint64 key) const; // slots_.size() when not there
+
+        const RowStore& store_;
+        int column_;
+        std::vector<int> slots_; // row numbers, -1 free; a power of two long
+        size_t count_ = 0;
+    };
+
     const RowStore& store_;
     int column_;
-    QHash<qint64, int> ints_;
+    IntRows ints_{store_, column_};
     QSet<qint64> ambiguousInts_;
     QHash<QString, int> texts_;
     QSet<QString> ambiguousTexts_;

@@ -3,6 +3,7 @@
 #include "platform/db/Field.h"
 #include "platform/db/RowStore.h"
 #include "platform/db/SqlText.h"
+#include "platform/db/TextCompare.h"
 
 #include <QStringList>
 
@@ -44,7 +45,17 @@ bool RowOrder::usesColumn(int column) const
 int RowOrder::compare(int a, int b) const
 {
     for (const auto& [f, descending] : keys_) {
-        const int c = f->compare(store_.get(a, f->index()), store_.get(b, f->index()));
+        const int column = f->index();
+        int c;
+        if (store_.storage(column) == RowStore::Storage::Text) {
+            // Texts compared where they are stored, as Field::compare
+            // compares them: nulls first.
+            const bool nullA = store_.isNull(a, column), nullB = store_.isNull(b, column);
+            c = nullA || nullB ? (nullA == nullB ? 0 : nullA ? -1 : 1)
+                               : compareText(store_.textAt(a, column), store_.textAt(b, column));
+        } else {
+            c = f->compare(store_.get(a, column), store_.get(b, column));
+        }
         if (c != 0)
             return descending ? -c : c;
     }

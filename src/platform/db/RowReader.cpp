@@ -55,7 +55,12 @@ void readRows(Statement& stmt, const std::vector<Field*>& columns, RowStore& sto
             switch (loads[size_t(i)]) {
             case Load::Int: store.setInt(row, i, stmt.intAt(i)); break;
             case Load::Real: store.setReal(row, i, stmt.realAt(i)); break;
-            case Load::Text: store.setText(row, i, stmt.textAt(i)); break;
+            case Load::Text: {
+                // Decoded straight into the store: no string of its own per cell.
+                const QByteArrayView text = stmt.utf8At(i);
+                store.setTextUtf8(row, i, text.data(), int(text.size()));
+                break;
+            }
             case Load::DateTime: {
                 qint64 p;
                 if (dateTimeCell(stmt, i, p))

@@ -2,12 +2,22 @@
 
 #include "platform/db/Value.h"
 
+#include <QStringView>
+
 #include <vector>
 
 namespace db {
 
 // The rows of an open dataset, one vector per column: integers (also money,
 // booleans and packed date-times), doubles or texts, with a null mark.
+//
+// A text column keeps its characters in one buffer of the column, each cell
+// a place and a length in it, rather than a string of its own per cell: a
+// million product names then take their characters and eight bytes each,
+// not a heap block each, and reading them in allocates nothing per cell. A
+// changed text is written over the old one when it fits, else after the
+// others; the buffer is packed again once more than half of it is space
+// no cell uses.
 class RowStore
 {
 public:
@@ -28,20 +38,33 @@ public:
     int appendRow()
     {
         for (Column& c : columns_) {
-            c.nulls.push_back(1);
+            c.nulls.push_back(true);
             switch (c.storage) {
-            case Storage::Int: c.ints.push_back(0); break;
+            case Storage::Int:
+                if (c.wide)
+                    c.ints.push_back(0);
+                else
+                    c.narrow.push_back(0);
+                break;
             case Storage::Real: c.reals.push_back(0); break;
-            case Storage::Text: c.texts.emplace_back(); break;
+            case Storage::Text: c.texts.push_back({}); break;
             }
         }
         return rows_++;
     }
 
-    bool isNull(int row, int column) const { return columns_[size_t(column)].nulls[size_t(row)] != 0; }
+    bool isNull(int row, int column) const { return columns_[size_t(column)].nulls[size_t(row)]; }
     // An integer column's cell as stored (0 when null), for scans that
     // would otherwise build a Value for every row.
-    qint64 intAt(int row, int column) const { return columns_[size_t(column)].ints[size_t(row)]; }
+    qint64 intAt(int row, int column) const { return columns_[size_t(column)].intAt(size_t(row)); }
+    // A text column's cell as stored (empty when null), valid until the
+    // column's next change: for comparisons that would otherwise copy it.
+    QStringView textAt(int row, int column) const
+    {
+        const Column& c = columns_[size_t(column)];
+        const TextPlace& t = c.texts[size_t(row)];
+        return QStringView(c.chars.data() + t.start, qsizetype(t.length));
+    }
 
     Value get(int row, int column) const
     {
@@ -50,9 +73,9 @@ public:
         if (c.nulls[r])
             return {};
         switch (c.storage) {
-        case Storage::Int: return c.ints[r];
+        case Storage::Int: return c.intAt(r);
         case Storage::Real: return c.reals[r];
-        case Storage::Text: return c.texts[r];
+        case Storage::Text: return textAt(row, column).toString();
         }
         return {};
     }
@@ -61,11 +84,11 @@ public:
     {
         Column& c = columns_[size_t(column)];
         const auto r = size_t(row);
-        c.nulls[r] = v.isNull() ? 1 : 0;
+        c.nulls[r] = v.isNull();
         switch (c.storage) {
-        case Storage::Int: c.ints[r] = v.toInt(); break;
+        case Storage::Int: c.setInt(r, v.toInt()); break;
         case Storage::Real: c.reals[r] = v.toReal(); break;
-        case Storage::Text: c.texts[r] = v.toText(); break;
+        case Storage::Text: c.writeText(r, v.toText()); break;
         }
     }
 
@@ -73,27 +96,30 @@ public:
     void setInt(int row, int column, qint64 v)
     {
         Column& c = columns_[size_t(column)];
-        c.ints[size_t(row)] = v;
-        c.nulls[size_t(row)] = 0;
+        c.setInt(size_t(row), v);
+        c.nulls[size_t(row)] = false;
     }
     void setReal(int row, int column, double v)
     {
         Column& c = columns_[size_t(column)];
         c.reals[size_t(row)] = v;
-        c.nulls[size_t(row)] = 0;
+        c.nulls[size_t(row)] = false;
     }
-    void setText(int row, int column, QString&& v)
+    void setText(int row, int column, QStringView v)
     {
         Column& c = columns_[size_t(column)];
-        c.texts[size_t(row)] = std::move(v);
-        c.nulls[size_t(row)] = 0;
+        c.writeText(size_t(row), v);
+        c.nulls[size_t(row)] = false;
     }
+    // A text as the database gives it, decoded from UTF-8 straight into the
+    // column (invalid bytes become U+FFFD, as QString::fromUtf8 makes them).
+    void setTextUtf8(int row, int column, const char* text, int length);
     void reserve(size_t rows)
     {
         for (Column& c : columns_) {
             c.nulls.reserve(rows);
             switch (c.storage) {
-            case Storage::Int: c.ints.reserve(rows); break;
+            case Storage::Int: c.wide ? c.ints.reserve(rows) : c.narrow.reserve(rows); break;
             case Storage::Real: c.reals.reserve(rows); break;
             case Storage::Text: c.texts.reserve(rows); break;
             }
@@ -101,13 +127,40 @@ public:
     }
 
 private:
+    struct TextPlace
+    {
+        quint32 start = 0;
+        quint32 length = 0;
+    };
     struct Column
     {
         Storage storage = Storage::Int;
+        // An integer column holds 32-bit cells (keys, codes, flags, most
+        // prices) until a value needs more, and from then on 64-bit ones.
+        std::vector<qint32> narrow;
         std::vector<qint64> ints;
+        bool wide = false;
         std::vector<double> reals;
-        std::vector<QString> texts;
-        std::vector<unsigned char> nulls;
+        std::vector<TextPlace> texts;
+        std::vector<char16_t> chars; // every text cell's characters
+        size_t unused = 0;           // characters of chars no cell uses
+        std::vector<bool> nulls; // a bit a cell
+
+        qint64 intAt(size_t row) const { return wide ? ints[row] : narrow[row]; }
+        void setInt(size_t row, qint64 v)
+        {
+            if (!wide && qint32(v) != v)
+                widen();
+            if (wide)
+                ints[row] = v;
+            else
+                narrow[row] = qint32(v);
+        }
+        void widen();
+        void writeText(size_t row, QStringView text);
+        // Room for length more characters at the end of chars; where they go.
+        quint32 grow(size_t length);
+        void pack();
     };
     std::vector<Column> columns_;
     int rows_ = 0;

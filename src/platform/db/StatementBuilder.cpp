@@ -30,14 +30,31 @@ QString StatementBuilder::select(const QString& extraCondition) const
 {
     if (table_.isEmpty())
         return sql_.join(QLatin1Char('\n'));
+    return tableSelect(columnList(), extraCondition, false);
+}
 
-    QString columns = QStringLiteral("*");
-    if (!columns_.isEmpty()) {
-        QStringList list;
-        for (const QString& c : columns_)
-            list.append(quoted(c));
-        columns = list.join(QStringLiteral(", "));
-    }
+QString StatementBuilder::selectInStoredOrder() const
+{
+    return table_.isEmpty() ? select() : tableSelect(columnList(), {}, true);
+}
+
+QString StatementBuilder::columnList() const
+{
+    if (columns_.isEmpty())
+        return QStringLiteral("*");
+    QStringList list;
+    for (const QString& c : columns_)
+        list.append(quoted(c));
+    return list.join(QStringLiteral(", "));
+}
+
+QString StatementBuilder::selectKeysInOrder(const QString& keyColumn) const
+{
+    return tableSelect(quoted(keyColumn), {}, false);
+}
+
+QString StatementBuilder::tableSelect(const QString& columns, const QString& extraCondition, bool storedOrder) const
+{
     QStringList conditions;
     if (hasFilter())
         conditions.append(QLatin1Char('(') + sql::translateFilter(filter_) + QLatin1Char(')'));
@@ -50,7 +67,7 @@ QString StatementBuilder::select(const QString& extraCondition) const
     if (!conditions.isEmpty())
         text += QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
     const QStringList order = sql::splitNames(indexFieldNames_);
-    if (!order.isEmpty()) {
+    if (!order.isEmpty() && !storedOrder) {
         QStringList list;
         for (const QString& o : order)
             list.append(quoted(o));

@@ -42,6 +42,13 @@ public:
     // The statement that reads the rows; on a table, with a further
     // condition (the keys of rows read again) and in the index order.
     QString select(const QString& extraCondition = {}) const;
+    // On a table, the same rows in the order they are stored, and the keys
+    // alone of those rows in the index order: a list in name order over a
+    // million rows reads its order from the name index (no row is visited)
+    // and its rows page after page, instead of visiting the rows in the
+    // index's order at random.
+    QString selectInStoredOrder() const;
+    QString selectKeysInOrder(const QString& keyColumn) const;
     // The condition "key IN (:__rowkey0, ...)" for count keys.
     static QString keyIn(const QString& keyColumn, int count);
     // Binds the parameters of a statement from select(): the program's
@@ -74,6 +81,8 @@ public:
 private:
     // "AND column holds ?n" for each checked column, from parameter first on.
     static QString unchanged(const QList<ReadValue>& checked, int first);
+    QString columnList() const;
+    QString tableSelect(const QString& columns, const QString& extraCondition, bool storedOrder) const;
 
     QString table_;
     QStringList columns_;

@@ -4,6 +4,7 @@
 // both against a walk of the list, the first row in order winning.
 
 #include "platform/db/Connection.h"
+#include "platform/db/DataSource.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/Field.h"
 #include "support/Printers.h"
@@ -148,4 +149,90 @@ TEST_F(DatasetIndex, RowsReadAgainAndRolledBackAreFollowed)
     EXPECT_EQ(linhas.atPosition(2, [&] { return linhas.field(u"NomeItem"_s).asString(); }), QString());
     itens.open();
     expectFoundAsByWalking();
+}
+
+// A table in an index order reads its rows in stored order and its order
+// from the index: the list comes out as the one statement in that order
+// gives it, equal names in key order, with filters, parameters, a master
+// link, an order of two fields, and without a key to order by.
+TEST(DatasetIndexOrder, ListsTheRowsAsTheStatementInIndexOrderDoes)
+{
+    TestDatabase database({u"CREATE TABLE Grupos (Cod INTEGER PRIMARY KEY)"_s,
+                           u"CREATE TABLE Nomes (Cod INTEGER PRIMARY KEY AUTOINCREMENT, Grupo INTEGER, Nome VARCHAR(20) COLLATE NOCASE)"_s,
+                           u"CREATE INDEX ix_Nomes_Nome ON Nomes (Nome)"_s,
+                           u"CREATE TABLE Textos (Sigla VARCHAR(5) PRIMARY KEY, Nome VARCHAR(20) COLLATE NOCASE)"_s});
+    db::Connection& c = database.connection;
+    c.exec(u"INSERT INTO Grupos (Cod) VALUES (1), (2)"_s);
+    const QStringList names = {u"Maçã"_s, u"banana"_s, u"água"_s, u"Banana"_s, u"Agua"_s, u"maca"_s, u"Zebra"_s, u"ÁGUA"_s};
+    for (int round = 0; round < 3; ++round)
+        for (int i = 0; i < names.size(); ++i)
+            c.exec(u"INSERT INTO Nomes (Grupo, Nome) VALUES (?1, ?2)"_s, {qint64(1 + (i + round) % 2), names[i]});
+    c.exec(u"INSERT INTO Nomes (Grupo, Nome) VALUES (1, NULL), (2, NULL)"_s);
+    c.exec(u"DELETE FROM Nomes WHERE Cod IN (3, 9, 20)"_s);
+    c.exec(u"INSERT INTO Nomes (Cod, Grupo, Nome) VALUES (3, 2, 'Banana')"_s); // a gap filled: stored order is key order
+    c.exec(u"INSERT INTO Textos (Sigla, Nome) VALUES ('SP', 'São Paulo'), ('AC', 'Acre'), ('RJ', 'rio'), ('BA', 'Bahia')"_s);
+
+    const auto listed = [](Dataset& d, const QString& key) {
+        QStringList keys;
+        for (int p = 0; p < d.recordCount(); ++p)
+            keys.append(d.atPosition(p, [&] { return d.field(key).asString(); }));
+        return keys;
+    };
+    const auto asRead = [&c](const QString& sql, const QList<Value>& params = {}) {
+        QStringList keys;
+        db::Statement stmt = c.prepare(sql);
+        for (int i = 0; i < params.size(); ++i)
+            stmt.bind(i + 1, params[i]);
+        while (stmt.step())
+            keys.append(stmt.textAt(0));
+        return keys;
+    };
+
+    Dataset nomes(&c);
+    nomes.setTableName(u"Nomes"_s);
+    nomes.setIndexFieldNames(u"Nome"_s);
+    nomes.open();
+    EXPECT_EQ(listed(nomes, u"Cod"_s), asRead(u"SELECT Cod FROM Nomes ORDER BY Nome"_s));
+    EXPECT_EQ(nomes.recordCount(), 24);
+
+    nomes.close();
+    nomes.setFilter(u"Nome LIKE :Texto AND Grupo = 1"_s);
+    nomes.setParam(u"Texto"_s, Value(u"%a%"_s));
+    nomes.open();
+    EXPECT_EQ(listed(nomes, u"Cod"_s), asRead(u"SELECT Cod FROM Nomes WHERE Nome LIKE '%a%' AND Grupo = 1 ORDER BY Nome"_s));
+
+    nomes.close();
+    nomes.setFilter({});
+    nomes.setIndexFieldNames(u"Grupo;Nome"_s);
+    nomes.setColumnNames({u"Cod"_s, u"Grupo"_s, u"Nome"_s});
+    nomes.open();
+    EXPECT_EQ(listed(nomes, u"Cod"_s), asRead(u"SELECT Cod FROM Nomes ORDER BY Grupo, Nome"_s));
+
+    // As the detail of a group.
+    Dataset grupos(&c);
+    grupos.setTableName(u"Grupos"_s);
+    db::DataSource source(&grupos);
+    Dataset detail(&c);
+    detail.setTableName(u"Nomes"_s);
+    detail.setIndexFieldNames(u"Nome"_s);
+    detail.setMasterLink(&source, u"Cod"_s, u"Grupo"_s);
+    grupos.open();
+    detail.open();
+    EXPECT_EQ(listed(detail, u"Cod"_s), asRead(u"SELECT Cod FROM Nomes WHERE Grupo = 1 ORDER BY Nome"_s));
+    grupos.next();
+    EXPECT_EQ(listed(detail, u"Cod"_s), asRead(u"SELECT Cod FROM Nomes WHERE Grupo = 2 ORDER BY Nome"_s));
+
+    // Without the key among its columns, or keyed by a text, a table is
+    // read in index order by the one statement.
+    Dataset semChave(&c);
+    semChave.setTableName(u"Nomes"_s);
+    semChave.setColumnNames({u"Nome"_s, u"Grupo"_s});
+    semChave.setIndexFieldNames(u"Nome"_s);
+    semChave.open();
+    EXPECT_EQ(listed(semChave, u"Nome"_s), asRead(u"SELECT Nome FROM Nomes ORDER BY Nome"_s));
+    Dataset textos(&c);
+    textos.setTableName(u"Textos"_s);
+    textos.setIndexFieldNames(u"Nome"_s);
+    textos.open();
+    EXPECT_EQ(listed(textos, u"Sigla"_s), (QStringList{u"AC"_s, u"BA"_s, u"RJ"_s, u"SP"_s}));
 }

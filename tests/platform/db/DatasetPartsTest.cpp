@@ -6,6 +6,7 @@
 #include "platform/db/Dataset.h"
 #include "platform/db/Field.h"
 #include "platform/db/LookupCache.h"
+#include "platform/db/RowIndex.h"
 #include "platform/db/RowOrder.h"
 #include "platform/db/RowStore.h"
 #include "platform/db/SqlText.h"
@@ -16,7 +17,11 @@
 #include <QCoreApplication>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
+#include <map>
+#include <numeric>
+#include <random>
 
 using namespace Qt::StringLiterals;
 using db::Value;
@@ -158,6 +163,141 @@ TEST_F(RowOrderTest, PlacesRowsAndKeepsTheirPlaceAmongEqualKeys)
     order.sort(rows);
     EXPECT_EQ(rows, (std::vector<int>{bia, ana, bia2, caio, davi}));
     EXPECT_TRUE(order.isEmpty());
+}
+
+// Text cells live in one buffer per column: what the database's UTF-8
+// decodes to is what QString::fromUtf8 makes of it, and cells changed
+// longer, shorter, to null and back keep their neighbours intact while the
+// buffer is packed again behind them.
+TEST(RowStoreTexts, DecodeAsQtDoesAndSurviveChangesAndPacking)
+{
+    const QByteArray texts[] = {
+        "Arroz Tipo 1",          "Feij\xC3\xA3o Org\xC3\xA2nico", "\xE2\x82\xAC 10",    "\xF0\x9F\x98\x80 emoji",
+        "\xEF\xBB\xBF" "com BOM",    "corte \xC3",               "solto \xA3 byte",    "\xC0\x80 longo demais",
+        "\xED\xA0\x80 metade", "",                          "a\xC3\xA3\xE2\x82\xAC" "b",
+    };
+    db::RowStore store;
+    store.reset({db::RowStore::Storage::Int, db::RowStore::Storage::Text});
+    for (const QByteArray& t : texts) {
+        const int row = store.appendRow();
+        store.setTextUtf8(row, 1, t.constData(), int(t.size()));
+        EXPECT_EQ(store.get(row, 1), Value(QString::fromUtf8(t))) << t.toStdString();
+        EXPECT_FALSE(store.isNull(row, 1));
+    }
+    const int blank = store.appendRow();
+    EXPECT_TRUE(store.get(blank, 1).isNull());
+    EXPECT_TRUE(store.textAt(blank, 1).isEmpty());
+
+    // Many rewrites of a few cells, each longer or shorter than before:
+    // every cell reads what was last written to it.
+    std::vector<QString> expected;
+    for (int row = 0; row < store.rowCount(); ++row)
+        expected.push_back(store.get(row, 1).toText());
+    for (int round = 0; round < 3000; ++round) {
+        const int row = round % 4;
+        const QString text = round % 7 == 0 ? QString() : QString(round % 50 + 1, QChar(u'a' + round % 26));
+        store.set(row, 1, round % 7 == 0 ? Value() : Value(text));
+        expected[size_t(row)] = text;
+        EXPECT_EQ(store.isNull(row, 1), round % 7 == 0);
+    }
+    for (int row = 0; row < store.rowCount(); ++row)
+        EXPECT_EQ(store.textAt(row, 1).toString(), expected[size_t(row)]) << row;
+    EXPECT_EQ(store.get(5, 1), Value(QString::fromUtf8("corte \xC3")));
+}
+
+// Integer cells are kept in 32 bits until a value needs 64: every cell
+// reads what was written, before and after the column grows.
+TEST(RowStoreInts, KeepEveryValueAcrossTheWideningOfTheColumn)
+{
+    db::RowStore store;
+    store.reset({db::RowStore::Storage::Int});
+    const qint64 values[] = {0, 1, -1, 2147483647, -2147483647 - 1, 123456, 2147483648LL, -2147483649LL,
+                             20261220143000LL, std::numeric_limits<qint64>::max(), std::numeric_limits<qint64>::min(), 7};
+    std::vector<qint64> written;
+    for (const qint64 v : values) {
+        const int row = store.appendRow();
+        store.setInt(row, 0, v);
+        written.push_back(v);
+        store.set(0, 0, Value(v)); // the first cell changed as well
+        written[0] = v;
+        for (int r = 0; r <= row; ++r)
+            ASSERT_EQ(store.intAt(r, 0), written[size_t(r)]) << v << " row " << r;
+        EXPECT_EQ(store.get(row, 0), Value(v));
+    }
+    const int blank = store.appendRow();
+    EXPECT_TRUE(store.get(blank, 0).isNull());
+    EXPECT_EQ(store.intAt(blank, 0), 0);
+}
+
+// The index of an integer column against a plain count of rows per key,
+// through many rows joining and leaving and keys changing, some of them
+// several at once before the index hears of the first (as a reread of rows
+// changes them): every key finds its one row, None, or Ambiguous.
+TEST(RowIndexInts, FollowsRowsAndKeysAsAWalkWould)
+{
+    db::RowStore store;
+    store.reset({db::RowStore::Storage::Int});
+    db::RowIndex index(store, 0);
+    std::vector<bool> listed;
+    const auto expectAsCounted = [&](int round) {
+        std::map<qint64, std::vector<int>> rows;
+        for (int r = 0; r < store.rowCount(); ++r)
+            if (listed[size_t(r)] && !store.isNull(r, 0))
+                rows[store.intAt(r, 0)].push_back(r);
+        for (qint64 key = -2; key < 700; ++key) {
+            const auto it = rows.find(key);
+            const int want = it == rows.end() ? db::RowIndex::None : it->second.size() > 1 ? db::RowIndex::Ambiguous : it->second[0];
+            const int found = index.findStored(key);
+            // A key once shared stays ambiguous: the walk answers for it.
+            if (!(found == db::RowIndex::Ambiguous && want != db::RowIndex::Ambiguous))
+                ASSERT_EQ(found, want) << "round " << round << " key " << key;
+        }
+    };
+    std::mt19937 random(7);
+    for (int r = 0; r < 1500; ++r) {
+        const int row = store.appendRow();
+        store.set(row, 0, Value(qint64(random() % 2 ? r : random() % 600)));
+        listed.push_back(true);
+    }
+    std::vector<int> all(size_t(store.rowCount()));
+    std::iota(all.begin(), all.end(), 0);
+    index.build(all);
+    expectAsCounted(-1);
+    for (int round = 0; round < 300; ++round) {
+        const int row = int(random() % unsigned(store.rowCount()));
+        switch (random() % 4) {
+        case 0: { // a new row
+            const int added = store.appendRow();
+            store.set(added, 0, Value(qint64(600 + round % 90)));
+            listed.push_back(true);
+            index.add(added);
+            break;
+        }
+        case 1: // a row leaves the list, or comes back
+            if (listed[size_t(row)])
+                index.remove(row, store.get(row, 0));
+            else
+                index.add(row);
+            listed[size_t(row)] = !listed[size_t(row)];
+            break;
+        default: { // keys change, up to three before the index hears of them
+            std::vector<std::pair<int, Value>> before;
+            for (int k = 0; k < 1 + round % 3; ++k) {
+                const int changed = int(random() % unsigned(store.rowCount()));
+                if (!listed[size_t(changed)] || std::any_of(before.begin(), before.end(), [&](const auto& b) { return b.first == changed; }))
+                    continue;
+                before.emplace_back(changed, store.get(changed, 0));
+                store.set(changed, 0, random() % 10 == 0 ? Value() : Value(qint64(random() % 700)));
+            }
+            for (const auto& [changed, old] : before) {
+                index.remove(changed, old);
+                index.add(changed);
+            }
+            break;
+        }
+        }
+        expectAsCounted(round);
+    }
 }
 
 // The database layer runs in a program without a GUI application: this test
