@@ -103,7 +103,15 @@ CaixaClosing::Outcome CaixaClosing::confirm(const QDate& closingDate)
     {
         db::Transaction closing(*connection_);
         const db::Value currentPeriod = connection_->scalar(u"SELECT Cod FROM CaixaFech WHERE Ativo = 1 ORDER BY Cod LIMIT 1"_s);
-        unchanged = currentPeriod == period && fileHoldsTheList(listed, closingDate);
+        // The period is taken before its entries are read: a closing on
+        // another terminal at the same moment waits here, then finds it
+        // closed and confirms nothing.
+        bool taken = currentPeriod == period;
+        if (taken && !period.isNull()) {
+            connection_->exec(u"UPDATE CaixaFech SET Ativo = 0 WHERE Cod = ?1 AND Ativo = 1"_s, {period});
+            taken = connection_->changes() == 1;
+        }
+        unchanged = taken && fileHoldsTheList(listed, closingDate);
         if (unchanged) {
             db::Statement entry = connection_->prepare(u"UPDATE Caixa SET Saldo = ?2, Ok = 1 WHERE Cod = ?1"_s);
             for (const Listed& e : listed) {

@@ -22,7 +22,9 @@ namespace cashbook {
 // been read for the closing date being confirmed, and the file must still
 // hold those entries, open, with those dates and amounts, and the same
 // current period. Otherwise the list is read again for the closing date and
-// nothing is confirmed, so that the operator checks it first.
+// nothing is confirmed, so that the operator checks it first. Of two
+// terminals confirming at once, one closes the period; the other finds it
+// closed and lists again.
 class CaixaClosing : public OpenPeriod
 {
     Q_OBJECT

@@ -167,6 +167,21 @@ void TTab::productsSaved(const QList<db::Value>& products)
     emit productsChanged(products);
 }
 
+void TTab::refreshListedProducts(db::Dataset& list, const QList<db::Value>& products)
+{
+    if (!list.isActive() || list.isEditing())
+        return;
+    if (products.isEmpty())
+        return list.reopen();
+    const db::Field& reg = list.field(QStringLiteral("Reg"));
+    QList<db::Value> listed;
+    for (const db::Value& product : products)
+        if (list.positionOfKey(reg, product) >= 0)
+            listed.append(product);
+    if (!listed.isEmpty())
+        list.refreshRows(listed);
+}
+
 void TTab::connectDatabase()
 {
     ADOConnection1->close();

@@ -89,6 +89,12 @@ public:
     // when open, reads those rows again, and the screens that show products
     // hear of them through productsChanged(), to read the same rows.
     void productsSaved(const QList<db::Value>& products);
+    // What a screen's own list of products (a table keyed by Reg) does on
+    // productsChanged(): the products it lists of those read again (all
+    // of them when none are named), so that a save there does not find
+    // the row changed by this very terminal. A row being edited is the
+    // operator's and stays as it is.
+    static void refreshListedProducts(db::Dataset& list, const QList<db::Value>& products);
 
 signals:
     // Rows of a shared list were written by a screen: the screens that show

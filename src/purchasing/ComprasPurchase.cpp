@@ -1,6 +1,7 @@
 #include "purchasing/ComprasPurchase.h"
 
 #include "data/Dados.h"
+#include "data/StockChange.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/Dataset.h"
@@ -81,14 +82,6 @@ ComprasPurchase::ComprasPurchase(TTab& tab, QObject* parent)
     QrySum->declareField(u"Total"_s, db::FieldKind::Currency).setDisplayFormat(MoneyFormat);
     QrySum->setReadOnly(true);
 
-    // The products of one purchase, written by its posting; the data
-    // module's low-stock rule runs on each.
-    posting_ = new db::Dataset(connection, this, u"QryLancamento"_s);
-    posting_->setTableName(u"Produtos"_s);
-    posting_->setColumnNames({u"Reg"_s, u"QtdEstoque"_s, u"VrVenda"_s, u"VrMinimo"_s, u"VrTotal"_s, u"QtdUltCp"_s,
-                              u"VrUltCp"_s, u"DataUltCp"_s, u"CdFornecedor"_s, u"QtdEstoqMin"_s, u"EstoqMin"_s});
-    posting_->setFilter(u"Reg IN (SELECT CdItem FROM ComprasItens WHERE CdCompra = :Compra)"_s);
-    posting_->beforePost = &TTab::markLowStock;
 }
 
 void ComprasPurchase::open()
@@ -101,7 +94,7 @@ void ComprasPurchase::open()
 
 void ComprasPurchase::close()
 {
-    for (db::Dataset* dataset : {QryCedente, QryProdutos, TbCompras, TbComprasItens, QrySum, posting_})
+    for (db::Dataset* dataset : {QryCedente, QryProdutos, TbCompras, TbComprasItens, QrySum})
         dataset->close();
 }
 
@@ -256,39 +249,29 @@ void ComprasPurchase::postToStock()
     lines.setReadOnly(true);
     lines.open();
 
-    posting_->close();
-    posting_->setParam(u"Compra"_s, key);
-    posting_->open();
-    QHash<qint64, int> rowOfProduct;
-    db::Field& reg = posting_->field(u"Reg"_s);
-    for (int recNo = 1; recNo <= posting_->recordCount(); ++recNo)
-        rowOfProduct.insert(posting_->atPosition(recNo - 1, [&] { return reg.asInteger(); }), recNo);
-
     const db::Value supplier = head.field(u"CdCedente"_s).value();
-    const QDateTime date = head.field(u"Data"_s).asDateTime();
+    const db::Field& bought = head.field(u"Data"_s);
+    const db::Value date =
+        bought.isNull() ? db::Value() : db::Value(db::packed::toSqlText(bought.value().toInt()));
     db::Field& item = lines.field(u"CdItem"_s);
     db::Field& qtd = lines.field(u"Qtd"_s);
     db::Field& cost = lines.field(u"VrUnit"_s);
     db::Field& sale = lines.field(u"VrVenda"_s);
     db::Field& minimum = lines.field(u"VrMin"_s);
-    db::Field& stock = posting_->field(u"QtdEstoque"_s);
-    QList<db::Value> products;
+    // Each line adds to the stock as stored now, another terminal's sales
+    // of the same product included; its prices are the purchase's.
+    data::StockChange stock(c);
     for (lines.first(); !lines.eof(); lines.next()) {
-        // Every product was found above, within this same transaction.
-        posting_->setRecNo(rowOfProduct.value(item.asInteger()));
-        posting_->edit();
-        const double quantity = stock.asFloat() + qtd.asFloat();
-        stock.setFloat(quantity);
-        posting_->field(u"VrVenda"_s).setMoney(sale.asMoney());
-        posting_->field(u"VrMinimo"_s).setMoney(minimum.asMoney());
-        posting_->field(u"VrTotal"_s).setMoney(sale.asMoney().times(quantity));
-        posting_->field(u"QtdUltCp"_s).setFloat(qtd.asFloat());
-        posting_->field(u"VrUltCp"_s).setMoney(cost.asMoney());
-        posting_->field(u"CdFornecedor"_s).setValue(supplier);
-        posting_->field(u"DataUltCp"_s).setDateTime(date);
-        posting_->post();
-        products << item.value();
+        stock.add(item.value(), qtd.asFloat(),
+                  {{u"VrVenda"_s, sale.asMoney().raw()},
+                   {u"VrMinimo"_s, minimum.asMoney().raw()},
+                   {u"QtdUltCp"_s, qtd.asFloat()},
+                   {u"VrUltCp"_s, cost.asMoney().raw()},
+                   {u"CdFornecedor"_s, supplier},
+                   {u"DataUltCp"_s, date}});
     }
+    stock.settle();
+    const QList<db::Value>& products = stock.products();
 
     {
         db::HeldControls held{TbCompras, TbComprasItens};
@@ -304,7 +287,6 @@ void ComprasPurchase::postToStock()
     if (QryProdutos->isActive())
         QryProdutos->refreshRows(products);
     posting.commit();
-    posting_->close();
 }
 
 void ComprasPurchase::reloadProducts()

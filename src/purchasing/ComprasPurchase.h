@@ -91,5 +91,4 @@ private:
     QString refusalInFile(qint64 purchase);
 
     TTab& tab_;
-    db::Dataset* posting_; // the products of the purchase being posted
 };

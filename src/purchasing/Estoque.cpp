@@ -354,6 +354,10 @@ TFEstoque::TFEstoque(QWidget* parent)
     });
     setKeyAction(Qt::Key_F12, [this] { ButVrUltCp->setVisible(true); });
 
+    // Stock moved or products saved by the other screens of this terminal.
+    subscribe(Tab, &TTab::productsChanged,
+              [this](const QList<db::Value>& products) { TTab::refreshListedProducts(*QryProdutos, products); });
+
     setPreferredSize(QSize(1000, 720));
     if (openData({Tab->TbProdutosFabric, Tab->TbCedente, Tab->TbProdutoTipo, QryProdutos, QryFornec, QrySumEstokTotal}))
         showCount();

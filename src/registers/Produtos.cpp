@@ -189,6 +189,16 @@ TFProdutos::TFProdutos(QWidget* parent)
     connect(DbEditNome, &QLineEdit::textChanged, this, [this](const QString& text) { searchName(text); });
 
     subscribe(Tab, &TTab::suppliersChanged, [this] { reloadSuppliers(); });
+    // Stock moved or products saved by the other screens of this terminal:
+    // the list, and the product open for editing while nothing of it has
+    // been typed, show them as stored.
+    subscribe(Tab, &TTab::productsChanged, [this](const QList<db::Value>& products) {
+        TTab::refreshListedProducts(*QryProdutos, products);
+        const db::Value editing = QryEdita->isActive() ? QryEdita->field(QStringLiteral("Reg")).value() : db::Value();
+        if (QryEdita->state() == db::DatasetState::Edit && !QryEdita->isModified() && !editing.isNull()
+            && (products.isEmpty() || products.contains(editing)))
+            editProduct(editing);
+    });
     setPreferredSize(QSize(820, 600));
     if (openData({Tab->TbProdutoTipo, Tab->TbProdutosFabric, Tab->TbCedente, QryEdita, QryProdutos, QryFornecedor}))
         showCount();
@@ -217,7 +227,16 @@ void TFProdutos::cancel()
 
 void TFProdutos::save()
 {
-    QryEdita->post();
+    const db::Value editing = QryEdita->field(QStringLiteral("Reg")).value();
+    try {
+        QryEdita->post();
+    } catch (const db::ChangedElsewhere&) {
+        // The edit row shows the product as stored now; so do the list and
+        // the other screens.
+        QryProdutos->refreshRow(editing);
+        Tab->productsSaved({editing});
+        throw;
+    }
     // The list reads the saved product alone again, by its key, and takes it
     // to its place by name.
     const db::Value reg = QryEdita->field(QStringLiteral("Reg")).value();
@@ -233,7 +252,11 @@ void TFProdutos::editCurrent()
 {
     if (!QryProdutos->isActive() || QryProdutos->isEmpty())
         return;
-    const db::Value reg = QryProdutos->field(QStringLiteral("Reg")).value();
+    editProduct(QryProdutos->field(QStringLiteral("Reg")).value());
+}
+
+void TFProdutos::editProduct(const db::Value& reg)
+{
     // A change pending in the edit row is dropped with it.
     QryEdita->close();
     QryEdita->setParam(QStringLiteral("Reg"), reg);

@@ -8,6 +8,7 @@ class QToolButton;
 namespace db {
 class DataSource;
 class Dataset;
+class Value;
 } // namespace db
 
 namespace widgets {
@@ -50,6 +51,8 @@ public:
     void save();
     // The list's current product into the edit row, in editing.
     void editCurrent();
+    // Opens this product in the edit row.
+    void editProduct(const db::Value& reg);
 
     db::Dataset* QryProdutos; // the list
     db::DataSource* dsProdutos;

@@ -1,6 +1,7 @@
 #include "sales/SalesReceipt.h"
 
 #include "data/Dados.h"
+#include "data/StockChange.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/Dataset.h"
@@ -34,7 +35,6 @@ void SalesReceipt::receive(const QDate& date)
     db::Dataset& order = *TbPedido;
     db::Dataset& lines = *TbPedidoItens;
     db::Dataset& cash = *tab_.TbCaixa;
-    db::Dataset& products = *tab_.TbProdutos;
     const db::Value orderKey = order.field(u"Cod"_s).value();
     const db::Value customer = order.field(u"CdCliente"_s).value();
     const db::Value salesperson = order.field(u"CdVendedor"_s).value();
@@ -58,23 +58,12 @@ void SalesReceipt::receive(const QDate& date)
         cash.field(u"CdTipo"_s).setInteger(2);
         cash.post();
 
-        // The stock of the order's products as it is now (other screens
-        // may have written it since the table was read), then each line
-        // written off and stamped.
-        const QList<db::Value> items = lines.valuesOf(u"CdItem"_s);
-        if (!products.isActive())
-            products.open();
-        else
-            products.refreshRows(items);
+        // Each line written off the stock as stored now (another terminal
+        // may have moved it since anything here read it), and stamped.
+        data::StockChange stock(*tab_.ADOConnection1);
         db::HeldControls held{&lines};
         for (lines.first(); !lines.eof(); lines.next()) {
-            if (products.locate(u"Reg"_s, lines.field(u"CdItem"_s).value())) {
-                products.edit();
-                const double stock = products.field(u"QtdEstoque"_s).asFloat() - lines.field(u"Qtd"_s).asFloat();
-                products.field(u"QtdEstoque"_s).setFloat(stock);
-                products.field(u"VrTotal"_s).setMoney(products.field(u"VrVenda"_s).asMoney().times(stock));
-                products.post();
-            }
+            stock.add(lines.field(u"CdItem"_s).value(), -lines.field(u"Qtd"_s).asFloat());
             lines.edit();
             lines.field(u"CdCliente"_s).setValue(customer);
             lines.field(u"CdVendedor"_s).setValue(salesperson);
@@ -88,7 +77,10 @@ void SalesReceipt::receive(const QDate& date)
         order.field(u"Ativo"_s).setBoolean(false);
         order.field(u"BaixaEstoque"_s).setBoolean(true);
         order.post();
+        stock.settle();
         receipt.commit();
+        // The copies other screens read the products from.
+        tab_.productsSaved(stock.products());
     } catch (...) {
         // The rows are back as they were; the order received stays current.
         if (order.isActive() && !order.isEmpty() && order.field(u"Cod"_s).value() != orderKey)

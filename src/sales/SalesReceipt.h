@@ -20,11 +20,13 @@ class Dataset;
 //
 // receive() is one transaction: the cash credit in the shared TbCaixa
 // (booked under the salesperson's three accounts), each product's stock
-// written off through the shared TbProdutos (the data module's low-stock
-// rule runs on every product saved; stock may go negative), each line
+// written off relative to the stock stored then (data::StockChange: its
+// stock value and low-stock flag follow; stock may go negative), so that a
+// sale or a purchase of another terminal is never written over, each line
 // stamped with the order's customer and salesperson, the receipt's date and
 // its stock written off, and the order marked paid and no longer active.
-// If any step fails nothing of it remains and the order stays current. The
+// If any step fails nothing of it remains and the order stays current.
+// Once done, the data module tells the screens which products changed. The
 // checks of what may be received are the caller's.
 class SalesReceipt : public QObject
 {

@@ -102,6 +102,10 @@ TEST_P(EngineTest, LastInsertIdAndChangesAreThoseOfTheLastWrite)
     EXPECT_EQ(c.lastInsertId(), 50);
     c.exec(QStringLiteral("INSERT INTO Bairro (Nome) VALUES (?1)"), {QStringLiteral("Jardim")});
     EXPECT_EQ(c.lastInsertId(), 51);
+    // A statement written with its closing semicolon hands its key back too.
+    c.exec(QStringLiteral("INSERT INTO Bairro (Nome) VALUES (?1);  "), {QStringLiteral("Aurora")});
+    EXPECT_EQ(c.lastInsertId(), 52);
+    c.exec(QStringLiteral("DELETE FROM Bairro WHERE Cod = ?1"), {qint64(52)});
 
     c.exec(QStringLiteral("UPDATE Bairro SET Nome = Nome || ?1 WHERE Cod <= ?2"), {QStringLiteral("!"), qint64(50)});
     EXPECT_EQ(c.changes(), 3);

@@ -608,9 +608,13 @@ int checkFile(Shop& shop, const QString& folder)
         }
     }
     // An action the journal saw committed is in the file; one it saw start
-    // may be there or not, but whole.
+    // may be there or not, but whole. Every action started on an order since
+    // its last one seen committed counts: a run killed after a commit but
+    // before its note leaves the order in that state for the next run's
+    // action (a conclusion committed, then a receipt started on it).
     QFile journal(folder + u"/acoes.log"_s);
-    QMap<qint64, State> done, started;
+    QMap<qint64, State> done;
+    QMap<qint64, QList<State>> started;
     if (journal.open(QIODevice::ReadOnly)) {
         for (const QByteArray& line : journal.readAll().split('\n')) {
             const QList<QByteArray> words = line.split(' ');
@@ -626,19 +630,22 @@ int checkFile(Shop& shop, const QString& folder)
                 }
                 continue;
             }
-            if (words[0] == "inicio")
-                started[key] = stateAfter(words[1]);
-            else
+            if (words[0] == "inicio") {
+                started[key].append(stateAfter(words[1]));
+            } else {
                 done[key] = stateAfter(words[1]);
+                started[key] = {done[key]};
+            }
         }
     }
     for (auto it = started.cbegin(); it != started.cend(); ++it) {
         const State inFile = stateInFile(c, it.key());
         const State committed = done.value(it.key(), State::None);
-        const bool quoteNeverMade = committed == State::None && it.value() == State::Quote && inFile == State::Removed;
-        if (inFile != committed && inFile != it.value() && !quoteNeverMade) {
+        const State last = it.value().last();
+        const bool quoteNeverMade = committed == State::None && it.value().contains(State::Quote) && inFile == State::Removed;
+        if (inFile != committed && !it.value().contains(inFile) && !quoteNeverMade) {
             out << "FALHA pedido " << it.key() << ": estado " << int(inFile) << ", gravado " << int(committed)
-                << ", iniciado " << int(it.value()) << '\n';
+                << ", iniciado " << int(last) << '\n';
             ++failures;
         }
     }

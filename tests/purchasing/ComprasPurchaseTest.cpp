@@ -128,6 +128,24 @@ TEST_F(ComprasPurchaseTest, AProductOnTwoLinesTakesBothQuantitiesAndTheLaterPric
     EXPECT_EQ(product(3, u"QtdEstoque,VrVenda,VrMinimo,VrTotal,QtdUltCp,VrUltCp"_s), u"5.0|16500|13200|82500|3.0|11000"_s);
 }
 
+// Another terminal's sale of the second product lands while the posting
+// runs (a trigger on the first product's stock stands in for it): each
+// line adds to the stock as stored then, and the sale is not undone.
+TEST_F(ComprasPurchaseTest, StockMovedElsewhereDuringThePostingIsNotWrittenOver)
+{
+    if (onServer())
+        GTEST_SKIP() << "the file's trigger stands in for the other terminal; on a server, TwoTerminals shows it";
+    const qint64 cod = addPurchase(connection(), u"2026-12-18 00:00:00"_s);
+    addLine(connection(), cod, 1, 5, 2.00, 3.00, 2.40);
+    addLine(connection(), cod, 2, 2.5, 4.10, 6.15, 4.92);
+    auto purchase = opened();
+    connection().exec(u"CREATE TEMP TRIGGER outro_terminal AFTER UPDATE OF QtdEstoque ON Produtos "
+                      "WHEN new.Reg = 1 BEGIN UPDATE Produtos SET QtdEstoque = QtdEstoque - 3 WHERE Reg = 2; END"_s);
+    purchase->postToStock();
+    EXPECT_EQ(product(1, u"QtdEstoque,VrTotal"_s), u"15.0|450000"_s);
+    EXPECT_EQ(product(2, u"QtdEstoque,VrVenda,VrTotal"_s), u"3.5|61500|215250"_s);
+}
+
 TEST_F(ComprasPurchaseTest, ALineWhoseProductIsGoneStopsThePostingBeforeAnythingIsWritten)
 {
     const qint64 cod = addPurchase(connection());

@@ -79,6 +79,45 @@ TEST_F(Estoque, ASaveSetsTheStockValueAndTheLowStockFlag)
     EXPECT_EQ(product(2, u"VrMinimo,QtdEstoqMin"_s), u"27500|0.0"_s);
 }
 
+// A count sets the stock, whatever it was: but not over a sale made on
+// another terminal after the list was read. The save is refused with the
+// message, the stored stock stays and the screen shows it, and the count
+// typed again saves. Stock moved by another screen of this terminal (a
+// receipt, a purchase posting) reaches the list at once instead: what is
+// typed afterwards saves without a refusal and keeps the moved stock.
+TEST_F(Estoque, ACountOverStockMovedElsewhereIsRefusedAndReadAgain)
+{
+    const QString refused = u"O registro foi alterado em outro terminal; ele será lido novamente"_s;
+    struct Case
+    {
+        bool toldOnThisTerminal;
+        QString typed, stored; // QtdEstoque|VrTotal
+    };
+    const Case cases[] = {{false, u"12"_s, u"12.0|600000"_s}, {true, u"9"_s, u"9.0|450000"_s}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.toldOnThisTerminal ? "this terminal" : "another terminal");
+        messages.clear();
+        pick(u"Porca 3/8"_s);
+        const QString before = screen->DBCalcQtdEstoque->text();
+        Tab->ADOConnection1->exec(u"UPDATE Produtos SET QtdEstoque = QtdEstoque - 1 WHERE Reg = 2"_s);
+        if (c.toldOnThisTerminal)
+            Tab->productsSaved({db::Value(2)});
+        typeOver(screen->DBCalcQtdEstoque, c.typed);
+        click(screen, "ButSalvar");
+        if (!c.toldOnThisTerminal) {
+            EXPECT_EQ(messages.texts(), QStringList{refused});
+            EXPECT_EQ(screen->QryProdutos->state(), db::DatasetState::Browse);
+            EXPECT_NE(screen->DBCalcQtdEstoque->text(), before);
+            EXPECT_EQ(screen->DBCalcQtdEstoque->text(), u"3,00"_s);
+            messages.clear();
+            typeOver(screen->DBCalcQtdEstoque, c.typed);
+            click(screen, "ButSalvar");
+        }
+        EXPECT_TRUE(messages.shown().isEmpty()) << messages.texts().join(u'|').toStdString();
+        EXPECT_EQ(product(2, u"QtdEstoque,VrTotal"_s), c.stored);
+    }
+}
+
 TEST_F(Estoque, ADuplicateCodeIsRefusedWithTheOtherProductsName)
 {
     pick(u"Porca 3/8"_s);

@@ -173,6 +173,39 @@ TEST_F(Clientes, ListShowsCustomersAboveZeroAndDeletesOnConfirm)
     EXPECT_EQ(sql(u"SELECT COUNT(*) FROM Clientes WHERE Cod <= 0"_s), u"2"_s);
 }
 
+// Another terminal changed the customer while it was being edited here:
+// the save is refused with the message, the stored row keeps the other
+// terminal's values and the screen shows them. A delete of a customer
+// changed elsewhere is refused the same way.
+TEST_F(Clientes, ASaveOrDeleteOfACustomerChangedElsewhereIsRefusedAndReadAgain)
+{
+    TFClientes* c = openClientes();
+    typeInto(c->DbEditFone, u"3030-4040"_s);
+    Tab->ADOConnection1->exec(u"UPDATE Clientes SET Nome = 'CONSUMIDOR FINAL', Fone = '9999-0000' WHERE Cod = 1"_s);
+    click(c, "ButSalvar");
+    EXPECT_EQ(errors(), u"O registro foi alterado em outro terminal; ele será lido novamente"_s);
+    EXPECT_EQ(sql(u"SELECT Nome || '|' || Fone FROM Clientes WHERE Cod = 1"_s), u"CONSUMIDOR FINAL|9999-0000"_s);
+    EXPECT_EQ(c->QryClientes->state(), DatasetState::Browse);
+    EXPECT_EQ(c->DbEditNome->text(), u"CONSUMIDOR FINAL"_s);
+    EXPECT_EQ(c->DbEditFone->text(), u"9999-0000"_s);
+    EXPECT_EQ(names(c->DbGrid1), (QStringList{u"CONSUMIDOR FINAL"_s}));
+
+    // Read again, the next save goes through.
+    messages.clear();
+    retype(c->DbEditFone, u"3030-4040"_s);
+    click(c, "ButSalvar");
+    EXPECT_EQ(errors(), QString());
+    EXPECT_EQ(sql(u"SELECT Nome || '|' || Fone FROM Clientes WHERE Cod = 1"_s), u"CONSUMIDOR FINAL|3030-4040"_s);
+
+    Tab->ADOConnection1->exec(u"UPDATE Clientes SET Fone = '1111-2222' WHERE Cod = 1"_s);
+    messages.answer(true);
+    c->DbGrid1->setFocus(Qt::MouseFocusReason);
+    QTest::keyClick(c->DbGrid1, Qt::Key_Delete, Qt::ControlModifier);
+    EXPECT_EQ(messages.texts(), (QStringList{u"Delete record?"_s, u"O registro foi alterado em outro terminal; ele será lido novamente"_s}));
+    EXPECT_EQ(sql(u"SELECT Fone FROM Clientes WHERE Cod = 1"_s), u"1111-2222"_s);
+    EXPECT_EQ(c->DbEditFone->text(), u"1111-2222"_s);
+}
+
 // "Bairro +" and "Cidade +" open their registers once, as screens of the
 // customer screen: what is saved there shows in the combos at once, and
 // they close with it. From the menu the register then opens anew.

@@ -261,6 +261,52 @@ TEST_F(Produtos, DoubleClickEditsTheProductAndSavingUpdatesTheList)
     EXPECT_EQ(sql(u"SELECT Unid FROM Produtos WHERE Reg = 5"_s), u"KG"_s);
 }
 
+// A product whose stock a sale lowered on another terminal while it was
+// open here is not saved over: the save is refused with the message, the
+// stored stock stays, and the edit row and the list show the stored row.
+TEST_F(Produtos, ASaveOfAProductChangedElsewhereIsRefusedAndReadAgain)
+{
+    exec(u"UPDATE Produtos SET QtdEstoque = 10 WHERE Reg = 1"_s);
+    TFProdutos* p = openProdutos();
+    doubleClickRow(p, 4); // Melancia
+    retype(p->DbEditNome, u"Melancia baby"_s);
+    Tab->ADOConnection1->exec(u"UPDATE Produtos SET QtdEstoque = QtdEstoque - 3, Unid = 'KG' WHERE Reg = 1"_s);
+    click(p, "ButSalvar");
+    EXPECT_EQ(messages.texts(), (QStringList{u"O registro foi alterado em outro terminal; ele será lido novamente"_s}));
+    EXPECT_EQ(sql(u"SELECT Nome || '|' || Unid FROM Produtos WHERE Reg = 1 AND QtdEstoque = 7"_s), u"Melancia|KG"_s);
+    EXPECT_EQ(p->QryEdita->state(), DatasetState::Browse);
+    EXPECT_EQ(p->DbEditNome->text(), u"Melancia"_s);
+    EXPECT_EQ(p->DbEditUnid->text(), u"KG"_s);
+    EXPECT_EQ(p->QryProdutos->field(u"Reg"_s).text(), u"1"_s);
+    EXPECT_EQ(p->QryProdutos->field(u"Unid"_s).text(), u"KG"_s);
+
+    messages.clear();
+    doubleClickRow(p, 4);
+    retype(p->DbEditNome, u"Melancia baby"_s);
+    click(p, "ButSalvar");
+    EXPECT_TRUE(messages.shown().isEmpty()) << messages.texts().join(u'|').toStdString();
+    EXPECT_EQ(sql(u"SELECT Nome FROM Produtos WHERE Reg = 1 AND QtdEstoque = 7"_s), u"Melancia baby"_s);
+}
+
+// Stock moved by another screen of this terminal while a product is open
+// here, nothing typed yet: the edit row and the list show it, and what is
+// typed afterwards saves without a refusal.
+TEST_F(Produtos, StockMovedOnThisTerminalIsShownAndSavesWithoutARefusal)
+{
+    exec(u"UPDATE Produtos SET QtdEstoque = 10 WHERE Reg = 1"_s);
+    TFProdutos* p = openProdutos();
+    doubleClickRow(p, 4); // Melancia
+    Tab->ADOConnection1->exec(u"UPDATE Produtos SET QtdEstoque = QtdEstoque - 3 WHERE Reg = 1"_s);
+    Tab->productsSaved({db::Value(1)});
+    EXPECT_EQ(p->QryEdita->state(), DatasetState::Edit);
+    EXPECT_EQ(p->QryEdita->field(u"QtdEstoque"_s).asFloat(), 7.0);
+    EXPECT_EQ(p->QryProdutos->field(u"QtdEstoque"_s).asFloat(), 7.0);
+    retype(p->DbEditNome, u"Melancia baby"_s);
+    click(p, "ButSalvar");
+    EXPECT_TRUE(messages.shown().isEmpty()) << messages.texts().join(u'|').toStdString();
+    EXPECT_EQ(sql(u"SELECT Nome FROM Produtos WHERE Reg = 1 AND QtdEstoque = 7"_s), u"Melancia baby"_s);
+}
+
 // A product saved here gets the low-stock flag of the shared products
 // table: on exactly when the minimum is above the stock (no stock is 0).
 TEST_F(Produtos, SavingAppliesTheLowStockRule)

@@ -42,4 +42,27 @@ TEST_F(CaixaRecebStock, TheStockWrittenByOthersSinceOpeningIsWrittenOff)
     EXPECT_EQ(tab->TbProdutos->state(), db::DatasetState::Browse);
 }
 
+// Another terminal's purchase of Açúcar lands while this receipt runs,
+// after the receipt has started (a trigger on the first line's stamp stands
+// in for it): the receipt takes its 5 off the stock as stored then, and the
+// purchase's 100 are not lost.
+TEST_F(CaixaRecebStock, StockMovedElsewhereDuringTheReceiptIsNotWrittenOver)
+{
+    if (onServer())
+        GTEST_SKIP() << "the file's trigger stands in for the other terminal; on a server, TwoTerminals shows it";
+    auto* r = openFromMenu<TFCaixaReceb>("mnCaixaRecebimentos");
+    ASSERT_NE(r, nullptr);
+    Tab->ADOConnection1->exec(u"CREATE TEMP TRIGGER outro_terminal AFTER UPDATE OF BaixaEstoque ON PedidoItens "
+                              "WHEN new.Cod = 1 BEGIN UPDATE Produtos SET QtdEstoque = QtdEstoque + 100 WHERE Reg = 11; END"_s);
+
+    messages.answer(true);
+    click(r, "ButSalvar");
+    EXPECT_EQ(messages.texts(), QStringList{u"Deseja Confirmar o Recebimento?"_s});
+    EXPECT_EQ(sql(u"SELECT group_concat(Reg || '|' || QtdEstoque || '|' || VrTotal || '|' || EstoqMin, ';') FROM Produtos"_s),
+              u"10|7.0|350000|1;11|97.0|14065000|0;12|20.0|900000|0"_s);
+    EXPECT_EQ(sql(u"SELECT count(*) || '|' || sum(Credito) FROM Caixa"_s), u"1|875000"_s);
+    ASSERT_TRUE(tab->TbProdutos->locate(u"Reg"_s, db::Value(11)));
+    EXPECT_EQ(tab->TbProdutos->field(u"QtdEstoque"_s).asFloat(), 97.0);
+}
+
 } // namespace

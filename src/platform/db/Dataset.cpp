@@ -2,8 +2,11 @@
 
 #include "platform/db/Connection.h"
 #include "platform/db/DataSource.h"
+#include "platform/db/Errors.h"
 #include "platform/db/SqlText.h"
 #include "platform/db/TextCompare.h"
+
+#include <QScopedValueRollback>
 
 #include <algorithm>
 
@@ -614,6 +617,62 @@ Value Dataset::sqlValue(const Field& field, const Value& value) const
     return value;
 }
 
+const QList<StatementBuilder::ReadValue>& Dataset::checkedColumns() const
+{
+    if (checkedFor_ != openCount_) {
+        checked_.clear();
+        checkedFields_.clear();
+        const Field* key = fields_.keyField();
+        for (const Field* f : fields_.list()) {
+            if (f->role() != FieldRole::Data || !f->isWritable() || f == key)
+                continue;
+            checked_.append({f->baseColumn(), f->isText()});
+            checkedFields_.push_back(f);
+        }
+        checkedFor_ = openCount_;
+    }
+    return checked_;
+}
+
+void Dataset::readValues(int row, QList<Value>& values) const
+{
+    checkedColumns();
+    for (const Field* f : checkedFields_) {
+        const Value& v = store_.get(row, f->index());
+        values.append(f->kind() == FieldKind::DateTime && !v.isNull() ? Value(packed::toSqlText(v.toInt())) : v);
+    }
+}
+
+const QString& Dataset::updateSql(const QStringList& columns)
+{
+    if (updateSqlFor_ != openCount_) {
+        updateSql_.clear();
+        updateSqlFor_ = openCount_;
+    }
+    const QString key = columns.join(QLatin1Char(','));
+    auto it = updateSql_.find(key);
+    if (it == updateSql_.end())
+        it = updateSql_.insert(key, StatementBuilder::update(fields_.updateTable(), columns,
+                                                             fields_.keyField()->baseColumn(), checkedColumns()));
+    return *it;
+}
+
+void Dataset::changedElsewhere(const Value& key)
+{
+    if (isEditing())
+        leaveEditing();
+    {
+        const QScopedValueRollback<bool> held(undoHeld_, true);
+        if (statements_.isTable())
+            refreshRow(key);
+        else
+            reopen();
+    }
+    settleCursor();
+    tell(All);
+    throw ChangedElsewhere();
+}
+
 void Dataset::insertRow()
 {
     QStringList columns;
@@ -670,11 +729,12 @@ void Dataset::updateRow()
         values.append(sqlValue(*f, v));
     }
     if (!columns.isEmpty()) {
-        values.append(store_.get(row, key.index()));
-        connection_->exec(StatementBuilder::update(fields_.updateTable(), columns, key.baseColumn()), values);
+        const Value keyValue = store_.get(row, key.index());
+        values.append(keyValue);
+        readValues(row, values);
+        connection_->exec(updateSql(columns), values);
         if (connection_->changes() == 0)
-            raise(QStringLiteral("Row cannot be located for updating. Some values may have been changed since it was "
-                                 "last read."));
+            changedElsewhere(keyValue);
     }
     for (const auto& [column, value] : old) {
         store_.set(row, column, buffer_[size_t(column)]);
@@ -753,7 +813,12 @@ void Dataset::remove()
         beforeScroll(*this);
     const int row = order_[size_t(position_)];
     const Field& key = *fields_.keyField();
-    connection_->exec(StatementBuilder::remove(fields_.updateTable(), key.baseColumn()), {store_.get(row, key.index())});
+    const Value keyValue = store_.get(row, key.index());
+    QList<Value> values{keyValue};
+    readValues(row, values);
+    connection_->exec(StatementBuilder::remove(fields_.updateTable(), key.baseColumn(), checkedColumns()), values);
+    if (connection_->changes() == 0)
+        changedElsewhere(keyValue);
     const int at = position_;
     indexRowRemoved(row);
     order_.erase(order_.begin() + at);
@@ -770,7 +835,7 @@ void Dataset::remove()
 
 void Dataset::recordUndo(std::function<void(Dataset&)> undo)
 {
-    if (!connection_ || !connection_->inTransaction())
+    if (!connection_ || !connection_->inTransaction() || undoHeld_)
         return;
     QPointer<Dataset> self(this);
     const quint64 opened = openCount_;

@@ -233,6 +233,16 @@ private:
     void insertRow();
     void updateRow();
     Value sqlValue(const Field& field, const Value& value) const;
+    // The columns of the update table this dataset holds, but the key:
+    // what a write checks is still stored, with the values of row as read.
+    const QList<StatementBuilder::ReadValue>& checkedColumns() const;
+    void readValues(int row, QList<Value>& values) const;
+    // The UPDATE of these columns, with the row check, built once.
+    const QString& updateSql(const QStringList& columns);
+    // A write that found the row changed elsewhere: the row is read again
+    // (a rollback of the action does not bring the stale copy back), the
+    // edit dropped, and the refusal thrown.
+    [[noreturn]] void changedElsewhere(const Value& key);
     bool rowPassesFilter(int row);
     // listedAt: where row is listed now, -1 when it is not.
     void placeInOrder(int row, int preferredPosition, int listedAt);
@@ -293,6 +303,13 @@ private:
     bool pendingNotify_ = false;
     quint64 generation_ = 1;
     quint64 openCount_ = 0;
+    bool undoHeld_ = false; // what changes now is not undone by a rollback
+    // The writes' row check and its statements, for the fields as opened.
+    mutable QList<StatementBuilder::ReadValue> checked_;
+    mutable std::vector<const Field*> checkedFields_;
+    mutable quint64 checkedFor_ = 0;
+    QHash<QString, QString> updateSql_;
+    quint64 updateSqlFor_ = 0;
 };
 
 // Holds back what the datasets tell their controls while an action writes

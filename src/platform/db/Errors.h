@@ -60,6 +60,18 @@ public:
     using Error::Error;
 };
 
+// A save or a delete refused because the stored row no longer holds what
+// the dataset read: another terminal changed (or deleted) it since. The
+// dataset has read the row again, so the screen shows what is stored.
+class ChangedElsewhere : public DataError
+{
+public:
+    ChangedElsewhere()
+        : DataError(QStringLiteral("O registro foi alterado em outro terminal; ele será lido novamente"))
+    {
+    }
+};
+
 // Silent cancellation of an operation from inside an event (a before-post
 // rule that refuses the row after telling the operator why). Callers let it
 // pass without showing anything.

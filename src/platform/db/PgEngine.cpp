@@ -144,6 +144,10 @@ PgStatement::PgStatement(PgEngine& engine, const QString& sql)
             insertTable_ = table;
             returnsKey_ = true;
             explicitKey_ = sql_.insertColumns.isEmpty() || sql_.insertColumns.contains(table->identity);
+            // The clause goes before a closing semicolon, which SQL written
+            // for the file may carry.
+            while (!text.isEmpty() && (text.back() == u';' || text.back().isSpace()))
+                text.chop(1);
             text += QStringLiteral(" RETURNING \"%1\"").arg(QString(table->identity).replace(u'"', QStringLiteral("\"\"")));
         }
     }

@@ -112,19 +112,39 @@ QString StatementBuilder::insert(const QString& table, const QStringList& column
         .arg(quoted(table), names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
 }
 
-QString StatementBuilder::update(const QString& table, const QStringList& columns, const QString& keyColumn)
+QString StatementBuilder::update(const QString& table, const QStringList& columns, const QString& keyColumn,
+                                 const QList<ReadValue>& checked)
 {
     QStringList sets;
     for (int i = 0; i < columns.size(); ++i)
         sets.append(QStringLiteral("%1 = ?%2").arg(quoted(columns[i])).arg(i + 1));
     return QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?%4")
-        .arg(quoted(table), sets.join(QStringLiteral(", ")), quoted(keyColumn))
-        .arg(columns.size() + 1);
+               .arg(quoted(table), sets.join(QStringLiteral(", ")), quoted(keyColumn))
+               .arg(columns.size() + 1)
+           + unchanged(checked, int(columns.size()) + 2);
 }
 
-QString StatementBuilder::remove(const QString& table, const QString& keyColumn)
+QString StatementBuilder::remove(const QString& table, const QString& keyColumn, const QList<ReadValue>& checked)
 {
-    return QStringLiteral("DELETE FROM %1 WHERE %2 = ?1").arg(quoted(table), quoted(keyColumn));
+    return QStringLiteral("DELETE FROM %1 WHERE %2 = ?1").arg(quoted(table), quoted(keyColumn)) + unchanged(checked, 2);
+}
+
+QString StatementBuilder::unchanged(const QList<ReadValue>& checked, int first)
+{
+    // Null-safe equality written out, the same text on every engine (the
+    // file's engine is older than IS NOT DISTINCT FROM). ucs_basic is
+    // code-point order, exact equality, under PostgreSQL's name for it,
+    // registered under that name on the file.
+    QString text;
+    for (int i = 0; i < checked.size(); ++i) {
+        const QString column = quoted(checked[i].column);
+        const int n = first + i;
+        text += QStringLiteral(" AND (%1 = ?%2%3 OR (%1 IS NULL AND ?%2 IS NULL))")
+                    .arg(column)
+                    .arg(n)
+                    .arg(checked[i].text ? QStringLiteral(" COLLATE ucs_basic") : QString());
+    }
+    return text;
 }
 
 QString StatementBuilder::filterCheck(const QString& keyColumn) const

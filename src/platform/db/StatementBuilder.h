@@ -55,11 +55,22 @@ public:
     // named parameters, the master's values and the keys of keyIn().
     void bind(Statement& stmt, const QList<Value>& master, const QList<Value>& keys = {}) const;
 
+    // A column whose stored value an update or a delete checks against the
+    // value the dataset read, so that a row another terminal changed since
+    // is not overwritten (the write then changes no row). Texts compare
+    // exactly, character for character, not in the case-blind order of the columns.
+    struct ReadValue
+    {
+        QString column;
+        bool text = false;
+    };
+
     // Writes, with positional parameters ?1, ?2 ... in the columns' order,
-    // the key last.
+    // then the key, then the values read of the checked columns.
     static QString insert(const QString& table, const QStringList& columns);
-    static QString update(const QString& table, const QStringList& columns, const QString& keyColumn);
-    static QString remove(const QString& table, const QString& keyColumn);
+    static QString update(const QString& table, const QStringList& columns, const QString& keyColumn,
+                          const QList<ReadValue>& checked = {});
+    static QString remove(const QString& table, const QString& keyColumn, const QList<ReadValue>& checked = {});
     // Whether the row with :__key still meets the table's filter.
     QString filterCheck(const QString& keyColumn) const;
     // Binds a statement from filterCheck().
@@ -68,6 +79,8 @@ public:
     bool filterNames(const QString& column) const;
 
 private:
+    // "AND column holds ?n" for each checked column, from parameter first on.
+    static QString unchanged(const QList<ReadValue>& checked, int first);
     QString columnList() const;
     QString tableSelect(const QString& columns, const QString& extraCondition, bool storedOrder) const;
 

@@ -14,12 +14,22 @@ SQLITE_EXTENSION_INIT1
 
 #include <QString>
 
+#include <algorithm>
+#include <cstring>
+
 namespace db {
 namespace {
 
 int textCollation(void*, int lengthA, const void* a, int lengthB, const void* b)
 {
     return compareTextUtf8(static_cast<const char*>(a), lengthA, static_cast<const char*>(b), lengthB);
+}
+
+int exactCollation(void*, int lengthA, const void* a, int lengthB, const void* b)
+{
+    if (const int c = std::memcmp(a, b, size_t(std::min(lengthA, lengthB))); c != 0)
+        return c;
+    return lengthA - lengthB;
 }
 
 void likeFunction(sqlite3_context* context, int argc, sqlite3_value** argv)
@@ -46,6 +56,8 @@ void likeFunction(sqlite3_context* context, int argc, sqlite3_value** argv)
 int registerTextFunctions(sqlite3* db)
 {
     if (int rc = sqlite3_create_collation(db, TextCollation, SQLITE_UTF8, nullptr, textCollation); rc != SQLITE_OK)
+        return rc;
+    if (int rc = sqlite3_create_collation(db, ExactCollation, SQLITE_UTF8, nullptr, exactCollation); rc != SQLITE_OK)
         return rc;
     for (int args : {2, 3}) {
         if (int rc = sqlite3_create_function(db, "like", args, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, likeFunction,

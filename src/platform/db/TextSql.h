@@ -10,9 +10,14 @@ namespace db {
 // indexes in another order.
 inline constexpr const char* TextCollation = "PTBR";
 
-// Registers the Portuguese order under TextCollation and LIKE with the
-// same case rule on a connection; returns the engine's code. Registering
-// writes nothing to the file.
+// Code-point order, under the name PostgreSQL gives it (in lower case, so
+// that the server reads it as written), so that one SQL text compares
+// texts exactly on both engines ("= ? COLLATE ucs_basic").
+inline constexpr const char* ExactCollation = "ucs_basic";
+
+// Registers the Portuguese order under TextCollation, byte order under
+// ExactCollation and LIKE with the same case rule on a connection; returns
+// the engine's code. Registering writes nothing to the file.
 int registerTextFunctions(sqlite3* db);
 
 // Files made before the order had its own name declare their text columns

@@ -105,6 +105,7 @@ class DatasetLocate : public DatasetTest {};
 class DatasetQuery : public DatasetTest {};
 class DatasetTransaction : public DatasetTest {};
 class DatasetConnection : public DatasetTest {};
+class DatasetChangedElsewhere : public DatasetTest {};
 
 // ------------------------------------------------------------------ fields
 
@@ -1084,6 +1085,172 @@ TEST_F(DatasetConnection, ClosingTheConnectionClosesItsDatasets)
     c.open(database.path(), database.password());
     t->open();
     EXPECT_EQ(column(*t, u"Nome"_s), (QStringList{u"A"_s}));
+}
+
+// ------------------------------------------------- rows changed elsewhere
+
+// A row another writer changed after the dataset read it is not
+// overwritten: the save is refused, the file keeps the other writer's
+// values and the dataset shows them. Every kind of column counts, compared
+// exactly: a text differing only in case, the last bit of a float, a
+// ten-thousandth of money, a second of a date, a null either way.
+TEST_F(DatasetChangedElsewhere, ASaveOverAChangedRowIsRefusedAndTheRowReadAgain)
+{
+    struct Case
+    {
+        const char* change;
+        const char* column;
+        const char* stored;
+    };
+    const Case cases[] = {
+        {"Nome = 'caneta'", "Nome", "caneta"},
+        {"Peso = 0.3", "Peso", "0.3"},
+        {"Preco = 12346", "Preco", "12346"},
+        {"Data = '2026-03-04 10:20:31'", "Data", "2026-03-04 10:20:31"},
+        {"Validade = '2026-01-01 00:00:00'", "Validade", "2026-01-01 00:00:00"},
+        {"Qtd = NULL", "Qtd", "NULL"},
+        {"Ativo = 0", "Ativo", "0"},
+        {"Obs = 'Obs' || char(10)", "Obs", "Obs\n"},
+        {"Grupo = 'Ç'", "Grupo", "Ç"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.change);
+        sql(u"DELETE FROM Produtos"_s);
+        sql(u"INSERT INTO Produtos (Cod, Nome, Qtd, Peso, Preco, Data, Ativo, Obs, Grupo) "
+            "VALUES (1, 'Caneta', 5, 0.30000000000000004, 12345, '2026-03-04 10:20:30', 1, 'Obs', 'ç')"_s);
+        auto d = table(u"Produtos"_s);
+        d->edit();
+        d->field(u"Caixa"_s).setInteger(7);
+        sql(u"UPDATE Produtos SET %1 WHERE Cod = 1"_s.arg(QString::fromUtf8(k.change)));
+        const QStringList before = dump(u"Produtos"_s);
+
+        EXPECT_THROW(d->post(), db::ChangedElsewhere);
+        EXPECT_EQ(dump(u"Produtos"_s), before);
+        EXPECT_EQ(d->state(), DatasetState::Browse);
+        EXPECT_TRUE(d->field(u"Caixa"_s).isNull());
+        auto stored = table(u"Produtos"_s);
+        for (const Field* f : stored->fields())
+            EXPECT_EQ(d->field(f->name()).value(), f->value()) << f->name().toStdString();
+        EXPECT_EQ(sqlText(u"SELECT %1 FROM Produtos"_s.arg(QString::fromUtf8(k.column))), QString::fromUtf8(k.stored));
+
+        // Read again, the row saves.
+        d->edit();
+        d->field(u"Caixa"_s).setInteger(8);
+        d->post();
+        EXPECT_EQ(sqlText(u"SELECT Caixa FROM Produtos"_s), u"8"_s);
+    }
+}
+
+// The values the dataset itself wrote, read back or not, are what it checks
+// next time: saves in a row of the same dataset all go through, with nulls,
+// floats that are not exact in decimal, accents and dates.
+TEST_F(DatasetChangedElsewhere, RowsSavedByTheDatasetItselfSaveAgain)
+{
+    sql(u"INSERT INTO Produtos (Nome, Peso, Data) VALUES ('Água', 0.1, '2026-03-04 00:00:00')"_s);
+    auto d = table(u"Produtos"_s);
+    const double weights[] = {0.1 + 0.2, 1.0 / 3.0, 1e-300, -0.0};
+    for (const double w : weights) {
+        d->edit();
+        d->field(u"Peso"_s).setFloat(w);
+        d->field(u"Obs"_s).setText(d->field(u"Obs"_s).isNull() ? u"Ação"_s : QString());
+        d->post();
+    }
+    d->append();
+    d->field(u"Nome"_s).setText(u"Nova"_s);
+    d->field(u"Data"_s).setText(u"05/03/2026"_s);
+    d->post();
+    d->edit();
+    d->field(u"Qtd"_s).setInteger(3);
+    d->post();
+    EXPECT_EQ(sqlText(u"SELECT Qtd FROM Produtos WHERE Nome = 'Nova'"_s), u"3"_s);
+}
+
+// A delete of a row changed or deleted elsewhere is refused the same way:
+// the changed row stays, with its new values; the deleted one leaves the
+// list.
+TEST_F(DatasetChangedElsewhere, ADeleteOfAChangedOrDeletedRowIsRefused)
+{
+    names(u"Produtos"_s, {u"A"_s, u"B"_s});
+    auto d = table(u"Produtos"_s, u"Nome"_s);
+    sql(u"UPDATE Produtos SET Qtd = 9 WHERE Nome = 'A'"_s);
+    EXPECT_THROW(d->remove(), db::ChangedElsewhere);
+    EXPECT_EQ(sqlText(u"SELECT count(*) FROM Produtos"_s), u"2"_s);
+    EXPECT_EQ(d->field(u"Qtd"_s).asInteger(), 9);
+    EXPECT_EQ(d->state(), DatasetState::Browse);
+
+    d->last();
+    sql(u"DELETE FROM Produtos WHERE Nome = 'B'"_s);
+    EXPECT_THROW(d->remove(), db::ChangedElsewhere);
+    EXPECT_EQ(column(*d, u"Nome"_s), (QStringList{u"A"_s}));
+    EXPECT_EQ(d->field(u"Nome"_s).asString(), u"A"_s);
+
+    d->remove();
+    EXPECT_EQ(sqlText(u"SELECT count(*) FROM Produtos"_s), u"0"_s);
+}
+
+// Refused inside an action, the row read again is what the dataset shows
+// after the rollback, so that the operator's next try is not refused again
+// over the same stale copy.
+TEST_F(DatasetChangedElsewhere, TheRowReadAgainOutlivesTheRollback)
+{
+    names(u"Produtos"_s, {u"A"_s});
+    auto d = table(u"Produtos"_s);
+    sql(u"UPDATE Produtos SET Qtd = 9"_s);
+    EXPECT_THROW(
+        {
+            db::Transaction t(c);
+            d->edit();
+            d->field(u"Caixa"_s).setInteger(1);
+            d->post();
+            t.commit();
+        },
+        db::ChangedElsewhere);
+    EXPECT_EQ(d->field(u"Qtd"_s).asInteger(), 9);
+    d->edit();
+    d->field(u"Caixa"_s).setInteger(1);
+    d->post();
+    EXPECT_EQ(sqlText(u"SELECT Qtd || '/' || Caixa FROM Produtos"_s), u"9/1"_s);
+}
+
+// A query that writes its table checks the row the same way, and reads its
+// rows again when refused.
+TEST_F(DatasetChangedElsewhere, AQueryWritingItsTableIsRefusedAndReopened)
+{
+    names(u"Produtos"_s, {u"A"_s});
+    Dataset q(&c);
+    q.setSql(u"SELECT Cod, Nome, Qtd FROM Produtos"_s);
+    q.open();
+    q.edit();
+    q.field(u"Nome"_s).setText(u"Meu"_s);
+    sql(u"UPDATE Produtos SET Qtd = 2"_s);
+    EXPECT_THROW(q.post(), db::ChangedElsewhere);
+    EXPECT_EQ(sqlText(u"SELECT Nome || Qtd FROM Produtos"_s), u"A2"_s);
+    EXPECT_EQ(q.field(u"Qtd"_s).asInteger(), 2);
+}
+
+// The numbers handed out (orders, purchases, cash entries) are the table's
+// own keys, taken by the engine when the row is written: two copies of the
+// table read at the same time (two terminals) get distinct numbers, each
+// the next one, and a number of a deleted last row is not given again.
+TEST_F(DatasetChangedElsewhere, NewRowsTakeTheirNumbersFromTheTableNotFromTheRowsRead)
+{
+    names(u"Conta1"_s, {u"A"_s, u"B"_s});
+    auto one = table(u"Conta1"_s);
+    auto other = table(u"Conta1"_s);
+    QList<qint64> numbers;
+    for (Dataset* d : {one.get(), other.get(), one.get()}) {
+        d->append();
+        d->field(u"Nome"_s).setText(u"Novo"_s);
+        d->post();
+        numbers << d->field(u"Cod"_s).asInteger();
+    }
+    EXPECT_EQ(numbers, (QList<qint64>{3, 4, 5}));
+    one->remove();
+    other->append();
+    other->field(u"Nome"_s).setText(u"Outro"_s);
+    other->post();
+    EXPECT_EQ(other->field(u"Cod"_s).asInteger(), 6);
+    EXPECT_EQ(sqlText(u"SELECT group_concat(Cod) FROM Conta1"_s), u"1,2,3,4,6"_s);
 }
 
 } // namespace

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "platform/db/Value.h"
+
+#include <QList>
+#include <QSet>
+#include <QString>
+
+#include <utility>
+
+namespace db {
+class Connection;
+}
+
+namespace data {
+
+// Stock moved by an action (a receipt takes it, a purchase posting adds
+// to it), written relative to the stock stored at that moment, inside the
+// action's transaction: two terminals moving the same product both count,
+// whatever each one read before. A count of the stock, which sets it, is
+// a save of the product instead.
+//
+// Each move sets the product's low-stock flag with the stock in the same
+// statement; settle(), before the commit, sets the stock value (sale price
+// times stock, rounded as money is) of every product moved from the rows
+// as stored then. The moves hold the rows for the rest of the transaction,
+// so nothing else writes them in between.
+class StockChange
+{
+public:
+    explicit StockChange(db::Connection& connection);
+
+    // Other columns the same update sets to a value of the action (the
+    // prices of a purchase).
+    using Columns = QList<std::pair<QString, db::Value>>;
+
+    // Adds quantity (negative takes) to the product's stock; false when
+    // no product has that key.
+    bool add(const db::Value& product, double quantity, const Columns& set = {});
+
+    // The stock values of the products moved.
+    void settle();
+
+    // The products moved, once each, in the order first moved.
+    const QList<db::Value>& products() const { return products_; }
+
+private:
+    db::Connection& connection_;
+    QList<db::Value> products_;
+    QSet<qint64> moved_;
+};
+
+} // namespace data
