@@ -268,7 +268,7 @@ TFCompras::TFCompras(QWidget* parent)
             newLine();
     });
 
-    subscribe(Tab, &TTab::productsChanged, [this] { reloadProducts(); });
+    subscribe(Tab, &TTab::productsChanged, [this](const QList<db::Value>& products) { reloadProducts(products); });
     setPreferredSize(QSize(980, 700));
     openData({Tab->TbCedente, Tab->TbConfig});
     ui::runGuarded([this] {
@@ -296,9 +296,9 @@ void TFCompras::afterLinesChanged()
     showLineCount();
 }
 
-void TFCompras::reloadProducts()
+void TFCompras::reloadProducts(const QList<db::Value>& products)
 {
-    Purchase->reloadProducts();
+    Purchase->reloadProducts(products);
     showLineCount();
 }
 

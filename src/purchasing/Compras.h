@@ -1,6 +1,9 @@
 #pragma once
 
+#include "platform/db/Value.h"
 #include "platform/ui/Screen.h"
+
+#include <QList>
 
 class ComprasPurchase;
 class QGroupBox;
@@ -40,9 +43,9 @@ class TFCompras : public ui::Screen
 public:
     explicit TFCompras(QWidget* parent = nullptr);
 
-    // Reads the products and the lines again (on the data module's
-    // productsChanged(), after the products and stock screens' changes).
-    void reloadProducts();
+    // Reads the products named (all when none are) and the lines again (on
+    // the data module's productsChanged(), after the other screens' changes).
+    void reloadProducts(const QList<db::Value>& products = {});
 
     // The actions, as the buttons and keys perform them; errors reach the
     // caller.

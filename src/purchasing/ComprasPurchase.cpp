@@ -281,18 +281,21 @@ void ComprasPurchase::postToStock()
         TbCompras->field(u"Estok"_s).setBoolean(true);
         TbCompras->post(); // it leaves the waiting purchases
     }
-    // The copies other screens read the products from.
-    if (tab_.TbProdutos->isActive())
-        tab_.TbProdutos->refreshRows(products);
     if (QryProdutos->isActive())
         QryProdutos->refreshRows(products);
     posting.commit();
+    // The copies other screens read the products from.
+    tab_.productsSaved(products);
 }
 
-void ComprasPurchase::reloadProducts()
+void ComprasPurchase::reloadProducts(const QList<db::Value>& products)
 {
-    if (QryProdutos->isActive())
-        QryProdutos->reopen();
+    if (QryProdutos->isActive()) {
+        if (products.isEmpty())
+            QryProdutos->reopen();
+        else
+            QryProdutos->refreshRows(products);
+    }
     // A line being entered is the operator's: it stays, and the lines are
     // read again with the next call.
     if (TbComprasItens->isActive() && !TbComprasItens->isEditing())

@@ -71,9 +71,10 @@ public:
     void postToStock();
 
     // The products (and with them the lines' names) read again, so that
-    // products added or changed elsewhere can be chosen; the lines too,
-    // unless one is being entered.
-    void reloadProducts();
+    // products added or changed elsewhere can be chosen: those named, by
+    // key, or all when none are named; the lines too, unless one is being
+    // entered.
+    void reloadProducts(const QList<db::Value>& products = {});
 
     db::Dataset* TbCompras;
     db::DataSource* dsCompras;

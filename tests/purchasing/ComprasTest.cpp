@@ -214,6 +214,24 @@ TEST_F(Compras, TheStockScreenClosingBringsItsProductsToThePurchase)
     EXPECT_EQ(screen->TbComprasItens->field(u"CdItem"_s).asInteger(), 1);
 }
 
+// The stock screen open beside the purchase lists the posted products as
+// stored afterwards: its next save of one of them is not taken for a change
+// made on another terminal.
+TEST_F(Compras, PostingToStockReachesTheOtherScreensProductLists)
+{
+    auto* estoque = openScreen<TFEstoque>("mnEstoque");
+    ASSERT_NE(estoque, nullptr);
+    screen->activateWindow();
+    typeHeader();
+    typeLine(u"101"_s, u"5"_s, u"2"_s);
+    messages.answer(true);
+    click(screen, "ButLancar");
+    ASSERT_TRUE(shown(u"Lançamentos realizados com sucesso!"_s));
+    ASSERT_TRUE(estoque->QryProdutos->locate(u"Reg"_s, db::Value(1)));
+    EXPECT_EQ(estoque->QryProdutos->field(u"QtdEstoque"_s).asFloat(), 15.0);
+    EXPECT_EQ(estoque->QryProdutos->field(u"VrVenda"_s).asMoney().raw(), 30000);
+}
+
 TEST_F(Compras, TheConsultationListsEveryPurchaseWithItsLines)
 {
     db::Connection& c = *tab->ADOConnection1;
