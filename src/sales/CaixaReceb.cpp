@@ -124,9 +124,10 @@ TFCaixaReceb::TFCaixaReceb(QWidget* parent)
     amount(EditTroco, "EditTroco", palette().color(QPalette::Text));
     paint(EditTroco, QPalette::Base, InfoBackground);
 
-    DbGridPedido = sales::listGrid(this, u"DbGridPedido"_s, u"Pedidos a receber"_s,
-                                   sales::orderGridColumns(Maroon, Blue), dsPedido);
-    DbGridItens = sales::listGrid(this, u"DbGridItens"_s, u"Itens do pedido"_s, sales::lineGridColumns(), dsPedidoItens);
+    DbGridPedido = widgets::DbGrid::list(u"DbGridPedido"_s, u"Pedidos a receber"_s, dsPedido,
+                                         sales::orderGridColumns(Maroon, Blue), this);
+    DbGridItens = widgets::DbGrid::list(u"DbGridItens"_s, u"Itens do pedido"_s, dsPedidoItens, sales::lineGridColumns(),
+                                        this);
 
     using widgets::buddyLabel;
     auto* order = new QGridLayout;

@@ -9,7 +9,6 @@
 #include "platform/widgets/Forms.h"
 
 #include <QGridLayout>
-#include <QHeaderView>
 
 using namespace Qt::StringLiterals;
 
@@ -99,18 +98,5 @@ QList<widgets::GridColumn> lineGridColumns()
             {u"VrTotal"_s, u"Sub Total"_s, 110}};
 }
 
-widgets::DbGrid* listGrid(QWidget* parent, const QString& name, const QString& accessibleName,
-                          const QList<widgets::GridColumn>& columns, db::DataSource* source)
-{
-    auto* grid = new widgets::DbGrid(parent);
-    grid->setObjectName(name);
-    grid->setAccessibleName(accessibleName);
-    grid->setReadOnly(true);
-    grid->setRowSelect(true);
-    grid->setColumns(columns);
-    grid->setDataSource(source);
-    grid->horizontalHeader()->setStretchLastSection(true);
-    return grid;
-}
 
 } // namespace sales

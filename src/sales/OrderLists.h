@@ -48,8 +48,4 @@ QList<widgets::GridColumn> lineGridColumns();
 // above it) on the right.
 QGridLayout* figuresRow(QWidget* button, const QList<QPair<QString, QWidget*>>& figures);
 
-// A read-only list grid selecting whole rows, its last column stretched.
-widgets::DbGrid* listGrid(QWidget* parent, const QString& name, const QString& accessibleName,
-                          const QList<widgets::GridColumn>& columns, db::DataSource* source);
-
 } // namespace sales

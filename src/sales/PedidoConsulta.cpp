@@ -54,8 +54,10 @@ TFPedidoConsulta::TFPedidoConsulta(QWidget* parent)
     dsTotal = new db::DataSource(QryTotal, this, u"dsTotal"_s);
 
     Period = new PeriodBox(this);
-    DbGridPedido = sales::listGrid(this, u"DbGridPedido"_s, u"Pedidos recebidos"_s, sales::orderGridColumns(), dsPedido);
-    DbGridItens = sales::listGrid(this, u"DbGridItens"_s, u"Itens do pedido"_s, sales::lineGridColumns(), dsPedidoItens);
+    DbGridPedido =
+        widgets::DbGrid::list(u"DbGridPedido"_s, u"Pedidos recebidos"_s, dsPedido, sales::orderGridColumns(), this);
+    DbGridItens = widgets::DbGrid::list(u"DbGridItens"_s, u"Itens do pedido"_s, dsPedidoItens, sales::lineGridColumns(),
+                                        this);
     DbEditTotal = new widgets::DbEdit(dsTotal, u"VrToral"_s, this);
     DbEditTotal->setObjectName(u"DbEditTotal"_s);
     DbEditTotal->link().setDisplayOnly(true);

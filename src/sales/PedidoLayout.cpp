@@ -38,12 +38,4 @@ QFont fixedPitch(int pointSize, bool bold)
     return font;
 }
 
-void colour(QWidget* control, const QColor& color)
-{
-    QPalette palette = control->palette();
-    palette.setColor(QPalette::WindowText, color);
-    palette.setColor(QPalette::Text, color);
-    control->setPalette(palette);
-}
-
 } // namespace pedido

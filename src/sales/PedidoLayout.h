@@ -25,6 +25,5 @@ QGridLayout* totalsRow(QWidget* produtos, QWidget* desconto, QWidget* frete, QWi
 // Read-only boxes of amounts and prices stand out from what is typed.
 void informationBackground(QWidget* control);
 QFont fixedPitch(int pointSize, bool bold);
-void colour(QWidget* control, const QColor& color);
 
 } // namespace pedido

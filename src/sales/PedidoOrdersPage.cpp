@@ -149,7 +149,7 @@ QWidget* TFPedido::buildOrdersTab()
     PanelItens->setFrameShadow(QFrame::Sunken);
     PanelItens->setAlignment(Qt::AlignCenter);
     PanelItens->setFont(fixedPitch(14, true));
-    colour(PanelItens, Qt::blue);
+    widgets::setTextColour(PanelItens, Qt::blue);
     PanelItens->setMinimumWidth(70);
 
     DBEditCdCliente = shown(dsPedido, "CdCliente", "DBEditCdCliente", page);

@@ -88,7 +88,7 @@ QWidget* TFPedido::buildProductsTab()
     large.setPointSize(16);
     large.setBold(true);
     DBTextNomeProd->setFont(large);
-    colour(DBTextNomeProd, Qt::darkGreen);
+    widgets::setTextColour(DBTextNomeProd, Qt::darkGreen);
 
     CalcQuantidade = new widgets::CalcEdit(page);
     CalcQuantidade->setObjectName(QStringLiteral("CalcQuantidade"));
@@ -100,14 +100,14 @@ QWidget* TFPedido::buildProductsTab()
     DBTextVrVenda->setObjectName(QStringLiteral("DBTextVrVenda"));
     DBTextVrVenda->setAccessibleName(QStringLiteral("Valor Venda"));
     DBTextVrVenda->setFont(fixedPitch(16, true));
-    colour(DBTextVrVenda, Qt::blue);
+    widgets::setTextColour(DBTextVrVenda, Qt::blue);
 
     CalcTotalItem = new widgets::CalcEdit(page);
     CalcTotalItem->setObjectName(QStringLiteral("CalcTotalItem"));
     CalcTotalItem->setReadOnly(true);
     CalcTotalItem->setFocusPolicy(Qt::NoFocus);
     CalcTotalItem->setFixedWidth(120);
-    colour(CalcTotalItem, Qt::red);
+    widgets::setTextColour(CalcTotalItem, Qt::red);
 
     ButIncluir = button("ButIncluir", QStringLiteral("INCLUIR NO PEDIDO >>>"));
     ButVisualizarRel2 = button("ButVisualizarRel2", QStringLiteral("Visualizar"));

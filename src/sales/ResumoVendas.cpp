@@ -53,30 +53,30 @@ TFResumoVendas::TFResumoVendas(QWidget* parent)
 
     Period = new PeriodBox(this);
 
-    DbGridPedido = sales::listGrid(this, u"DbGridPedido"_s, u"Pedidos do período"_s,
-                                   {{u"Cod"_s, {}, 55, {}, Qt::AlignHCenter},
-                                    {u"Data"_s, {}, 130},
-                                    {u"Nome_Cliente"_s, u"Cliente"_s, 200},
-                                    {u"Contato"_s, {}, 110},
-                                    {u"VrDesconto"_s, u"Desc."_s, 80},
-                                    {u"VrToral"_s, u"Total"_s, 90}},
-                                   dsPedido);
+    DbGridPedido = widgets::DbGrid::list(u"DbGridPedido"_s, u"Pedidos do período"_s, dsPedido,
+                                         {{u"Cod"_s, {}, 55, {}, Qt::AlignHCenter},
+                                          {u"Data"_s, {}, 130},
+                                          {u"Nome_Cliente"_s, u"Cliente"_s, 200},
+                                          {u"Contato"_s, {}, 110},
+                                          {u"VrDesconto"_s, u"Desc."_s, 80},
+                                          {u"VrToral"_s, u"Total"_s, 90}},
+                                         this);
     ButVerItens = new QPushButton(u"Ver Itens"_s, this);
     ButVerItens->setObjectName(u"ButVerItens"_s);
     DbEditDescontos = sumDisplay(this, dsTotal, u"VrDesconto"_s, u"DbEditDescontos"_s);
     DbEditValorTotal = sumDisplay(this, dsTotal, u"VrToral"_s, u"DbEditValorTotal"_s);
 
-    DbGridItens = sales::listGrid(this, u"DbGridItens"_s, u"Itens recebidos"_s,
-                                  {{u"CdPedido"_s, u"Pedido"_s, 50},
-                                   {u"Data"_s, {}, 80},
-                                   {u"Qtd"_s, {}, 45},
-                                   {u"Uni_dade"_s, u"Uni"_s, 35},
-                                   {u"Cod_Prod"_s, u"Codigo"_s, 60},
-                                   {u"Nome_Item"_s, u"Descrição"_s, 190},
-                                   {u"VrUnitario"_s, u"Valor Unitario"_s, 90},
-                                   {u"VrTotal"_s, u"Total"_s, 80},
-                                   {u"VrLuc"_s, u"Lucro"_s, 70}},
-                                  dsPedidoItens);
+    DbGridItens = widgets::DbGrid::list(u"DbGridItens"_s, u"Itens recebidos"_s, dsPedidoItens,
+                                        {{u"CdPedido"_s, u"Pedido"_s, 50},
+                                         {u"Data"_s, {}, 80},
+                                         {u"Qtd"_s, {}, 45},
+                                         {u"Uni_dade"_s, u"Uni"_s, 35},
+                                         {u"Cod_Prod"_s, u"Codigo"_s, 60},
+                                         {u"Nome_Item"_s, u"Descrição"_s, 190},
+                                         {u"VrUnitario"_s, u"Valor Unitario"_s, 90},
+                                         {u"VrTotal"_s, u"Total"_s, 80},
+                                         {u"VrLuc"_s, u"Lucro"_s, 70}},
+                                        this);
     DbEditTotalItens = sumDisplay(this, dsSumPedItem, u"VrTotal"_s, u"DbEditTotalItens"_s);
     DbEditTotalLucros = sumDisplay(this, dsSumPedItem, u"VrLuc"_s, u"DbEditTotalLucros"_s);
     EditLiquido = new widgets::CalcEdit(this);
