@@ -239,18 +239,16 @@ void PedidoOrder::listProducts(const QString& text, bool startsWith)
     QryProdutos->setFilter(AllProducts + QStringLiteral(" AND ")
                            + db::likeCondition(QStringLiteral("Nome"), QStringLiteral("Pesquisa")));
     QryProdutos->open();
-    productsNarrowed_ = true;
 }
 
 void PedidoOrder::releaseProducts()
 {
     // Reading 100 000 products again only when a search narrowed them.
-    if (!productsNarrowed_ && QryProdutos->filter() == AllProducts)
+    if (QryProdutos->filter() == AllProducts)
         return;
     QryProdutos->close();
     QryProdutos->setFilter(AllProducts);
     QryProdutos->open();
-    productsNarrowed_ = false;
 }
 
 void PedidoOrder::reloadProducts()

@@ -152,5 +152,4 @@ private:
     db::Connection* connection_;
     std::function<QDateTime()> clock_ = &PedidoOrder::nowToTheSecond;
     db::Value linesOrder_;          // the order whose lines TbPedidoItens holds
-    bool productsNarrowed_ = false; // a search narrowed the product list
 };
