@@ -5,6 +5,7 @@
 //
 //   bench_backup [megabytes]     (default 100)
 
+#include "BenchSupport.h"
 #include "backup/BackupFiles.h"
 #include "data/NewDatabase.h"
 #include "platform/db/Connection.h"
@@ -28,11 +29,7 @@ namespace {
 
 constexpr int Runs = 5;
 
-double medianMs(std::vector<double> times)
-{
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
-}
+using bench::medianMs;
 
 // Customers with long addresses until the file reaches the size asked.
 void fill(const QString& path, const QString& password, qint64 bytes)
