@@ -126,10 +126,7 @@ QWidget* TFContatos::buildCadastro()
     };
 
     // "Pesquisa": every contact by name; choosing one makes it current.
-    ComboPesquisa = new widgets::DbLookupComboBox(page);
-    ComboPesquisa->setObjectName(u"ComboPesquisa"_s);
-    ComboPesquisa->setListSource(dsContatos);
-    ComboPesquisa->setDropDownRows(21);
+    ComboPesquisa = widgets::chooser(page, "ComboPesquisa", dsContatos);
     widgets::onEnter(ComboPesquisa, [this] {
         if (TbContatos->isActive() && !TbContatos->isEmpty())
             ComboPesquisa->setCurrentKey(TbContatos->field(u"Cod"_s).value());
@@ -292,10 +289,7 @@ QWidget* TFContatos::buildConsultaAtividades()
 {
     auto* page = new QWidget(this);
     page->setObjectName(u"TabConsultaAtividades"_s);
-    ComboAtividades = new widgets::DbLookupComboBox(page);
-    ComboAtividades->setObjectName(u"ComboAtividades"_s);
-    ComboAtividades->setListSource(Tab->dsContatosAtiv);
-    ComboAtividades->setDropDownRows(21);
+    ComboAtividades = widgets::chooser(page, "ComboAtividades", Tab->dsContatosAtiv);
     DBGridPesqAtiv = resultGrid("DBGridPesqAtiv", u"Contatos da atividade"_s, dsPesqAtiv);
     ButCadastroAtiv = new QPushButton(u"Cadastro"_s, page);
     ButCadastroAtiv->setObjectName(u"ButCadastroAtiv"_s);

@@ -88,10 +88,7 @@ TFCaixaCons::TFCaixaCons(QWidget* parent)
     const QDate today = QDate::currentDate();
     EditDataInicial->setDate(today.addDays(-30));
     EditDataFinal->setDate(today);
-    ComboFormaPagto = new widgets::DbLookupComboBox(this);
-    ComboFormaPagto->setObjectName(u"ComboFormaPagto"_s);
-    ComboFormaPagto->setListSource(Tab->dsFormaPagto);
-    ComboFormaPagto->setDropDownRows(15);
+    ComboFormaPagto = widgets::chooser(this, "ComboFormaPagto", Tab->dsFormaPagto, 15);
     ComboFormaPagto->setMinimumWidth(170);
     ComboFormaPagto->setAccessibleName(u"Forma Pagto"_s);
     ComboFormaPagto->setToolTip(u"F7 limpa a forma de pagamento"_s);

@@ -88,15 +88,6 @@ void showOnly(QLineEdit* edit, widgets::FieldLink& link)
     link.setDisplayOnly(true);
 }
 
-widgets::DbLookupComboBox* chooser(QWidget* parent, const char* objectName, db::DataSource* list, int rows)
-{
-    auto* combo = new widgets::DbLookupComboBox(parent);
-    combo->setObjectName(QString::fromLatin1(objectName));
-    combo->setListSource(list);
-    combo->setDropDownRows(rows);
-    return combo;
-}
-
 bool datesGiven(widgets::DateEdit* initial, widgets::DateEdit* final)
 {
     for (const auto& [edit, question] : {std::pair{initial, u"Qual a data inicial de consulta?"_s},

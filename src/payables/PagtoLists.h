@@ -68,10 +68,6 @@ void showList(widgets::DbGrid* grid, db::DataSource* source, const QList<widgets
 // passes it by): edit with its link to the data.
 void showOnly(QLineEdit* edit, widgets::FieldLink& link);
 
-// A plain chooser of the rows of list (shown by Nome, known by Cod) on
-// parent, dropping down rows rows.
-widgets::DbLookupComboBox* chooser(QWidget* parent, const char* objectName, db::DataSource* list, int rows = 21);
-
 // Both dates of a consultation are there; otherwise the operator is asked
 // for the first one missing ("Qual a data inicial de consulta?", "Qual a
 // data final de consulta?"), the focus goes to it, and false.

@@ -87,11 +87,11 @@ TFPagtoParcelas::TFPagtoParcelas(QWidget* parent)
     EditDoc->setObjectName(u"EditDoc"_s);
     EditDoc->setMaxLength(10);
 
-    LookupFornecedor = payables::chooser(this, "LookupFornecedor", Tab->dsCedente);
-    LookupConta1 = payables::chooser(this, "LookupConta1", dsConta1);
-    LookupConta2 = payables::chooser(this, "LookupConta2", dsConta2);
-    LookupConta3 = payables::chooser(this, "LookupConta3", dsConta3);
-    LookupFormaPgto = payables::chooser(this, "LookupFormaPgto", Tab->dsFormaPagto);
+    LookupFornecedor = widgets::chooser(this, "LookupFornecedor", Tab->dsCedente);
+    LookupConta1 = widgets::chooser(this, "LookupConta1", dsConta1);
+    LookupConta2 = widgets::chooser(this, "LookupConta2", dsConta2);
+    LookupConta3 = widgets::chooser(this, "LookupConta3", dsConta3);
+    LookupFormaPgto = widgets::chooser(this, "LookupFormaPgto", Tab->dsFormaPagto);
     using widgets::screenLink;
     LabelFornecedor = screenLink(u"LabelFornecedor"_s, u"Cedente +"_s, LookupFornecedor, this, u"TFPagtoCedente"_s);
     LabelConta1 = screenLink(u"LabelConta1"_s, u"Conta 1 +"_s, LookupConta1, this, u"TFContas"_s);

@@ -59,9 +59,9 @@ TFPagtoPesConta::TFPagtoPesConta(QWidget* parent)
     TbConta2 = level(u"Conta2"_s, dsConta1, u"CDConta1"_s, dsConta2);
     TbConta3 = level(u"Conta3"_s, dsConta2, u"CdConta2"_s, dsConta3);
 
-    LookupConta1 = payables::chooser(this, "LookupConta1", dsConta1);
-    LookupConta2 = payables::chooser(this, "LookupConta2", dsConta2);
-    LookupConta3 = payables::chooser(this, "LookupConta3", dsConta3);
+    LookupConta1 = widgets::chooser(this, "LookupConta1", dsConta1);
+    LookupConta2 = widgets::chooser(this, "LookupConta2", dsConta2);
+    LookupConta3 = widgets::chooser(this, "LookupConta3", dsConta3);
     const auto button = [this](const char* name) {
         auto* b = new QPushButton(QString::fromLatin1(name), this);
         b->setObjectName(u"But"_s + QString::fromLatin1(name));

@@ -23,7 +23,7 @@ using namespace Qt::StringLiterals;
 TFPagtoPesqFornec::TFPagtoPesqFornec(QWidget* parent)
     : payables::DueListScreen(u"Consulta Agenda de Pagamentos por Fornecedor"_s, false, parent)
 {
-    LookupCedente = payables::chooser(this, "LookupCedente", Tab->dsCedente, 35);
+    LookupCedente = widgets::chooser(this, "LookupCedente", Tab->dsCedente, 35);
     LookupCedente->setMinimumWidth(240);
     ButPesquisarMes = new QPushButton(u"Pesquisar Mês"_s, this);
     ButPesquisarMes->setObjectName(u"ButPesquisarMes"_s);

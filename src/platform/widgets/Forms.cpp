@@ -79,6 +79,15 @@ DbLookupComboBox* dbLookup(db::DataSource* source, const char* field, db::DataSo
     return combo;
 }
 
+DbLookupComboBox* chooser(QWidget* parent, const char* objectName, db::DataSource* list, int rows)
+{
+    auto* combo = new DbLookupComboBox(parent);
+    combo->setObjectName(QString::fromLatin1(objectName));
+    combo->setListSource(list);
+    combo->setDropDownRows(rows);
+    return combo;
+}
+
 QLabel* buddyLabel(const QString& text, QWidget* control)
 {
     auto* label = new QLabel(text, control->parentWidget());

@@ -37,6 +37,9 @@ DbDateEdit* dbDate(db::DataSource* source, const char* field, const char* object
 // showing Nome), known by objectName.
 DbLookupComboBox* dbLookup(db::DataSource* source, const char* field, db::DataSource* list, const char* objectName,
                            QWidget* parent);
+// A plain chooser of the rows of list (shown by Nome, known by Cod), bound to
+// no field, known by objectName, dropping down rows rows.
+DbLookupComboBox* chooser(QWidget* parent, const char* objectName, db::DataSource* list, int rows = 21);
 
 // The label of a control, beside it in its parent: the control is its
 // buddy, so the label's text names the control for assistive technology
