@@ -98,8 +98,8 @@ Timing consultation(db::Connection& c, payables::InstalmentList& list, const pay
 {
     std::vector<double> ours, raw;
     int listed = 0, rawRows = 0;
-    const QByteArray from = payables::DuePeriod::sqlDate(period.first()).toUtf8();
-    const QByteArray to = payables::DuePeriod::sqlDate(period.end()).toUtf8();
+    const QByteArray from = db::sqlDate(period.first()).toUtf8();
+    const QByteArray to = db::sqlDate(period.end()).toUtf8();
     for (int run = 0; run < Runs; ++run) {
         QElapsedTimer timer;
         timer.start();
@@ -144,8 +144,8 @@ int main(int argc, char** argv)
     const Timing y = consultation(c, list, year);
 
     std::vector<double> report, raw;
-    const QByteArray from = payables::DuePeriod::sqlDate(month.first()).toUtf8();
-    const QByteArray to = payables::DuePeriod::sqlDate(month.end()).toUtf8();
+    const QByteArray from = db::sqlDate(month.first()).toUtf8();
+    const QByteArray to = db::sqlDate(month.end()).toUtf8();
     for (int run = 0; run < Runs; ++run) {
         QElapsedTimer timer;
         timer.start();

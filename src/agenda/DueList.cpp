@@ -13,7 +13,7 @@ namespace {
 // everything before it is due by the end of day.
 db::Value endOf(const QDate& day)
 {
-    return db::Value(db::packed::toSqlText(db::packed::fromDateTime(QDateTime(day.addDays(1), QTime(0, 0)))));
+    return db::Value(db::sqlDate(day.addDays(1)));
 }
 
 const QString TasksDue = u" FROM Tarefas WHERE Realizado = 0 AND Data < :Fim"_s;

@@ -63,7 +63,7 @@ CaixaClosing::Outcome CaixaClosing::refresh(const QDate& closingDate)
 bool CaixaClosing::fileHoldsTheList(const std::vector<Listed>& listed, const QDate& closingDate)
 {
     db::Statement open = connection_->prepare(OpenInFile);
-    open.bind(1, sqlDate(closingDate.addDays(1)));
+    open.bind(1, db::sqlDate(closingDate.addDays(1)));
     size_t i = 0;
     for (; open.step(); ++i) {
         if (i >= listed.size() || open.intAt(0) != listed[i].cod || open.intAt(1) != listed[i].credit.raw()
@@ -123,7 +123,7 @@ CaixaClosing::Outcome CaixaClosing::confirm(const QDate& closingDate)
                 entry.reset();
             }
 
-            const db::Value last = sqlDate(closingDate);
+            const db::Value last = db::sqlDate(closingDate);
             if (!period.isNull())
                 connection_->exec(u"UPDATE CaixaFech SET DataFinal = ?2, VrCreditos = ?3, VrDebitos = ?4, SaldoFinal = ?5, "
                                   "Ativo = 0 WHERE Cod = ?1"_s,
@@ -133,7 +133,7 @@ CaixaClosing::Outcome CaixaClosing::confirm(const QDate& closingDate)
                                   "VALUES (?1, ?2, ?3, ?4, 0)"_s,
                                   {last, credits.raw(), debits.raw(), running.raw()});
             connection_->exec(u"INSERT INTO CaixaFech (DataInicial, SaldoInicial, Ativo) VALUES (?1, ?2, 1)"_s,
-                              {sqlDate(closingDate.addDays(1)), running.raw()});
+                              {db::sqlDate(closingDate.addDays(1)), running.raw()});
             closing.commit();
         }
     }
@@ -158,7 +158,7 @@ std::optional<CaixaClosing::ClosedPeriod> CaixaClosing::closedPeriodContaining(d
     db::Statement period = connection.prepare(
         u"SELECT Cod, DataInicial, DataFinal FROM CaixaFech WHERE Ativo = 0 AND DataFinal IS NOT NULL "
         "AND DataFinal >= ?1 AND (DataInicial IS NULL OR DataInicial <= ?1) ORDER BY DataFinal LIMIT 1"_s);
-    period.bind(1, sqlDate(date));
+    period.bind(1, db::sqlDate(date));
     if (!date.isValid() || !period.step())
         return std::nullopt;
     const auto day = [&](int column) {

@@ -75,9 +75,4 @@ db::Money moneyOf(const db::Field& field)
     return field.isNull() ? db::Money() : field.asMoney();
 }
 
-QString sqlDate(const QDate& day)
-{
-    return day.toString(u"yyyy-MM-dd 00:00:00"_s);
-}
-
 } // namespace cashbook

@@ -48,7 +48,5 @@ db::Dataset* newKindsTable(db::Connection* connection, QObject* parent);
 
 // A money field's value, empty counting as 0.
 db::Money moneyOf(const db::Field& field);
-// A date as the database keeps it ('yyyy-MM-dd 00:00:00'), for binding.
-QString sqlDate(const QDate& day);
 
 } // namespace cashbook

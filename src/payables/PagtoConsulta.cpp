@@ -29,8 +29,8 @@ Condition conditionOf(const Consultation& c)
     if (c.period.isValid()) {
         // Before the day after the last: a due date with an hour is inside.
         terms << u"p.DataVcto >= :Ini AND p.DataVcto < :Fim"_s;
-        out.params.append({u"Ini"_s, DuePeriod::sqlDate(c.period.first())});
-        out.params.append({u"Fim"_s, DuePeriod::sqlDate(c.period.end())});
+        out.params.append({u"Ini"_s, db::sqlDate(c.period.first())});
+        out.params.append({u"Fim"_s, db::sqlDate(c.period.end())});
     }
     if (c.status == Status::Paid)
         terms << u"p.PgtoOk = 1"_s;
@@ -134,8 +134,8 @@ Owed InstalmentList::owed(const Consultation& consultation, const QDate& today) 
         db::Statement due = connection_->prepare(
             u"SELECT DataVcto, Valor, Juros, Desconto FROM Pagtos WHERE PgtoOk = 0 AND DataVcto >= ?1 AND DataVcto < ?2"_s
             + creditor(3));
-        due.bind(1, DuePeriod::sqlDate(consultation.period.first()));
-        due.bind(2, DuePeriod::sqlDate(consultation.period.end()));
+        due.bind(1, db::sqlDate(consultation.period.first()));
+        due.bind(2, db::sqlDate(consultation.period.end()));
         bindCreditor(due, 3);
         while (due.step()) {
             const int day = QDate::fromString(due.textAt(0).left(10), u"yyyy-MM-dd"_s).day();
@@ -146,7 +146,7 @@ Owed InstalmentList::owed(const Consultation& consultation, const QDate& today) 
     db::Statement overdue = connection_->prepare(
         u"SELECT Valor, Juros, Desconto FROM Pagtos WHERE PgtoOk = 0 AND DataVcto IS NOT NULL AND DataVcto < ?1"_s
         + creditor(2));
-    overdue.bind(1, DuePeriod::sqlDate(today));
+    overdue.bind(1, db::sqlDate(today));
     bindCreditor(overdue, 2);
     while (overdue.step())
         owed.overdue += totalAt(overdue, 0);

@@ -61,11 +61,6 @@ QList<DuePeriod> DuePeriod::weeks() const
     return list;
 }
 
-QString DuePeriod::sqlDate(const QDate& date)
-{
-    return date.toString(u"yyyy-MM-dd 00:00:00"_s);
-}
-
 QString statusText(Status status)
 {
     switch (status) {

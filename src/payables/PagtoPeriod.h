@@ -44,9 +44,6 @@ public:
     // fifth; none for a year or dates.
     QList<DuePeriod> weeks() const;
 
-    // Limits as the database keeps dates ("2028-02-01 00:00:00").
-    static QString sqlDate(const QDate& date);
-
 private:
     QDate first_;
     QDate last_;

@@ -19,11 +19,6 @@ bool chosen(const db::Value& key)
     return !key.isNull() && !(key.isInt() && key.toInt() == 0) && !(key.isText() && key.toText().trimmed().isEmpty());
 }
 
-QString sqlDate(const QDate& date)
-{
-    return date.toString(u"yyyy-MM-dd 00:00:00"_s);
-}
-
 QDate dateOfSql(const QString& text)
 {
     return QDate::fromString(text.left(10), u"yyyy-MM-dd"_s);
@@ -143,7 +138,7 @@ std::optional<Refusal> Payables::closedPeriodRefusal(const QDate& date) const
     db::Statement period = connection_->prepare(
         u"SELECT DataInicial, DataFinal FROM CaixaFech WHERE Ativo = 0 AND DataFinal IS NOT NULL AND DataFinal >= ?1 "
         "ORDER BY DataFinal LIMIT 1"_s);
-    period.bind(1, sqlDate(date));
+    period.bind(1, db::sqlDate(date));
     if (!period.step())
         return std::nullopt;
     const QString closed = db::dateText(dateOfSql(period.textAt(1)));

@@ -55,3 +55,12 @@ QString toSqlText(qint64 v)
 }
 
 } // namespace db::packed
+
+namespace db {
+
+QString sqlDate(const QDate& day)
+{
+    return day.toString(QStringLiteral("yyyy-MM-dd 00:00:00"));
+}
+
+} // namespace db

@@ -72,4 +72,8 @@ bool fromSqlText(const char* text, int length, qint64& out);
 QString toSqlText(qint64 packedValue);
 } // namespace packed
 
+// A day as the database keeps dates, at its midnight ("2026-12-21
+// 00:00:00"), for binding and comparing; empty for an invalid date.
+QString sqlDate(const QDate& day);
+
 } // namespace db
