@@ -50,8 +50,29 @@ QString toSqlText(qint64 v)
 {
     const int time = int(v % 1000000);
     const qint64 date = v / 1000000;
-    return QString::asprintf("%04d-%02d-%02d %02d:%02d:%02d", int(date / 10000), int(date / 100 % 100),
-                             int(date % 100), time / 10000, time / 100 % 100, time % 100);
+    const int year = int(date / 10000);
+    if (v < 0 || year > 9999)
+        return QString::asprintf("%04d-%02d-%02d %02d:%02d:%02d", year, int(date / 100 % 100), int(date % 100),
+                                 time / 10000, time / 100 % 100, time % 100);
+    // Every write of a date-time row and every row check binds this text:
+    // written digit by digit, as the format above would write it.
+    char16_t text[19];
+    const auto put = [&text](int at, int value, int width) {
+        for (int i = at + width - 1; i >= at; --i, value /= 10)
+            text[i] = char16_t(u'0' + value % 10);
+    };
+    put(0, year, 4);
+    text[4] = u'-';
+    put(5, int(date / 100 % 100), 2);
+    text[7] = u'-';
+    put(8, int(date % 100), 2);
+    text[10] = u' ';
+    put(11, time / 10000, 2);
+    text[13] = u':';
+    put(14, time / 100 % 100, 2);
+    text[16] = u':';
+    put(17, time % 100, 2);
+    return QString(reinterpret_cast<const QChar*>(text), 19);
 }
 
 } // namespace db::packed
