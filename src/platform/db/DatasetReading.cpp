@@ -398,11 +398,7 @@ void Dataset::refreshRows(const QList<Value>& keys)
         statements_.bind(stmt, master, chunkKeys);
         return stmt;
     };
-    const std::vector<Field*> columns = fields_.columns(store_.columnCount());
-    const auto cell = [&](Statement& stmt, int c) {
-        return readCell(stmt, c, store_.storage(c), columns[size_t(c)] && columns[size_t(c)]->kind() == FieldKind::DateTime);
-    };
-    if (!reread.fetch(select, cell))
+    if (!reread.fetch(select, cellLoads(fields_.columns(store_.columnCount()), store_)))
         raise(QStringLiteral("The columns of the table have changed since it was opened"));
 
     const int current = currentRow();

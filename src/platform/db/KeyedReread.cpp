@@ -75,10 +75,14 @@ bool KeyedReread::want(const QList<Value>& keys)
     return !wanted_.empty();
 }
 
-bool KeyedReread::fetch(const Select& select, const Cell& cell)
+bool KeyedReread::fetch(const Select& select, const std::vector<CellLoad>& loads)
 {
     const RowStore::Storage storage = store_.storage(keyColumn_);
     const int columns = store_.columnCount();
+    std::vector<RowStore::Storage> storages(static_cast<size_t>(columns));
+    for (int c = 0; c < columns; ++c)
+        storages[size_t(c)] = store_.storage(c);
+    fetched_.reset(storages);
     constexpr size_t chunk = 500;
     for (size_t from = 0; from < wanted_.size(); from += chunk) {
         const size_t to = std::min(wanted_.size(), from + chunk);
@@ -89,14 +93,16 @@ bool KeyedReread::fetch(const Select& select, const Cell& cell)
         if (stmt.columnCount() != columns)
             return false;
         while (stmt.step()) {
-            std::vector<Value> values(static_cast<size_t>(columns));
-            for (int c = 0; c < columns; ++c)
-                values[size_t(c)] = cell(stmt, c);
-            const Value key = storedKey(values[size_t(keyColumn_)], storage);
-            if (key.isNull() || fetchedIndex_.find(key) >= 0)
+            const int row = fetched_.appendRow();
+            readCurrentRow(stmt, loads, fetched_, row);
+            const Value key = fetched_.isNull(row, keyColumn_) ? Value()
+                : storage == RowStore::Storage::Int        ? Value(fetched_.intAt(row, keyColumn_))
+                                                           : storedKey(fetched_.get(row, keyColumn_), storage);
+            if (key.isNull() || fetchedIndex_.find(key) >= 0) {
+                fetched_.removeLastRow();
                 continue;
-            fetchedIndex_.insert(key, int(fetched_.size()));
-            fetched_.push_back(std::move(values));
+            }
+            fetchedIndex_.insert(key, row);
         }
     }
     return true;
@@ -107,7 +113,7 @@ KeyedReread::Outcome KeyedReread::apply(const std::vector<int>& rows, const RowO
     Outcome out;
     const RowStore::Storage storage = store_.storage(keyColumn_);
     const bool intKeys = storage == RowStore::Storage::Int;
-    std::vector<int> rowOfFetched(fetched_.size(), -1);
+    std::vector<int> rowOfFetched(size_t(fetched_.rowCount()), -1);
     const auto match = [&](int row, const Value& key) {
         const int f = fetchedIndex_.find(key);
         if (f >= 0 && rowOfFetched[size_t(f)] < 0)
@@ -151,23 +157,24 @@ KeyedReread::Outcome KeyedReread::apply(const std::vector<int>& rows, const RowO
     }
 
     const int columns = store_.columnCount();
-    for (size_t f = 0; f < fetched_.size(); ++f) {
-        int row = rowOfFetched[f];
+    for (int f = 0; f < fetched_.rowCount(); ++f) {
+        int row = rowOfFetched[size_t(f)];
         if (row < 0) {
             row = store_.appendRow();
             for (int c = 0; c < columns; ++c)
-                store_.set(row, c, fetched_[f][size_t(c)]);
+                store_.copyCell(row, c, fetched_, f);
             out.toPlace.push_back(row);
             out.changed = true;
             continue;
         }
+        // Cells compared as stored: only a changed one builds a Value, the
+        // one it had before.
         bool orderKeyChanged = false;
         for (int c = 0; c < columns; ++c) {
-            const Value before = store_.get(row, c);
-            if (before == fetched_[f][size_t(c)])
+            if (store_.sameCell(row, c, fetched_, f))
                 continue;
-            out.old.emplace_back(row, c, before);
-            store_.set(row, c, fetched_[f][size_t(c)]);
+            out.old.emplace_back(row, c, store_.get(row, c));
+            store_.copyCell(row, c, fetched_, f);
             out.changed = true;
             orderKeyChanged = orderKeyChanged || order.usesColumn(c);
         }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/db/RowReader.h"
 #include "platform/db/RowStore.h"
 #include "platform/db/Value.h"
 
@@ -47,12 +48,13 @@ public:
     bool want(const QList<Value>& keys);
 
     // Statements for a chunk of the wanted keys: a select with their
-    // condition, bound. Each row's cells come from cell().
+    // condition, bound.
     using Select = std::function<Statement(const QList<Value>& chunkKeys)>;
-    using Cell = std::function<Value(Statement&, int column)>;
-    // Reads the rows with the wanted keys, a few hundred keys a statement;
-    // false when the statements' columns are not the store's.
-    bool fetch(const Select& select, const Cell& cell);
+    // Reads the rows with the wanted keys, a few hundred keys a statement,
+    // each cell as loads says (by store column), into a store of the
+    // store's storages; false when the statements' columns are not the
+    // store's.
+    bool fetch(const Select& select, const std::vector<CellLoad>& loads);
 
     // What applying the rows read changed.
     struct Outcome
@@ -72,7 +74,7 @@ private:
     int keyColumn_;
     std::vector<Value> wanted_;
     KeyIndex wantedIndex_;
-    std::vector<std::vector<Value>> fetched_;
+    RowStore fetched_; // the rows read, a row each key
     KeyIndex fetchedIndex_;
 };
 

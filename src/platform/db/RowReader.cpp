@@ -8,18 +8,19 @@
 namespace db {
 namespace {
 
-enum class Load : unsigned char { Int, DateTime, Real, Text };
-
-Load loadOf(FieldKind kind)
+CellLoad loadOf(RowStore::Storage storage)
 {
-    if (kind == FieldKind::DateTime)
-        return Load::DateTime;
-    switch (storageOf(kind)) {
-    case RowStore::Storage::Int: return Load::Int;
-    case RowStore::Storage::Real: return Load::Real;
-    case RowStore::Storage::Text: return Load::Text;
+    switch (storage) {
+    case RowStore::Storage::Int: return CellLoad::Int;
+    case RowStore::Storage::Real: return CellLoad::Real;
+    case RowStore::Storage::Text: return CellLoad::Text;
     }
-    return Load::Text;
+    return CellLoad::Text;
+}
+
+CellLoad loadOf(FieldKind kind)
+{
+    return kind == FieldKind::DateTime ? CellLoad::DateTime : loadOf(storageOf(kind));
 }
 
 bool dateTimeCell(const Statement& stmt, int column, qint64& packedValue)
@@ -39,7 +40,7 @@ void readRows(Statement& stmt, const std::vector<Field*>& columns, RowStore& sto
         if (f->kind() == FieldKind::Unknown)
             f->setKind(hasRow ? kindFromValueType(stmt.cellType(f->index())) : FieldKind::Float);
     }
-    std::vector<Load> loads(static_cast<size_t>(count));
+    std::vector<CellLoad> loads(static_cast<size_t>(count));
     std::vector<RowStore::Storage> storages(static_cast<size_t>(count));
     for (int i = 0; i < count; ++i) {
         storages[size_t(i)] = storageOf(columns[size_t(i)]->kind());
@@ -48,46 +49,44 @@ void readRows(Statement& stmt, const std::vector<Field*>& columns, RowStore& sto
     store.reset(storages);
 
     while (hasRow) {
-        const int row = store.appendRow();
-        for (int i = 0; i < count; ++i) {
-            if (stmt.isNull(i))
-                continue;
-            switch (loads[size_t(i)]) {
-            case Load::Int: store.setInt(row, i, stmt.intAt(i)); break;
-            case Load::Real: store.setReal(row, i, stmt.realAt(i)); break;
-            case Load::Text: {
-                // Decoded straight into the store: no string of its own per cell.
-                const QByteArrayView text = stmt.utf8At(i);
-                store.setTextUtf8(row, i, text.data(), int(text.size()));
-                break;
-            }
-            case Load::DateTime: {
-                qint64 p;
-                if (dateTimeCell(stmt, i, p))
-                    store.setInt(row, i, p);
-                break;
-            }
-            }
-        }
+        readCurrentRow(stmt, loads, store, store.appendRow());
         hasRow = stmt.step();
     }
 }
 
-Value readCell(Statement& stmt, int column, RowStore::Storage storage, bool dateTime)
+std::vector<CellLoad> cellLoads(const std::vector<Field*>& columns, const RowStore& store)
 {
-    if (stmt.isNull(column))
-        return {};
-    switch (storage) {
-    case RowStore::Storage::Int:
-        if (dateTime) {
-            qint64 p;
-            return dateTimeCell(stmt, column, p) ? Value(p) : Value();
-        }
-        return stmt.intAt(column);
-    case RowStore::Storage::Real: return stmt.realAt(column);
-    case RowStore::Storage::Text: return stmt.textAt(column);
+    std::vector<CellLoad> loads(static_cast<size_t>(store.columnCount()));
+    for (int c = 0; c < store.columnCount(); ++c) {
+        const Field* f = size_t(c) < columns.size() ? columns[size_t(c)] : nullptr;
+        loads[size_t(c)] = f && f->kind() == FieldKind::DateTime ? CellLoad::DateTime : loadOf(store.storage(c));
     }
-    return {};
+    return loads;
+}
+
+void readCurrentRow(const Statement& stmt, const std::vector<CellLoad>& loads, RowStore& store, int row)
+{
+    const int count = int(loads.size());
+    for (int i = 0; i < count; ++i) {
+        if (stmt.isNull(i))
+            continue;
+        switch (loads[size_t(i)]) {
+        case CellLoad::Int: store.setInt(row, i, stmt.intAt(i)); break;
+        case CellLoad::Real: store.setReal(row, i, stmt.realAt(i)); break;
+        case CellLoad::Text: {
+            // Decoded straight into the store: no string of its own per cell.
+            const QByteArrayView text = stmt.utf8At(i);
+            store.setTextUtf8(row, i, text.data(), int(text.size()));
+            break;
+        }
+        case CellLoad::DateTime: {
+            qint64 p;
+            if (dateTimeCell(stmt, i, p))
+                store.setInt(row, i, p);
+            break;
+        }
+        }
+    }
 }
 
 } // namespace db

@@ -17,8 +17,15 @@ class Statement;
 // fields by column. An expression column's field learns its kind from the
 // first value.
 void readRows(Statement& stmt, const std::vector<Field*>& columns, RowStore& store);
-// One cell of the statement's current row as a store of that storage keeps
-// it (a date-time column packed).
-Value readCell(Statement& stmt, int column, RowStore::Storage storage, bool dateTime);
+
+// How a column's cells go into a store: as its storage keeps them, a
+// date-time packed into an integer.
+enum class CellLoad : unsigned char { Int, DateTime, Real, Text };
+// The loads of the fields by column (a column without a field: as the
+// store's storage of it keeps it).
+std::vector<CellLoad> cellLoads(const std::vector<Field*>& columns, const RowStore& store);
+// The statement's current row into row of store, a row just appended (its
+// cells null), with no Value built per cell.
+void readCurrentRow(const Statement& stmt, const std::vector<CellLoad>& loads, RowStore& store, int row);
 
 } // namespace db

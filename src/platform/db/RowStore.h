@@ -92,6 +92,51 @@ public:
         }
     }
 
+    // Whether a cell holds what a cell of another store of the same
+    // storages holds, as get() == get() tells, with no Value built.
+    bool sameCell(int row, int column, const RowStore& other, int otherRow) const
+    {
+        const Column& c = columns_[size_t(column)];
+        const Column& o = other.columns_[size_t(column)];
+        const auto r = size_t(row), orow = size_t(otherRow);
+        if (c.nulls[r] || o.nulls[orow])
+            return c.nulls[r] == o.nulls[orow];
+        switch (c.storage) {
+        case Storage::Int: return c.intAt(r) == o.intAt(orow);
+        case Storage::Real: return c.reals[r] == o.reals[orow];
+        case Storage::Text: return textAt(row, column) == other.textAt(otherRow, column);
+        }
+        return false;
+    }
+    // That cell of the other store written into this one.
+    void copyCell(int row, int column, const RowStore& other, int otherRow)
+    {
+        if (other.isNull(otherRow, column))
+            return set(row, column, Value());
+        switch (storage(column)) {
+        case Storage::Int: setInt(row, column, other.intAt(otherRow, column)); break;
+        case Storage::Real: setReal(row, column, other.columns_[size_t(column)].reals[size_t(otherRow)]); break;
+        case Storage::Text: setText(row, column, other.textAt(otherRow, column)); break;
+        }
+    }
+    // The last row taken out again (its text characters are left as space
+    // no cell uses).
+    void removeLastRow()
+    {
+        for (Column& c : columns_) {
+            c.nulls.pop_back();
+            switch (c.storage) {
+            case Storage::Int: c.wide ? c.ints.pop_back() : c.narrow.pop_back(); break;
+            case Storage::Real: c.reals.pop_back(); break;
+            case Storage::Text:
+                c.unused += c.texts.back().length;
+                c.texts.pop_back();
+                break;
+            }
+        }
+        --rows_;
+    }
+
     // Fast paths for reading rows in.
     void setInt(int row, int column, qint64 v)
     {
