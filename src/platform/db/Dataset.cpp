@@ -645,8 +645,18 @@ void Dataset::readValues(int row, QList<Value>& values) const
 
 const QString& Dataset::updateSql(const QStringList& columns)
 {
+    // A detail opens again at every move of its master, with the same
+    // fields: the statements are built again only when what they check is
+    // no longer the same.
     if (updateSqlFor_ != openCount_) {
-        updateSql_.clear();
+        const QList<StatementBuilder::ReadValue>& checked = checkedColumns();
+        const QString table = fields_.updateTable(), keyColumn = fields_.keyField()->baseColumn();
+        if (checked != updateSqlChecked_ || table != updateSqlTable_ || keyColumn != updateSqlKey_) {
+            updateSql_.clear();
+            updateSqlChecked_ = checked;
+            updateSqlTable_ = table;
+            updateSqlKey_ = keyColumn;
+        }
         updateSqlFor_ = openCount_;
     }
     const QString key = columns.join(QLatin1Char(','));

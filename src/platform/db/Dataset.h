@@ -310,6 +310,8 @@ private:
     mutable quint64 checkedFor_ = 0;
     QHash<QString, QString> updateSql_;
     quint64 updateSqlFor_ = 0;
+    QList<StatementBuilder::ReadValue> updateSqlChecked_; // what updateSql_ was built for
+    QString updateSqlTable_, updateSqlKey_;
 };
 
 // Holds back what the datasets tell their controls while an action writes

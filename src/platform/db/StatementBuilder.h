@@ -63,6 +63,7 @@ public:
     {
         QString column;
         bool text = false;
+        bool operator==(const ReadValue&) const = default;
     };
 
     // Writes, with positional parameters ?1, ?2 ... in the columns' order,
