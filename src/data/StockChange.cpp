@@ -15,6 +15,27 @@ namespace {
 // Products settled a statement, well inside the engines' parameter limits.
 constexpr qsizetype Chunk = 300;
 
+// No stock stored counts as none, as the product screens show it; the
+// flag is on when the minimum is above the new stock. The expressions of
+// an UPDATE read the row as it was before it.
+const QString MoveStock = u"QtdEstoque = COALESCE(QtdEstoque, 0) + ?1, "
+                          "EstoqMin = CASE WHEN COALESCE(QtdEstoqMin, 0) > COALESCE(QtdEstoque, 0) + ?1 THEN 1 ELSE 0 END"_s;
+
+// "?from, ?from+step, ..." for count parameters. The statements of a
+// settle are built for every receipt: numbers appended, not arg()'d.
+QString marks(int count, int from, int step)
+{
+    QString text;
+    text.reserve(count * 6);
+    for (int i = 0; i < count; ++i) {
+        if (i > 0)
+            text += u", "_s;
+        text += u'?';
+        text += QString::number(from + i * step);
+    }
+    return text;
+}
+
 } // namespace
 
 StockChange::StockChange(db::Connection& connection)
@@ -24,17 +45,18 @@ StockChange::StockChange(db::Connection& connection)
 
 bool StockChange::add(const db::Value& product, double quantity, const Columns& set)
 {
-    // No stock stored counts as none, as the product screens show it; the
-    // flag is on when the minimum is above the new stock. The expressions
-    // of an UPDATE read the row as it was before it.
-    QString sets = u"QtdEstoque = COALESCE(QtdEstoque, 0) + ?1, "
-                   "EstoqMin = CASE WHEN COALESCE(QtdEstoqMin, 0) > COALESCE(QtdEstoque, 0) + ?1 THEN 1 ELSE 0 END"_s;
+    static const QString moveOnly = u"UPDATE Produtos SET %1 WHERE Reg = ?2"_s.arg(MoveStock);
     QList<db::Value> values{quantity, product};
-    for (const auto& [column, value] : set) {
-        values.append(value);
-        sets += u", %1 = ?%2"_s.arg(db::sql::quoted(column)).arg(values.size());
+    if (set.isEmpty()) {
+        connection_.exec(moveOnly, values);
+    } else {
+        QString sets = MoveStock;
+        for (const auto& [column, value] : set) {
+            values.append(value);
+            sets += u", %1 = ?%2"_s.arg(db::sql::quoted(column)).arg(values.size());
+        }
+        connection_.exec(u"UPDATE Produtos SET %1 WHERE Reg = ?2"_s.arg(sets), values);
     }
-    connection_.exec(u"UPDATE Produtos SET %1 WHERE Reg = ?2"_s.arg(sets), values);
     if (connection_.changes() == 0)
         return false;
     if (!moved_.contains(product.toInt())) {
@@ -48,25 +70,30 @@ void StockChange::settle()
 {
     for (qsizetype from = 0; from < products_.size(); from += Chunk) {
         const QList<db::Value> keys = products_.mid(from, Chunk);
-        QStringList marks;
-        for (qsizetype i = 0; i < keys.size(); ++i)
-            marks.append(u"?%1"_s.arg(i + 1));
         db::Statement stored = connection_.prepare(
-            u"SELECT Reg, QtdEstoque, VrVenda FROM Produtos WHERE Reg IN (%1)"_s.arg(marks.join(u", "_s)));
+            u"SELECT Reg, QtdEstoque, VrVenda FROM Produtos WHERE Reg IN ("_s + marks(int(keys.size()), 1, 1) + u')');
         for (qsizetype i = 0; i < keys.size(); ++i)
             stored.bind(int(i + 1), keys[i]);
-        QStringList cases, where;
         QList<db::Value> values;
         while (stored.step()) {
             const db::Money price = db::Money::fromRaw(stored.isNull(2) ? 0 : stored.intAt(2));
             values << stored.intAt(0) << price.times(stored.realAt(1)).raw();
-            cases.append(u"WHEN ?%1 THEN CAST(?%2 AS BIGINT)"_s.arg(values.size() - 1).arg(values.size()));
-            where.append(u"?%1"_s.arg(values.size() - 1));
         }
         if (values.isEmpty())
             continue;
-        connection_.exec(u"UPDATE Produtos SET VrTotal = CASE Reg %1 END WHERE Reg IN (%2)"_s.arg(cases.join(u' '),
-                                                                                                where.join(u", "_s)),
+        // Each product n (from 0) is ?(2n+1), its value ?(2n+2).
+        const int settled = int(values.size() / 2);
+        QString cases;
+        cases.reserve(settled * 36);
+        for (int n = 0; n < settled; ++n) {
+            cases += u" WHEN ?"_s;
+            cases += QString::number(2 * n + 1);
+            cases += u" THEN CAST(?"_s;
+            cases += QString::number(2 * n + 2);
+            cases += u" AS BIGINT)"_s;
+        }
+        connection_.exec(u"UPDATE Produtos SET VrTotal = CASE Reg"_s + cases + u" END WHERE Reg IN ("_s
+                             + marks(settled, 1, 2) + u')',
                          values);
     }
 }

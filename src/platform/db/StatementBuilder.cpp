@@ -80,10 +80,18 @@ QString StatementBuilder::tableSelect(const QString& columns, const QString& ext
 
 QString StatementBuilder::keyIn(const QString& keyColumn, int count)
 {
-    QStringList marks;
-    for (int i = 0; i < count; ++i)
-        marks.append(QStringLiteral(":__rowkey%1").arg(i));
-    return QStringLiteral("%1 IN (%2)").arg(quoted(keyColumn), marks.join(QStringLiteral(", ")));
+    // Built at every reading of rows by key (each receipt reads its
+    // products again): numbers appended rather than arg()'d.
+    QString text = quoted(keyColumn) + QStringLiteral(" IN (");
+    text.reserve(text.size() + count * 14 + 1);
+    for (int i = 0; i < count; ++i) {
+        if (i > 0)
+            text += QStringLiteral(", ");
+        text += QStringLiteral(":__rowkey");
+        text += QString::number(i);
+    }
+    text += QLatin1Char(')');
+    return text;
 }
 
 void StatementBuilder::bind(Statement& stmt, const QList<Value>& master, const QList<Value>& keys) const
