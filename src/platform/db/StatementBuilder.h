@@ -67,7 +67,9 @@ public:
     };
 
     // Writes, with positional parameters ?1, ?2 ... in the columns' order,
-    // then the key, then the values read of the checked columns.
+    // then the key, then the values read of the checked columns. An update
+    // writes one row (the key is the table's primary key) and is written
+    // UPDATE OR FAIL.
     static QString insert(const QString& table, const QStringList& columns);
     static QString update(const QString& table, const QStringList& columns, const QString& keyColumn,
                           const QList<ReadValue>& checked = {});

@@ -1066,6 +1066,39 @@ TEST_F(DatasetTransaction, ARowWhosePostFailsIsBrowsedAsBeforeAfterTheRollback)
     }
 }
 
+// A save the file refuses (a constraint of the table) writes nothing of
+// its row and leaves the action going: the other saves of the action
+// commit with it, and the refused row saves once its value is allowed.
+TEST_F(DatasetTransaction, ASaveTheFileRefusesWritesNothingOfItsRowAndTheActionGoesOn)
+{
+    sql(u"CREATE TABLE Faixa (Cod INTEGER PRIMARY KEY, Nome VARCHAR(10) COLLATE PTBR, Qtd INTEGER CHECK (Qtd < 10), "
+        "Ativo BOOLEAN INTEGER NOT NULL DEFAULT 0);"
+        "INSERT INTO Faixa (Nome, Qtd) VALUES ('a', 1), ('b', 2), ('c', 3)"_s);
+    auto t = table(u"Faixa"_s);
+    const auto save = [&](int recNo, const QString& name, int qtd) {
+        t->setRecNo(recNo);
+        t->edit();
+        t->field(u"Nome"_s).setText(name);
+        t->field(u"Qtd"_s).setInteger(qtd);
+        t->field(u"Ativo"_s).setBoolean(true);
+        t->post();
+    };
+    {
+        db::Transaction action(c);
+        save(1, u"A"_s, 5);
+        EXPECT_THROW(save(2, u"B"_s, 99), db::DatabaseError);
+        EXPECT_EQ(t->state(), DatasetState::Edit);
+        t->cancel();
+        save(3, u"C"_s, 7);
+        action.commit();
+    }
+    EXPECT_EQ(dump(u"Faixa"_s), (QStringList{u"1|A|5|1"_s, u"2|b|2|0"_s, u"3|C|7|1"_s}));
+    save(2, u"B"_s, 9);
+    EXPECT_EQ(dump(u"Faixa"_s).value(1), u"2|B|9|1"_s);
+    t->reopen();
+    EXPECT_EQ(column(*t, u"Nome"_s), (QStringList{u"A"_s, u"B"_s, u"C"_s}));
+}
+
 TEST_F(DatasetConnection, ClosingTheConnectionClosesItsDatasets)
 {
     names(u"Produtos"_s, {u"A"_s});
