@@ -439,9 +439,9 @@ void Dataset::refreshRows(const QList<Value>& keys)
         }
     });
 
-    const auto it = current >= 0 ? std::find(order_.begin(), order_.end(), current) : order_.end();
-    if (it != order_.end())
-        position_ = int(it - order_.begin());
+    // Found through the positions kept, not by a walk of the list.
+    if (const int at = current >= 0 ? positionOf(current) : -1; at >= 0)
+        position_ = at;
     settleCursor();
     ++generation_;
     tell(Layout | Data);
