@@ -229,6 +229,54 @@ TEST(RowStoreInts, KeepEveryValueAcrossTheWideningOfTheColumn)
     EXPECT_EQ(store.intAt(blank, 0), 0);
 }
 
+// Cells of one store compared with and copied from another's as stored:
+// the comparison says what comparing their Values says (a null only equals
+// a null, an empty text is not a null, 0.0 equals -0.0 and NaN nothing), and
+// a copy reads back as the cell copied, narrow and wide integer columns
+// alike. The last row taken out leaves the others as they were.
+TEST(RowStoreCells, CompareAndCopyAsTheirValuesDo)
+{
+    using S = db::RowStore::Storage;
+    const std::vector<S> storages{S::Int, S::Int, S::Real, S::Text};
+    const QList<Value> cells[] = {
+        {Value(), Value(qint64(0)), Value(qint64(7)), Value(qint64(-7)), Value(qint64(1) << 40)},
+        {Value(), Value(qint64(0)), Value(qint64(20261220143000LL)), Value(qint64(-1))},
+        {Value(), Value(0.0), Value(-0.0), Value(2.5), Value(std::numeric_limits<double>::quiet_NaN())},
+        {Value(), Value(QString()), Value(u"Feijão"_s), Value(u"feijão"_s), Value(u"Feijão preto"_s)},
+    };
+    db::RowStore a, b;
+    a.reset(storages);
+    b.reset(storages);
+    for (int column = 0; column < int(storages.size()); ++column) {
+        const QList<Value>& values = cells[column];
+        for (const Value& x : values) {
+            for (const Value& y : values) {
+                const int ra = a.appendRow(), rb = b.appendRow();
+                a.set(ra, column, x);
+                b.set(rb, column, y);
+                SCOPED_TRACE(testing::Message() << "column " << column << " row " << ra);
+                EXPECT_EQ(a.sameCell(ra, column, b, rb), a.get(ra, column) == b.get(rb, column));
+                a.copyCell(ra, column, b, rb);
+                EXPECT_EQ(a.isNull(ra, column), b.isNull(rb, column));
+                if (!y.isReal() || y.toReal() == y.toReal())
+                    EXPECT_EQ(a.get(ra, column), b.get(rb, column));
+            }
+        }
+    }
+    const int rows = a.rowCount();
+    const Value before = a.get(rows - 2, 3);
+    const int extra = a.appendRow();
+    a.set(extra, 3, Value(u"a sair"_s));
+    a.set(extra, 0, Value(qint64(5)));
+    a.removeLastRow();
+    EXPECT_EQ(a.rowCount(), rows);
+    EXPECT_EQ(a.get(rows - 2, 3), before);
+    const int again = a.appendRow();
+    EXPECT_EQ(again, rows);
+    EXPECT_TRUE(a.get(again, 3).isNull());
+    EXPECT_TRUE(a.get(again, 0).isNull());
+}
+
 // The index of an integer column against a plain count of rows per key,
 // through many rows joining and leaving and keys changing, some of them
 // several at once before the index hears of the first (as a reread of rows
