@@ -4,10 +4,13 @@ namespace db::packed {
 
 qint64 fromDateTime(const QDateTime& dt)
 {
-    const QDate d = dt.date();
     const QTime t = dt.time();
-    return ((qint64(d.year()) * 100 + d.month()) * 100 + d.day()) * 1000000
-        + (t.hour() * 100 + t.minute()) * 100 + t.second();
+    return fromDate(dt.date()) + (t.hour() * 100 + t.minute()) * 100 + t.second();
+}
+
+qint64 fromDate(const QDate& d)
+{
+    return ((qint64(d.year()) * 100 + d.month()) * 100 + d.day()) * 1000000;
 }
 
 QDateTime toDateTime(qint64 v)

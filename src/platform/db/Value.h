@@ -66,6 +66,7 @@ private:
 // database keeps ("2026-12-20 14:30:00" <-> 20261220143000).
 namespace packed {
 qint64 fromDateTime(const QDateTime& dt);
+qint64 fromDate(const QDate& day); // the day at midnight
 QDateTime toDateTime(qint64 packedValue);
 // Parses the database text; false when it is not such a text.
 bool fromSqlText(const char* text, int length, qint64& out);

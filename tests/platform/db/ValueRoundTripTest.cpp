@@ -309,6 +309,7 @@ TEST(ValueRoundTrip, DatesReadBackInEveryForm)
 
         const qint64 p = packed::fromDateTime(value);
         ASSERT_EQ(packed::toDateTime(p), value);
+        ASSERT_EQ(packed::toDateTime(packed::fromDate(value.date())), QDateTime(value.date(), QTime(0, 0)));
         const QString sql = packed::toSqlText(p);
         ASSERT_EQ(sql, value.toString(u"yyyy-MM-dd HH:mm:ss"_s));
         qint64 read = 0;
