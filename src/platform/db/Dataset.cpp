@@ -643,17 +643,34 @@ void Dataset::readValues(int row, QList<Value>& values) const
     }
 }
 
-const QString& Dataset::updateSql(const QStringList& columns)
+void Dataset::forgetOtherOpeningsSql()
 {
+    // Another opening may hold other columns.
     if (updateSqlFor_ != openCount_) {
         updateSql_.clear();
+        insertSql_.clear();
         updateSqlFor_ = openCount_;
     }
+}
+
+const QString& Dataset::updateSql(const QStringList& columns)
+{
+    forgetOtherOpeningsSql();
     const QString key = columns.join(QLatin1Char(','));
     auto it = updateSql_.find(key);
     if (it == updateSql_.end())
         it = updateSql_.insert(key, StatementBuilder::update(fields_.updateTable(), columns,
                                                              fields_.keyField()->baseColumn(), checkedColumns()));
+    return *it;
+}
+
+const QString& Dataset::insertSql(const QStringList& columns)
+{
+    forgetOtherOpeningsSql();
+    const QString key = columns.join(QLatin1Char(','));
+    auto it = insertSql_.find(key);
+    if (it == insertSql_.end())
+        it = insertSql_.insert(key, StatementBuilder::insert(fields_.updateTable(), columns));
     return *it;
 }
 
@@ -686,7 +703,7 @@ void Dataset::insertRow()
         columns.append(f->baseColumn());
         values.append(sqlValue(*f, v));
     }
-    connection_->exec(StatementBuilder::insert(fields_.updateTable(), columns), values);
+    connection_->exec(insertSql(columns), values);
     const int keyColumn = fields_.keyField()->index();
     if (buffer_[size_t(keyColumn)].isNull())
         buffer_[size_t(keyColumn)] = connection_->lastInsertId();

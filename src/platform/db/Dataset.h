@@ -239,6 +239,9 @@ private:
     void readValues(int row, QList<Value>& values) const;
     // The UPDATE of these columns, with the row check, built once.
     const QString& updateSql(const QStringList& columns);
+    // The INSERT of these columns, built once.
+    const QString& insertSql(const QStringList& columns);
+    void forgetOtherOpeningsSql();
     // A write that found the row changed elsewhere: the row is read again
     // (a rollback of the action does not bring the stale copy back), the
     // edit dropped, and the refusal thrown.
@@ -309,7 +312,8 @@ private:
     mutable std::vector<const Field*> checkedFields_;
     mutable quint64 checkedFor_ = 0;
     QHash<QString, QString> updateSql_;
-    quint64 updateSqlFor_ = 0;
+    QHash<QString, QString> insertSql_;
+    quint64 updateSqlFor_ = 0; // the opening both were built for
 };
 
 // Holds back what the datasets tell their controls while an action writes
