@@ -115,8 +115,13 @@ TFPedido::TFPedido(QWidget* parent)
         if (field && field->name() != QStringLiteral("CdVendedor"))
             return;
         ui::runGuarded([this] {
-            if (TbVendedor->isActive() && TbPedido->isActive() && !TbPedido->isEmpty())
-                TbVendedor->locate(QStringLiteral("Cod"), TbPedido->field(QStringLiteral("CdVendedor")).value());
+            if (!TbVendedor->isActive() || !TbPedido->isActive() || TbPedido->isEmpty())
+                return;
+            // Every save of the order tells this; the salesperson is moved
+            // to (which tells his controls) only when another is current.
+            const db::Value salesperson = TbPedido->field(QStringLiteral("CdVendedor")).value();
+            if (TbVendedor->isEmpty() || TbVendedor->field(QStringLiteral("Cod")).value() != salesperson)
+                TbVendedor->locate(QStringLiteral("Cod"), salesperson);
         });
     });
     connect(dsPedidoItens, &db::DataSource::dataChanged, this, [this](db::Field* field) {

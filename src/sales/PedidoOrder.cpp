@@ -219,15 +219,19 @@ bool PedidoOrder::locateProduct(const db::Value& reg, const db::Value& name)
     if (name.isNull() || !QryProdutos->locateAtOrAfter(QStringLiteral("Nome"), name.toText()))
         return false;
     db::Field& nameField = QryProdutos->field(QStringLiteral("Nome"));
+    // Each move tells the product controls: the row already current is not
+    // moved to again.
     const int start = QryProdutos->recNo();
     for (int recNo = start; recNo <= QryProdutos->recordCount(); ++recNo) {
-        QryProdutos->setRecNo(recNo);
+        if (recNo != QryProdutos->recNo())
+            QryProdutos->setRecNo(recNo);
         if (!db::sameText(nameField.asString(), name.toText()))
             break;
         if (regField.asInteger() == reg.toInt())
             return true;
     }
-    QryProdutos->setRecNo(start);
+    if (QryProdutos->recNo() != start)
+        QryProdutos->setRecNo(start);
     return false;
 }
 

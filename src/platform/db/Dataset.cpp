@@ -643,27 +643,44 @@ void Dataset::readValues(int row, QList<Value>& values) const
     }
 }
 
-const QString& Dataset::updateSql(const QStringList& columns)
+void Dataset::forgetOtherOpeningsSql()
 {
-    // A detail opens again at every move of its master, with the same
-    // fields: the statements are built again only when what they check is
-    // no longer the same.
+    // Another opening may hold other columns. A detail opens again at
+    // every move of its master with the same ones: the statements are built
+    // again only when the table, its key or the columns an update checks
+    // are no longer the same (an INSERT names its columns in its key).
     if (updateSqlFor_ != openCount_) {
         const QList<StatementBuilder::ReadValue>& checked = checkedColumns();
         const QString table = fields_.updateTable(), keyColumn = fields_.keyField()->baseColumn();
-        if (checked != updateSqlChecked_ || table != updateSqlTable_ || keyColumn != updateSqlKey_) {
+        if (checked != sqlChecked_ || table != sqlTable_ || keyColumn != sqlKey_) {
             updateSql_.clear();
-            updateSqlChecked_ = checked;
-            updateSqlTable_ = table;
-            updateSqlKey_ = keyColumn;
+            insertSql_.clear();
+            sqlChecked_ = checked;
+            sqlTable_ = table;
+            sqlKey_ = keyColumn;
         }
         updateSqlFor_ = openCount_;
     }
+}
+
+const QString& Dataset::updateSql(const QStringList& columns)
+{
+    forgetOtherOpeningsSql();
     const QString key = columns.join(QLatin1Char(','));
     auto it = updateSql_.find(key);
     if (it == updateSql_.end())
         it = updateSql_.insert(key, StatementBuilder::update(fields_.updateTable(), columns,
                                                              fields_.keyField()->baseColumn(), checkedColumns()));
+    return *it;
+}
+
+const QString& Dataset::insertSql(const QStringList& columns)
+{
+    forgetOtherOpeningsSql();
+    const QString key = columns.join(QLatin1Char(','));
+    auto it = insertSql_.find(key);
+    if (it == insertSql_.end())
+        it = insertSql_.insert(key, StatementBuilder::insert(fields_.updateTable(), columns));
     return *it;
 }
 
@@ -696,7 +713,7 @@ void Dataset::insertRow()
         columns.append(f->baseColumn());
         values.append(sqlValue(*f, v));
     }
-    connection_->exec(StatementBuilder::insert(fields_.updateTable(), columns), values);
+    connection_->exec(insertSql(columns), values);
     const int keyColumn = fields_.keyField()->index();
     if (buffer_[size_t(keyColumn)].isNull())
         buffer_[size_t(keyColumn)] = connection_->lastInsertId();

@@ -239,6 +239,9 @@ private:
     void readValues(int row, QList<Value>& values) const;
     // The UPDATE of these columns, with the row check, built once.
     const QString& updateSql(const QStringList& columns);
+    // The INSERT of these columns, built once.
+    const QString& insertSql(const QStringList& columns);
+    void forgetOtherOpeningsSql();
     // A write that found the row changed elsewhere: the row is read again
     // (a rollback of the action does not bring the stale copy back), the
     // edit dropped, and the refusal thrown.
@@ -309,9 +312,10 @@ private:
     mutable std::vector<const Field*> checkedFields_;
     mutable quint64 checkedFor_ = 0;
     QHash<QString, QString> updateSql_;
-    quint64 updateSqlFor_ = 0;
-    QList<StatementBuilder::ReadValue> updateSqlChecked_; // what updateSql_ was built for
-    QString updateSqlTable_, updateSqlKey_;
+    QHash<QString, QString> insertSql_;
+    quint64 updateSqlFor_ = 0; // the opening both were last checked for
+    QList<StatementBuilder::ReadValue> sqlChecked_; // what both were built for
+    QString sqlTable_, sqlKey_;
 };
 
 // Holds back what the datasets tell their controls while an action writes

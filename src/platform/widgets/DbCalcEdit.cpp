@@ -15,6 +15,7 @@ DbCalcEdit::DbCalcEdit(QWidget* parent)
             setKind(f->kind() == db::FieldKind::Currency ? Kind::Money : Kind::Float);
         setValueText(f ? f->text() : QString());
     };
+    link_->setShowsFieldOnly(true);
     link_->write = [this] { field()->setText(text().trimmed()); };
     link_->setReadOnly = [this](bool readOnly) { setReadOnly(readOnly); };
     setReadOnly(true);

@@ -13,6 +13,7 @@ DbDateEdit::DbDateEdit(QWidget* parent)
         const db::Field* f = field();
         setDate(f ? f->asDate() : QDate());
     };
+    link_->setShowsFieldOnly(true);
     link_->write = [this] {
         const QDate d = checkedDate();
         if (d.isValid())

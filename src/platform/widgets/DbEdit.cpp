@@ -16,6 +16,7 @@ DbEdit::DbEdit(QWidget* parent)
 {
     namer_ = new AccessibleNamer(this, [this] { return link_->label(); });
     link_->read = [this] { read(); };
+    link_->setShowsFieldOnly(true);
     link_->write = [this] { write(); };
     link_->setReadOnly = [this](bool readOnly) { setReadOnly(readOnly); };
     connect(this, &QLineEdit::textEdited, this, &DbEdit::edited);

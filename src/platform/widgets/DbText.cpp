@@ -12,6 +12,7 @@ DbText::DbText(QWidget* parent)
         const db::Field* f = link_->field();
         setText(f ? f->displayText() : QString());
     };
+    link_->setShowsFieldOnly(true);
 }
 
 DbText::DbText(db::DataSource* source, const QString& fieldName, QWidget* parent)

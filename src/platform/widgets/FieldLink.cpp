@@ -9,6 +9,8 @@
 #include <QLineEdit>
 #include <QWidget>
 
+#include <utility>
+
 namespace widgets {
 
 FieldLink::FieldLink(QWidget* control)
@@ -122,7 +124,7 @@ bool FieldLink::noteChange()
 
 void FieldLink::reset()
 {
-    modified_ = false;
+    const bool wasModified = std::exchange(modified_, false);
     if (!read)
         return;
     // A control on a page not shown (another tab of a shown screen) reads
@@ -133,7 +135,31 @@ void FieldLink::reset()
         return;
     }
     unread_ = false;
+    if (!showsFieldOnly_) {
+        read();
+        return;
+    }
+    // The operator's typing is always replaced; otherwise the text shown is
+    // still the field's when nothing it is made from changed.
+    Shown now = shownNow();
+    if (!wasModified && shown_ && *shown_ == now)
+        return;
+    shown_.reset(); // read() may throw
     read();
+    shown_ = std::move(now);
+}
+
+FieldLink::Shown FieldLink::shownNow() const
+{
+    Shown now;
+    now.focus = control_->hasFocus();
+    if (const db::Field* f = field()) {
+        now.field = f;
+        now.value = f->value();
+        now.displayFormat = f->displayFormat();
+        now.editMask = f->editMask();
+    }
+    return now;
 }
 
 bool FieldLink::eventFilter(QObject* watched, QEvent* event)

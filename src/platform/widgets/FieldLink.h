@@ -3,12 +3,14 @@
 #include "platform/widgets/SourceLink.h"
 
 #include "platform/db/DataSource.h"
+#include "platform/db/Value.h"
 
 #include <QObject>
 #include <QPointer>
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 class QWidget;
 
@@ -93,6 +95,15 @@ public:
     std::function<void()> read;
     std::function<void()> write;
     std::function<void(bool)> setReadOnly;
+    // For a control whose text depends only on its field (value, formats)
+    // and its own focus: a reset that finds them as they were when it last
+    // read leaves the control alone. A dataset tells its controls of every
+    // change, and most leave their field as it was.
+    void setShowsFieldOnly(bool on)
+    {
+        showsFieldOnly_ = on;
+        shown_.reset();
+    }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -103,12 +114,27 @@ private:
     void stateChanged();
     void updateReadOnly();
 
+    // What a control that shows its field only was showing when it last
+    // read.
+    struct Shown
+    {
+        const db::Field* field = nullptr;
+        db::Value value;
+        QString displayFormat;
+        QString editMask;
+        bool focus = false;
+        bool operator==(const Shown&) const = default;
+    };
+    Shown shownNow() const;
+
     QWidget* control_;
     SourceLink source_{this};
     QString fieldName_;
     bool modified_ = false;
     bool displayOnly_ = false;
     bool unread_ = false; // a change came while the control was out of sight
+    bool showsFieldOnly_ = false;
+    std::optional<Shown> shown_;
 };
 
 } // namespace widgets

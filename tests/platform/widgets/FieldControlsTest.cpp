@@ -270,3 +270,47 @@ TEST_F(FieldControlsTest, ControlOnAHiddenTabCatchesUpWhenShown)
     itens.setRecNo(4);
     EXPECT_EQ(behind->text(), u"2"_s);
 }
+
+// A control reads its field again only when what it shows could differ:
+// the operator's typing is replaced when the row is cancelled even though
+// the value is the one shown before, a new display format shows at the
+// next change of rows, and another row with another value shows it.
+TEST_F(FieldControlsTest, ControlsShowTheFieldAgainWheneverTheirTextCouldDiffer)
+{
+    itens.field(u"Preco"_s).setDisplayFormat(u",0.00"_s);
+    struct Case
+    {
+        const char* name;
+        Maker make;
+        QString typed;
+        QString focused; // the field's text while the control has the focus
+    } cases[] = {
+        {"edit", edit(u"Preco"_s), u"9"_s, u"5"_s},
+        {"calc edit", [](db::DataSource* s) { return new widgets::DbCalcEdit(s, u"Preco"_s); }, u"9"_s, u"5"_s},
+        {"date edit", [](db::DataSource* s) { return new widgets::DbDateEdit(s, u"Data"_s); }, u"01022027"_s,
+         u"10/01/2026"_s},
+    };
+    show();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        itens.setRecNo(1);
+        QWidget* control = add(c.make(&dsItens));
+        control->setFocus(Qt::TabFocusReason);
+        itens.setRecNo(1); // read with the focus in
+        QTest::keyClicks(control, c.typed);
+        itens.cancel();
+        EXPECT_EQ(shownText(control), c.focused);
+        leave();
+        delete control;
+    }
+    itens.setRecNo(1);
+    auto* preco = add(new DbEdit(&dsItens, u"Preco"_s));
+    auto* calc = add(new widgets::DbCalcEdit(&dsItens, u"Preco"_s));
+    EXPECT_EQ(preco->text(), u"5,00"_s);
+    itens.field(u"Preco"_s).setDisplayFormat(u"R$ ,0.00"_s);
+    itens.setRecNo(1);
+    EXPECT_EQ(preco->text(), u"R$ 5,00"_s);
+    EXPECT_EQ(calc->text(), u"R$ 5,00"_s);
+    itens.setRecNo(2);
+    EXPECT_EQ(preco->text(), u"R$ 8,00"_s);
+}
