@@ -287,7 +287,13 @@ bool Dataset::locateAtOrAfter(const QString& fieldName, const QString& text)
 {
     checkBrowseMode();
     Field& f = field(fieldName);
+    // A stored text is compared where it is kept: a halving over a large
+    // list would otherwise copy the text of every row it looks at.
+    const bool inPlace = f.role() == FieldRole::Data && store_.storage(f.index()) == RowStore::Storage::Text
+                         && (f.kind() == FieldKind::String || f.kind() == FieldKind::Memo);
     const auto notLess = [&](int p) {
+        if (inPlace)
+            return compareText(store_.textAt(order_[size_t(p)], f.index()), text) >= 0;
         return atPosition(p, [&] { return compareText(f.asString(), text) >= 0; });
     };
     int found = -1;
