@@ -45,10 +45,7 @@ StockChange::StockChange(db::Connection& connection)
 
 bool StockChange::add(const db::Value& product, double quantity, const Columns& set)
 {
-    // One row by its key: OR FAIL, as a dataset's save writes it (see
-    // db::StatementBuilder::update), spares the file's engine a statement
-    // journal of the row's page.
-    static const QString moveOnly = u"UPDATE OR FAIL Produtos SET %1 WHERE Reg = ?2"_s.arg(MoveStock);
+    static const QString moveOnly = u"UPDATE Produtos SET %1 WHERE Reg = ?2"_s.arg(MoveStock);
     QList<db::Value> values{quantity, product};
     if (set.isEmpty()) {
         connection_.exec(moveOnly, values);
@@ -58,7 +55,7 @@ bool StockChange::add(const db::Value& product, double quantity, const Columns& 
             values.append(value);
             sets += u", %1 = ?%2"_s.arg(db::sql::quoted(column)).arg(values.size());
         }
-        connection_.exec(u"UPDATE OR FAIL Produtos SET %1 WHERE Reg = ?2"_s.arg(sets), values);
+        connection_.exec(u"UPDATE Produtos SET %1 WHERE Reg = ?2"_s.arg(sets), values);
     }
     if (connection_.changes() == 0)
         return false;

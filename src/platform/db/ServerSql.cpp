@@ -217,16 +217,6 @@ Translation translate(const QString& sql)
             while (i < n && isNamePart(sql[i]))
                 ++i;
             const QString word = sql.mid(start, i - start);
-            // "UPDATE OR FAIL": the file's conflict clause; the server's
-            // UPDATE of one row means the same without it.
-            if (word.compare(QLatin1String("FAIL"), Qt::CaseInsensitive) == 0 && tokens.size() >= 2
-                && tokens.back().is("OR") && tokens[tokens.size() - 2].is("UPDATE")) {
-                out.truncate(tokens.back().at);
-                while (out.endsWith(u' '))
-                    out.chop(1);
-                tokens.pop_back();
-                continue;
-            }
             if (word.compare(QLatin1String("LIKE"), Qt::CaseInsensitive) == 0) {
                 // "a NOT LIKE p": the collation goes before NOT.
                 if (!tokens.empty() && tokens.back().is("NOT"))

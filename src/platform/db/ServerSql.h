@@ -22,8 +22,6 @@ namespace db::server {
 //   text columns compare through a collation that its LIKE refuses, so
 //   "a LIKE p" becomes "a COLLATE "und-x-icu" ILIKE p" (ILIKE under a
 //   deterministic ICU collation: case folded, accents kept);
-// - "UPDATE OR FAIL": the file's conflict clause goes, the server's
-//   UPDATE of one row meaning the same;
 // - rowid: found, for the engine to name the table's key instead;
 // - ORDER BY: the file sorts NULL before every value, the server after:
 //   each term gets NULLS FIRST (NULLS LAST when DESC), and the server's

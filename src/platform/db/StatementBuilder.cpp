@@ -126,14 +126,7 @@ QString StatementBuilder::update(const QString& table, const QStringList& column
     QStringList sets;
     for (int i = 0; i < columns.size(); ++i)
         sets.append(QStringLiteral("%1 = ?%2").arg(quoted(columns[i])).arg(i + 1));
-    // One row, by its key: OR FAIL means what the default ABORT does for a
-    // statement of one row (a refused row is left as it was, the
-    // transaction goes on) and spares the file's engine its statement
-    // journal, which on the encrypted file costs an encryption of every
-    // page the statement touches. (It would also override a conflict
-    // clause of the table's own; the program's tables declare none.) The
-    // server reads it as a plain UPDATE.
-    return QStringLiteral("UPDATE OR FAIL %1 SET %2 WHERE %3 = ?%4")
+    return QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?%4")
                .arg(quoted(table), sets.join(QStringLiteral(", ")), quoted(keyColumn))
                .arg(columns.size() + 1)
            + unchanged(checked, int(columns.size()) + 2);

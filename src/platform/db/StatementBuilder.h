@@ -67,9 +67,7 @@ public:
     };
 
     // Writes, with positional parameters ?1, ?2 ... in the columns' order,
-    // then the key, then the values read of the checked columns. An update
-    // writes one row (the key is the table's primary key) and is written
-    // UPDATE OR FAIL.
+    // then the key, then the values read of the checked columns.
     static QString insert(const QString& table, const QStringList& columns);
     static QString update(const QString& table, const QStringList& columns, const QString& keyColumn,
                           const QList<ReadValue>& checked = {});

@@ -77,7 +77,7 @@ TEST(StatementBuilder, WritesNumberTheirParametersKeyLast)
     using B = db::StatementBuilder;
     EXPECT_EQ(B::insert(u"T"_s, {}), u"INSERT INTO \"T\" DEFAULT VALUES"_s);
     EXPECT_EQ(B::insert(u"T"_s, {u"A"_s, u"B"_s}), u"INSERT INTO \"T\" (\"A\", \"B\") VALUES (?1, ?2)"_s);
-    EXPECT_EQ(B::update(u"T"_s, {u"A"_s, u"B"_s}, u"Cod"_s), u"UPDATE OR FAIL \"T\" SET \"A\" = ?1, \"B\" = ?2 WHERE \"Cod\" = ?3"_s);
+    EXPECT_EQ(B::update(u"T"_s, {u"A"_s, u"B"_s}, u"Cod"_s), u"UPDATE \"T\" SET \"A\" = ?1, \"B\" = ?2 WHERE \"Cod\" = ?3"_s);
     EXPECT_EQ(B::remove(u"T"_s, u"Cod"_s), u"DELETE FROM \"T\" WHERE \"Cod\" = ?1"_s);
 }
 

@@ -23,12 +23,6 @@ TEST(ServerSql, TranslatesParametersNamesAndLikeAndLeavesTheRestAsWritten)
         {"SELECT * FROM Produtos WHERE Reg = ?1", "SELECT * FROM Produtos WHERE Reg = $1", {"1"}},
         {"UPDATE \"Produtos\" SET \"Nome\" = ?1 WHERE \"Reg\" = ?2", "UPDATE \"produtos\" SET \"nome\" = $1 WHERE \"reg\" = $2",
          {"1", "2"}},
-        // The file's conflict clause of a one-row update is not the server's.
-        {"UPDATE OR FAIL \"Produtos\" SET \"Nome\" = ?1 WHERE \"Reg\" = ?2",
-         "UPDATE \"produtos\" SET \"nome\" = $1 WHERE \"reg\" = $2", {"1", "2"}},
-        {"update or fail Produtos SET QtdEstoque = ?1 WHERE Reg = ?2", "update Produtos SET QtdEstoque = $1 WHERE Reg = $2",
-         {"1", "2"}},
-        {"SELECT Fail FROM t WHERE a = 1 OR Fail = 2", "SELECT Fail FROM t WHERE a = 1 OR Fail = 2", {}},
         {"SELECT Nome FROM Produtos WHERE Reg = ?", "SELECT Nome FROM Produtos WHERE Reg = $1", {""}},
         {"SELECT ?, ?", "SELECT $1, $2", {"", ""}},
         {"SELECT ?2, ?1", "SELECT $2, $1", {"1", "2"}},
