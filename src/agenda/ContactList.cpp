@@ -1,28 +1,19 @@
 #include "agenda/ContactList.h"
 
+#include "data/CompanyHeader.h"
 #include "platform/db/Connection.h"
 
-#include <QDir>
 #include <QFileInfo>
-#include <QImageReader>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
-// The logo file of the company record, when it holds a picture.
-QString readableLogo(const db::Connection& connection, db::Dataset& company)
+// The folder of the database file, where a relative logo name is taken
+// from; none for a server's database.
+QString databaseFolder(const db::Connection& connection)
 {
-    if (!company.isActive() || company.isEmpty())
-        return {};
-    const QString named = company.field(u"ImgLogo"_s).asString().trimmed();
-    if (named.isEmpty())
-        return {};
-    QString path = QDir::fromNativeSeparators(named);
-    if (QFileInfo(path).isRelative() && !connection.path().isEmpty())
-        path = QFileInfo(connection.path()).dir().filePath(path);
-    QImageReader reader(path);
-    return reader.canRead() && !reader.read().isNull() ? path : QString();
+    return connection.path().isEmpty() ? QString() : QFileInfo(connection.path()).absolutePath();
 }
 
 } // namespace
@@ -33,7 +24,7 @@ ContactListReport::ContactListReport(db::Connection& connection, db::Dataset& co
     contacts_.setSql(u"SELECT Cod, Nome, Contato, Fone1, Fone2, Celular FROM Contatos ORDER BY Nome, Cod"_s);
     contacts_.setReadOnly(true);
     contacts_.open();
-    logo_ = readableLogo(connection, company);
+    logo_ = data::companyLogo(company, databaseFolder(connection));
     declare(company);
 }
 
@@ -43,14 +34,8 @@ void ContactListReport::declare(db::Dataset& company)
     r.setRows(contacts_);
     r.setPreviewZoom(report::Report::Zoom::FitPage);
 
-    const auto companyText = [&company](const char* column, const QString& prefix = {}) -> report::TextSource {
-        const QString name = QString::fromLatin1(column);
-        return [&company, name, prefix] {
-            if (!company.isActive() || company.isEmpty())
-                return QString();
-            const QString value = company.field(name).asString();
-            return value.isEmpty() ? QString() : prefix + value;
-        };
+    const auto companyText = [&company](const char* column, const QString& prefix = {}) {
+        return data::companyText(company, QString::fromLatin1(column), prefix);
     };
 
     report::Band& header = r.pageHeader(25).ruleBelow();

@@ -25,25 +25,17 @@ const QColor CreditBackground(0xdf, 0xff, 0xdf);
 const QColor DebitBackground(0xff, 0xea, 0xf4);
 const QColor Green(0x00, 0x80, 0x00);
 const QColor Maroon(0x80, 0x00, 0x00);
-const QColor InfoBackground(0xff, 0xff, 0xe1);
-
-void paintBase(QWidget* w, const QColor& colour)
-{
-    QPalette p = w->palette();
-    p.setColor(QPalette::Base, colour);
-    w->setPalette(p);
-}
 
 } // namespace
 
 void paintCredit(QWidget* amount)
 {
-    paintBase(amount, CreditBackground);
+    widgets::setBaseColour(amount, CreditBackground);
 }
 
 void paintDebit(QWidget* amount)
 {
-    paintBase(amount, DebitBackground);
+    widgets::setBaseColour(amount, DebitBackground);
 }
 
 widgets::DbEdit* fieldDisplay(QWidget* parent, db::DataSource* source, const QString& field, const QString& name)
@@ -51,7 +43,7 @@ widgets::DbEdit* fieldDisplay(QWidget* parent, db::DataSource* source, const QSt
     auto* edit = new widgets::DbEdit(source, field, parent);
     edit->setObjectName(name);
     edit->link().setDisplayOnly(true);
-    paintBase(edit, InfoBackground);
+    widgets::setInformationBackground(edit);
     return edit;
 }
 
@@ -187,7 +179,7 @@ TotalsForm buildTotals(QWidget* parent, db::DataSource* period, db::DataSource* 
     t.EditSaldoFinal->setObjectName(u"EditSaldoFinal"_s);
     t.EditSaldoFinal->setReadOnly(true);
     t.EditSaldoFinal->setFocusPolicy(Qt::ClickFocus);
-    paintBase(t.EditSaldoFinal, InfoBackground);
+    widgets::setInformationBackground(t.EditSaldoFinal);
     QFont bold = t.EditSaldoFinal->font();
     bold.setBold(true);
     t.EditSaldoFinal->setFont(bold);

@@ -31,12 +31,6 @@ namespace {
 
 const QString MoneyFormat = u",0.00"_s;
 
-void background(QWidget* control, const QColor& colour)
-{
-    QPalette palette = control->palette();
-    palette.setColor(QPalette::Base, colour);
-    control->setPalette(palette);
-}
 
 void large(QWidget* control, int points, const QColor& colour)
 {
@@ -124,7 +118,7 @@ TFPagtoBaixa::TFPagtoBaixa(QWidget* parent)
     LookupFormaPgto->setDropDownRows(21);
     LabelFormaPgto = widgets::screenLink(u"LabelFormaPgto"_s, u"Forma Pagto +"_s, LookupFormaPgto, this, u"TFFormaPagto"_s);
     DbEditReg = edit("DbEditReg", "Reg");
-    background(DbEditReg, QColor(0xff, 0xff, 0xe1));
+    widgets::setInformationBackground(DbEditReg);
     DbEditDoc = edit("DbEditDoc", "Doc");
     DbDateReg = date("DbDateReg", "DataReg");
     DbDateVcto = date("DbDateVcto", "DataVcto");
@@ -141,7 +135,7 @@ TFPagtoBaixa::TFPagtoBaixa(QWidget* parent)
     DbCalcTotalPagar = amount("DbCalcTotalPagar", dsTotal, "Total");
     DbCalcTotalPagar->link().setDisplayOnly(true);
     DbCalcTotalPagar->setFocusPolicy(Qt::NoFocus);
-    background(DbCalcTotalPagar, QColor(0xff, 0xff, 0x80));
+    widgets::setBaseColour(DbCalcTotalPagar, QColor(0xff, 0xff, 0x80));
     for (widgets::DbEdit* shown : {DbEditConta1, DbEditConta2, DbEditConta3})
         shown->link().setDisplayOnly(true);
 

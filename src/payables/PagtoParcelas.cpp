@@ -32,19 +32,12 @@ namespace {
 
 const QString MoneyFormat = u",0.00"_s;
 
-void informationBackground(QWidget* control)
-{
-    QPalette palette = control->palette();
-    palette.setColor(QPalette::Base, QColor(0xff, 0xff, 0xe1));
-    control->setPalette(palette);
-}
-
 // A read-only box the Tab key skips: what the screen works out.
 void shownOnly(QLineEdit* box)
 {
     box->setReadOnly(true);
     box->setFocusPolicy(Qt::NoFocus);
-    informationBackground(box);
+    widgets::setInformationBackground(box);
 }
 
 } // namespace

@@ -8,9 +8,7 @@ namespace payables {
 
 const QStringList& DuePeriod::monthChoices()
 {
-    static const QStringList choices{u"Geral"_s,  u"Janeiro"_s,  u"Fevereiro"_s, u"Março"_s,    u"Abril"_s,
-                                     u"Maio"_s,   u"Junho"_s,    u"Julho"_s,     u"Agosto"_s,   u"Setembro"_s,
-                                     u"Outubro"_s, u"Novembro"_s, u"Dezembro"_s};
+    static const QStringList choices = QStringList{u"Geral"_s} + db::monthNames();
     return choices;
 }
 

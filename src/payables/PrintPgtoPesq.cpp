@@ -1,12 +1,12 @@
 #include "payables/PrintPgtoPesq.h"
 
+#include "data/CompanyHeader.h"
 #include "payables/PagtoConsulta.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/Errors.h"
 #include "platform/db/Formats.h"
 
-#include <QDir>
 #include <QFileInfo>
 
 using namespace Qt::StringLiterals;
@@ -15,15 +15,6 @@ namespace {
 
 constexpr double Width = 190; // A4 less the side margins
 
-report::TextSource companyText(db::Dataset& company, const QString& column, const QString& prefix = {})
-{
-    return [&company, column, prefix] {
-        const db::Field* f = company.isActive() && !company.isEmpty() ? company.findField(column) : nullptr;
-        const QString value = f ? f->displayText().trimmed() : QString();
-        return value.isEmpty() ? QString() : prefix + value;
-    };
-}
-
 // A date of the row without its hour, as the lists are read: by the day.
 report::TextSource dateOf(db::Dataset& rows, const QString& column)
 {
@@ -31,16 +22,6 @@ report::TextSource dateOf(db::Dataset& rows, const QString& column)
         const db::Field& f = rows.field(column);
         return f.isNull() ? QString() : db::dateText(f.asDate());
     };
-}
-
-// The logo's file, when it is there: a relative name is taken from folder.
-QString logoFile(db::Dataset& company, const QString& folder)
-{
-    const QString name = companyText(company, u"ImgLogo"_s)();
-    if (name.isEmpty())
-        return {};
-    const QString path = QFileInfo(name).isRelative() && !folder.isEmpty() ? QDir(folder).filePath(name) : name;
-    return QFileInfo(path).isFile() ? path : QString();
 }
 
 } // namespace
@@ -63,15 +44,15 @@ void TFPrintConsPgtos::declare(db::Dataset& company, const QString& subtitle, co
     r.setRows(rows_);
 
     report::Band& header = r.pageHeader(22);
-    if (const QString logo = logoFile(company, logoFolder); !logo.isEmpty())
+    if (const QString logo = data::companyLogo(company, logoFolder); !logo.isEmpty())
         header.image(0, 0, 30, 20, [logo] { return logo; }).stretched();
-    header.text(33, 0, companyText(company, u"Nome"_s)).points(13).bold().width(115);
-    header.text(33, 7, companyText(company, u"Endereco"_s)).points(9).width(70);
-    header.text(105, 7, companyText(company, u"Bairro"_s)).points(9).width(45);
-    header.text(33, 11.5, companyText(company, u"Fone"_s, u"Fone: "_s)).points(9).width(70);
-    header.text(105, 11.5, companyText(company, u"Cidade"_s)).points(9).width(36);
-    header.text(142, 11.5, companyText(company, u"Estado"_s)).points(9).width(8);
-    header.text(33, 16, companyText(company, u"Cnpj"_s, u"CNPJ: "_s)).points(9).width(70);
+    header.text(33, 0, data::companyText(company, u"Nome"_s)).points(13).bold().width(115);
+    header.text(33, 7, data::companyText(company, u"Endereco"_s)).points(9).width(70);
+    header.text(105, 7, data::companyText(company, u"Bairro"_s)).points(9).width(45);
+    header.text(33, 11.5, data::companyText(company, u"Fone"_s, u"Fone: "_s)).points(9).width(70);
+    header.text(105, 11.5, data::companyText(company, u"Cidade"_s)).points(9).width(36);
+    header.text(142, 11.5, data::companyText(company, u"Estado"_s)).points(9).width(8);
+    header.text(33, 16, data::companyText(company, u"Cnpj"_s, u"CNPJ: "_s)).points(9).width(70);
     header.system(Width, 0, report::SystemField::PageNumber).withPrefix(u"Pag: "_s).points(8).rightAligned();
     header.system(Width, 4.5, report::SystemField::RecordCount).withPrefix(u"Registros: "_s).points(8).rightAligned();
     header.system(Width, 9, report::SystemField::DateTime).withPrefix(u"Data: "_s).points(8).rightAligned();

@@ -37,11 +37,6 @@ QString s(const char* latin1)
     return QString::fromLatin1(latin1);
 }
 
-void informationBackground(QWidget* control)
-{
-    widgets::setBaseColour(control, QColor(0xff, 0xff, 0xe1));
-}
-
 } // namespace
 
 TFCompras::TFCompras(QWidget* parent)
@@ -103,7 +98,7 @@ TFCompras::TFCompras(QWidget* parent)
     DBEditCod = edit(dsCompras, "DBEditCod", "Cod");
     DBEditCod->setReadOnly(true);
     DBEditCod->setFixedWidth(80);
-    informationBackground(DBEditCod);
+    widgets::setInformationBackground(DBEditCod);
     DBEditDoc = edit(dsCompras, "DBEditDoc", "Doc");
     DBEditDoc->setFixedWidth(130);
     DBLookupFornecedor = new widgets::DbLookupComboBox(dsCompras, u"CdCedente"_s, Purchase->dsCedente, this);
@@ -149,7 +144,7 @@ TFCompras::TFCompras(QWidget* parent)
     DBCalcVrTotal = calc(dsComprasItens, "DBCalcVrTotal", "VrTotal");
     DBCalcVrTotal->link().setDisplayOnly(true);
     DBCalcVrTotal->setFocusPolicy(Qt::NoFocus);
-    informationBackground(DBCalcVrTotal);
+    widgets::setInformationBackground(DBCalcVrTotal);
     DBCalcVrVenda = calc(dsComprasItens, "DBCalcVrVenda", "VrVenda");
     DBCalcVrMin = calc(dsComprasItens, "DBCalcVrMin", "VrMin");
 
@@ -192,7 +187,7 @@ TFCompras::TFCompras(QWidget* parent)
     DBCalcTotal = calc(dsSum, "DBCalcTotal", "Total");
     DBCalcTotal->link().setDisplayOnly(true);
     DBCalcTotal->setFixedWidth(150);
-    informationBackground(DBCalcTotal);
+    widgets::setInformationBackground(DBCalcTotal);
     QFont bold = DBCalcTotal->font();
     bold.setBold(true);
     bold.setPointSize(12);

@@ -86,9 +86,7 @@ TFProdutos::TFProdutos(QWidget* parent)
 
     const auto edit = [this](const char* name, const char* field) { return widgets::dbEdit(dsEdita, field, name, this); };
     DbEditReg = edit("DbEditReg", "Reg");
-    QPalette highlighted = DbEditReg->palette();
-    highlighted.setColor(QPalette::Base, QColor(0xff, 0xff, 0xe1));
-    DbEditReg->setPalette(highlighted);
+    widgets::setInformationBackground(DbEditReg);
     DbEditReg->setFixedWidth(90);
     DbEditCod = edit("DbEditCod", "Cod");
     DbEditCod->setFixedWidth(90);

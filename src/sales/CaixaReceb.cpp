@@ -34,7 +34,6 @@ const QColor Teal(0x00, 0x80, 0x80);
 const QColor Blue(0x00, 0x00, 0xff);
 const QColor Green(0x00, 0x80, 0x00);
 const QColor Maroon(0x80, 0x00, 0x00);
-const QColor InfoBackground(0xff, 0xff, 0xe1);
 
 const QString NoSalesperson = u"Pedido sem vendedor: escolha o vendedor no pedido antes de receber."_s;
 const QString NoCustomer = u"Pedido sem cliente cadastrado: retorne o pedido e escolha o cliente antes de receber."_s;
@@ -114,7 +113,7 @@ TFCaixaReceb::TFCaixaReceb(QWidget* parent)
     DbEditValorTotal = new widgets::DbCalcEdit(dsPedido, u"VrToral"_s, this);
     DbEditValorTotal->link().setDisplayOnly(true);
     amount(DbEditValorTotal, "DbEditValorTotal", Blue);
-    paint(DbEditValorTotal, QPalette::Base, InfoBackground);
+    widgets::setInformationBackground(DbEditValorTotal);
     EditValorPago = new widgets::CalcEdit(this);
     EditValorPago->setDisplayFormat(MoneyFormat);
     amount(EditValorPago, "EditValorPago", Green);
@@ -122,7 +121,7 @@ TFCaixaReceb::TFCaixaReceb(QWidget* parent)
     EditTroco->setDisplayFormat(MoneyFormat);
     EditTroco->setReadOnly(true);
     amount(EditTroco, "EditTroco", palette().color(QPalette::Text));
-    paint(EditTroco, QPalette::Base, InfoBackground);
+    widgets::setInformationBackground(EditTroco);
 
     DbGridPedido = widgets::DbGrid::list(u"DbGridPedido"_s, u"Pedidos a receber"_s, dsPedido,
                                          sales::orderGridColumns(Maroon, Blue), this);

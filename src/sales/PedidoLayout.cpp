@@ -22,13 +22,6 @@ QGridLayout* totalsRow(QWidget* produtos, QWidget* desconto, QWidget* frete, QWi
     return row;
 }
 
-void informationBackground(QWidget* control)
-{
-    QPalette palette = control->palette();
-    palette.setColor(QPalette::Base, QColor(0xff, 0xff, 0xe1));
-    control->setPalette(palette);
-}
-
 QFont fixedPitch(int pointSize, bool bold)
 {
     QFont font(QStringLiteral("Courier New"));

@@ -22,8 +22,6 @@ inline const QString MoneyFormat = QStringLiteral(",0.00");
 // tab and the products tab both show them.
 QGridLayout* totalsRow(QWidget* produtos, QWidget* desconto, QWidget* frete, QWidget* total, QWidget* formaLabel,
                        QWidget* forma, QWidget* vecto);
-// Read-only boxes of amounts and prices stand out from what is typed.
-void informationBackground(QWidget* control);
 QFont fixedPitch(int pointSize, bool bold);
 
 } // namespace pedido

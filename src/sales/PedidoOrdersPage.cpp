@@ -129,7 +129,7 @@ QWidget* TFPedido::buildOrdersTab()
         auto* edit = new widgets::DbEdit(source, s(field), parent);
         edit->setObjectName(s(name));
         edit->link().setDisplayOnly(true);
-        informationBackground(edit);
+        widgets::setInformationBackground(edit);
         return edit;
     };
     DBEditVrUnitario = shown(dsPedidoItens, "VrUnitario", "DBEditVrUnitario", page);

@@ -123,7 +123,7 @@ QWidget* TFPedido::buildProductsTab()
         edit->setObjectName(s(name));
         edit->link().setDisplayOnly(true);
         edit->setFocusPolicy(Qt::ClickFocus);
-        informationBackground(edit);
+        widgets::setInformationBackground(edit);
         return edit;
     };
     DBEditVrProdutos2 = shown("VrProdutos", "DBEditVrProdutos2");

@@ -19,7 +19,6 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -88,6 +87,8 @@ TFResumoVendas::TFResumoVendas(QWidget* parent)
     ButLucros->setObjectName(u"ButLucros"_s);
     ButLucros->setToolTip(u"Recalcula o lucro dos itens listados pelo preço de compra atual dos produtos"_s);
     ButLucros->hide();
+    // F12 shows "Lucros", which stays until the screen closes.
+    setKeyAction(Qt::Key_F12, [this] { ButLucros->show(); });
 
     ChartVendas = new widgets::BarChart(this);
     ChartVendas->setObjectName(u"ChartVendas"_s);
@@ -160,16 +161,3 @@ void TFResumoVendas::showChart()
     ChartVendas->setBars(bars);
 }
 
-bool TFResumoVendas::eventFilter(QObject* watched, QEvent* event)
-{
-    // F12 shows "Lucros", which stays until the screen closes.
-    if (event->type() == QEvent::KeyPress && !isClosing() && watched->isWidgetType()
-        && static_cast<QKeyEvent*>(event)->key() == Qt::Key_F12) {
-        auto* widget = static_cast<QWidget*>(watched);
-        if (widget == this || isAncestorOf(widget)) {
-            ButLucros->show();
-            return true;
-        }
-    }
-    return ui::Screen::eventFilter(watched, event);
-}

@@ -54,9 +54,6 @@ public:
     QPushButton* ButLucros;
     widgets::BarChart* ChartVendas;
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     void showChart();
 };

@@ -1,6 +1,7 @@
 #include "sales/SalesPeriod.h"
 
 #include "platform/db/Dataset.h"
+#include "platform/db/Formats.h"
 
 using namespace Qt::StringLiterals;
 
@@ -19,10 +20,7 @@ SalesPeriod SalesPeriod::ofMonth(int month, const QDate& initial, const QDate& f
 
 const QStringList& SalesPeriod::monthNames()
 {
-    static const QStringList names = {u"Janeiro"_s, u"Fevereiro"_s, u"Março"_s,    u"Abril"_s,
-                                      u"Maio"_s,    u"Junho"_s,     u"Julho"_s,    u"Agosto"_s,
-                                      u"Setembro"_s, u"Outubro"_s,  u"Novembro"_s, u"Dezembro"_s};
-    return names;
+    return db::monthNames();
 }
 
 bool SalesPeriod::spansMonths() const

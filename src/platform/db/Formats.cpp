@@ -590,6 +590,15 @@ QString dateText(QDate date)
         + QString::number(date.year()).rightJustified(4, u'0');
 }
 
+const QStringList& monthNames()
+{
+    static const QStringList names{QStringLiteral("Janeiro"),  QStringLiteral("Fevereiro"), QStringLiteral("Março"),
+                                   QStringLiteral("Abril"),    QStringLiteral("Maio"),      QStringLiteral("Junho"),
+                                   QStringLiteral("Julho"),    QStringLiteral("Agosto"),    QStringLiteral("Setembro"),
+                                   QStringLiteral("Outubro"),  QStringLiteral("Novembro"),  QStringLiteral("Dezembro")};
+    return names;
+}
+
 QString dateTimeText(const QDateTime& value)
 {
     const QString date = dateText(value.date());

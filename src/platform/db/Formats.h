@@ -5,6 +5,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 #include <QStringView>
 
 #include <optional>
@@ -55,6 +56,8 @@ QString booleanText(bool value); // "True" / "False"
 
 // "20/12/2026"; an invalid date gives "".
 QString dateText(QDate date);
+// The months' names, "Janeiro" to "Dezembro", in order.
+const QStringList& monthNames();
 // The date alone when the time is 00:00:00, else "20/12/2026 14:30:05".
 // Reads date() and time(), so a local time that does not exist (a clock
 // change at midnight) still shows as what was entered.

@@ -129,6 +129,11 @@ void setBaseColour(QWidget* control, const QColor& colour)
     control->setPalette(palette);
 }
 
+void setInformationBackground(QWidget* control)
+{
+    setBaseColour(control, QColor(0xff, 0xff, 0xe1));
+}
+
 void setTextColour(QWidget* control, const QColor& colour)
 {
     QPalette palette = control->palette();

@@ -74,6 +74,9 @@ namespace widgets {
 
 // The colour a control's text is typed on (search boxes, read-only amounts).
 void setBaseColour(QWidget* control, const QColor& colour);
+// The pale yellow of the boxes that show what the program worked out or
+// looked up (a code, a total, the change).
+void setInformationBackground(QWidget* control);
 // The colour of a control's text, shown or typed.
 void setTextColour(QWidget* control, const QColor& colour);
 
