@@ -113,6 +113,7 @@ bool FieldLink::noteChange()
     if (!isEditing()) {
         const QString changed = text();
         if (!tryBeginEdit()) {
+            shown_.reset(); // the control no longer shows what it read
             reset();
             return false;
         }
@@ -155,6 +156,8 @@ FieldLink::Shown FieldLink::shownNow() const
     now.focus = control_->hasFocus();
     if (const db::Field* f = field()) {
         now.field = f;
+        now.kind = f->kind();
+        now.size = f->size();
         now.value = f->value();
         now.displayFormat = f->displayFormat();
         now.editMask = f->editMask();
@@ -164,8 +167,13 @@ FieldLink::Shown FieldLink::shownNow() const
 
 bool FieldLink::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == control_ && event->type() == QEvent::Show && unread_ && !modified_)
-        ui::runGuarded([this] { reset(); });
+    if (watched == control_) {
+        // Controls show another text with the focus in, read without us.
+        if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)
+            shown_.reset();
+        if (event->type() == QEvent::Show && unread_ && !modified_)
+            ui::runGuarded([this] { reset(); });
+    }
     return QObject::eventFilter(watched, event);
 }
 
@@ -184,6 +192,9 @@ void FieldLink::updateRecord()
             control_->setFocus(Qt::OtherFocusReason);
         throw;
     }
+    // The control shows what the operator typed, not what it read; the
+    // field's notification may come only after this (held controls).
+    shown_.reset();
     modified_ = false;
 }
 

@@ -3,6 +3,7 @@
 #include "platform/widgets/SourceLink.h"
 
 #include "platform/db/DataSource.h"
+#include "platform/db/Field.h"
 #include "platform/db/Value.h"
 
 #include <QObject>
@@ -119,6 +120,8 @@ private:
     struct Shown
     {
         const db::Field* field = nullptr;
+        db::FieldKind kind = db::FieldKind::Unknown;
+        int size = 0;
         db::Value value;
         QString displayFormat;
         QString editMask;

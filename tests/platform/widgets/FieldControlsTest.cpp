@@ -303,6 +303,24 @@ TEST_F(FieldControlsTest, ControlsShowTheFieldAgainWheneverTheirTextCouldDiffer)
         leave();
         delete control;
     }
+    // Written while the dataset holds its notifications back, then
+    // cancelled before they go out: the box shows the row's value again.
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + ", written while held");
+        itens.setRecNo(1);
+        QWidget* control = add(c.make(&dsItens));
+        control->setFocus(Qt::TabFocusReason);
+        itens.setRecNo(1);
+        QTest::keyClicks(control, c.typed);
+        {
+            db::HeldControls held{&itens};
+            itens.updateRecord();
+            itens.cancel();
+        }
+        EXPECT_EQ(shownText(control), c.focused);
+        leave();
+        delete control;
+    }
     itens.setRecNo(1);
     auto* preco = add(new DbEdit(&dsItens, u"Preco"_s));
     auto* calc = add(new widgets::DbCalcEdit(&dsItens, u"Preco"_s));
