@@ -1,9 +1,10 @@
 // The order screen over a large product table: its opening time and peak
 // memory, adding a line to an order that already has 200 lines (the
 // product by its code, the duplicate check, the save, the totals) against
-// the raw SQL the same work needs, and saving one product on "Cadastro de
-// Produtos" while the order screen is open against the raw UPDATE and one
-// keyed read.
+// the raw SQL the same work needs (also with the screen's controls held
+// back, which leaves the screen's data path alone), and saving one product
+// on "Cadastro de Produtos" while the order screen is open against the raw
+// UPDATE and one keyed read.
 //
 //   bench_pedido [products | --million]     (default 100000)
 //
@@ -167,6 +168,14 @@ int main(int argc, char** argv)
     screen->show(); // as the operator has it: tab F2 in front, its grids painting
     QApplication::processEvents();
     const double lineRatio = measure("the screen shown");
+    // The same with every dataset of the line holding its controls back:
+    // the screen's data path, without what its controls show.
+    double heldRatio = 0;
+    {
+        db::HeldControls held{screen->TbPedidoItens, screen->TbPedido, screen->QryProdutos, screen->QryItens,
+                              screen->QrySumPedido};
+        heldRatio = measure("the screen shown, its controls held");
+    }
     std::printf("  lines now %d, messages %lld\n\n", screen->TbPedidoItens->recordCount(), qint64(messages.shown().size()));
 
     // "Cadastro de Produtos" beside the order screen: a product picked on
@@ -203,6 +212,7 @@ int main(int argc, char** argv)
     std::printf("product register memory: %.2f x product columns (%.0f MiB)\n", registerMemory / columnBytes,
                 registerMemory / bench::MiB);
     std::printf("line added: %.2f x raw\n", lineRatio);
+    std::printf("line added, controls held: %.2f x raw\n", heldRatio);
     std::printf("product saved with the order screen open: %.2f x raw\n", saveMs / rawSaveMs);
     if (server)
         std::printf("line added (servidor): %.2f x raw\n", serverLineRatio);
