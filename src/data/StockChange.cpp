@@ -15,6 +15,8 @@ namespace {
 // Products settled a statement, well inside the engines' parameter limits.
 constexpr qsizetype Chunk = 300;
 
+// A product's row by its Reg (?2) set as %1 says.
+const QString Update = u"UPDATE Produtos SET %1 WHERE Reg = ?2"_s;
 // No stock stored counts as none, as the product screens show it; the
 // flag is on when the minimum is above the new stock. The expressions of
 // an UPDATE read the row as it was before it.
@@ -45,7 +47,7 @@ StockChange::StockChange(db::Connection& connection)
 
 bool StockChange::add(const db::Value& product, double quantity, const Columns& set)
 {
-    static const QString moveOnly = u"UPDATE Produtos SET %1 WHERE Reg = ?2"_s.arg(MoveStock);
+    static const QString moveOnly = Update.arg(MoveStock);
     QList<db::Value> values{quantity, product};
     if (set.isEmpty()) {
         connection_.exec(moveOnly, values);
@@ -55,7 +57,7 @@ bool StockChange::add(const db::Value& product, double quantity, const Columns& 
             values.append(value);
             sets += u", %1 = ?%2"_s.arg(db::sql::quoted(column)).arg(values.size());
         }
-        connection_.exec(u"UPDATE Produtos SET %1 WHERE Reg = ?2"_s.arg(sets), values);
+        connection_.exec(Update.arg(sets), values);
     }
     if (connection_.changes() == 0)
         return false;

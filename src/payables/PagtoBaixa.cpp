@@ -31,7 +31,6 @@ namespace {
 
 const QString MoneyFormat = u",0.00"_s;
 
-
 void large(QWidget* control, int points, const QColor& colour)
 {
     QFont f = control->font();

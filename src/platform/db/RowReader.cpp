@@ -18,11 +18,6 @@ CellLoad loadOf(RowStore::Storage storage)
     return CellLoad::Text;
 }
 
-CellLoad loadOf(FieldKind kind)
-{
-    return kind == FieldKind::DateTime ? CellLoad::DateTime : loadOf(storageOf(kind));
-}
-
 bool dateTimeCell(const Statement& stmt, int column, qint64& packedValue)
 {
     const QByteArrayView text = stmt.utf8At(column);
@@ -40,13 +35,11 @@ void readRows(Statement& stmt, const std::vector<Field*>& columns, RowStore& sto
         if (f->kind() == FieldKind::Unknown)
             f->setKind(hasRow ? kindFromValueType(stmt.cellType(f->index())) : FieldKind::Float);
     }
-    std::vector<CellLoad> loads(static_cast<size_t>(count));
     std::vector<RowStore::Storage> storages(static_cast<size_t>(count));
-    for (int i = 0; i < count; ++i) {
+    for (int i = 0; i < count; ++i)
         storages[size_t(i)] = storageOf(columns[size_t(i)]->kind());
-        loads[size_t(i)] = loadOf(columns[size_t(i)]->kind());
-    }
     store.reset(storages);
+    const std::vector<CellLoad> loads = cellLoads(columns, store);
 
     while (hasRow) {
         readCurrentRow(stmt, loads, store, store.appendRow());
