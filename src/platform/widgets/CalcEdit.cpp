@@ -4,6 +4,7 @@
 #include "platform/db/Formats.h"
 #include "platform/ui/Guard.h"
 #include "platform/widgets/AccessibleNamer.h"
+#include "platform/widgets/Forms.h"
 #include "platform/widgets/InputEvents.h"
 
 #include <QFocusEvent>
@@ -16,6 +17,7 @@ CalcEdit::CalcEdit(QWidget* parent)
 {
     namer_ = new AccessibleNamer(this, [] { return QStringLiteral("Valor"); });
     setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    setFigureText(this, true);
     connect(this, &QLineEdit::textEdited, this, [this] { changed(); });
     showValue();
 }

@@ -87,7 +87,8 @@ public:
     bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
 
 signals:
-    // The dataset's current row may have changed.
+    // The dataset's current row may have changed. Told after the views were
+    // told that every row changed (or that the model was reset).
     void cursorMoved();
 
 private:

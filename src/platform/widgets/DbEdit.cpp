@@ -4,6 +4,7 @@
 #include "platform/db/Field.h"
 #include "platform/db/Formats.h"
 #include "platform/widgets/AccessibleNamer.h"
+#include "platform/widgets/Forms.h"
 #include "platform/widgets/InputEvents.h"
 
 #include <QFocusEvent>
@@ -57,6 +58,7 @@ void DbEdit::read()
         setMaxLength(maxLength); // sets the text again
     if (this->alignment() != (alignment | Qt::AlignVCenter))
         setAlignment(alignment | Qt::AlignVCenter);
+    setFigureText(this, f && f->isNumeric());
     // A masked edit always shows the mask; otherwise the display format
     // shows until the operator comes in to type.
     const QString shown = !f ? QString() : hasFocus() || !mask.isEmpty() ? f->editText() : f->displayText();

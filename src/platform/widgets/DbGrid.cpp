@@ -12,6 +12,7 @@
 #include <QAction>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QScopeGuard>
 #include <QScopedValueRollback>
 
 namespace widgets {
@@ -57,7 +58,7 @@ DbGrid::DbGrid(QWidget* parent)
     exportAction_->setShortcutVisibleInContextMenu(true);
     connect(exportAction_, &QAction::triggered, this, [this] { exportGrid(*this); });
 
-    connect(model_, &DatasetModel::cursorMoved, this, &DbGrid::followDataset);
+    connect(model_, &DatasetModel::cursorMoved, this, &DbGrid::followChangedRows);
     connect(model_, &QAbstractItemModel::modelReset, this, &DbGrid::applyWidths);
 }
 
@@ -153,6 +154,24 @@ void DbGrid::followDataset()
         selectionModel()->select(index, command);
     if (isVisible())
         scrollTo(index);
+}
+
+// The model has just told the grid that every row changed, so the whole
+// viewport is to be painted again. Following the current row would first move
+// the viewport's pixels to scroll there, and mark the old and new current rows
+// again: work that repaint throws away (the scroll alone is a good part of a
+// line added at the bottom of an order). The viewport's updates are held while
+// the grid follows, and given back as the one whole repaint.
+void DbGrid::followChangedRows()
+{
+    QWidget* rows = viewport();
+    if (moving_ || following_ || !isVisible() || !rows->updatesEnabled()) {
+        followDataset();
+        return;
+    }
+    rows->setUpdatesEnabled(false);
+    const auto giveBack = qScopeGuard([rows] { rows->setUpdatesEnabled(true); });
+    followDataset();
 }
 
 void DbGrid::showEvent(QShowEvent* event)

@@ -71,6 +71,7 @@ protected:
 
 private:
     void followDataset();
+    void followChangedRows();
     void applyWidths();
     void writeOpenEditor();
     void deleteRecord();

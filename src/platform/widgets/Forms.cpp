@@ -8,6 +8,7 @@
 
 #include <QEvent>
 #include <QFocusEvent>
+#include <QFont>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -132,6 +133,20 @@ void setBaseColour(QWidget* control, const QColor& colour)
 void setInformationBackground(QWidget* control)
 {
     setBaseColour(control, QColor(0xff, 0xff, 0xe1));
+}
+
+// Amounts and quantities are digits, separators and a sign. Shaping leaves
+// them as they are, and it is most of what setting a box's text costs: a line
+// added to an order sets eight of them. The font's other properties are
+// still the parent's.
+void setFigureText(QWidget* control, bool on)
+{
+    const QFont::StyleStrategy strategy = on ? QFont::PreferNoShaping : QFont::PreferDefault;
+    if (control->font().styleStrategy() == strategy)
+        return;
+    QFont font = control->font();
+    font.setStyleStrategy(strategy);
+    control->setFont(font);
 }
 
 void setTextColour(QWidget* control, const QColor& colour)

@@ -79,5 +79,8 @@ void setBaseColour(QWidget* control, const QColor& colour);
 void setInformationBackground(QWidget* control);
 // The colour of a control's text, shown or typed.
 void setTextColour(QWidget* control, const QColor& colour);
+// A box of amounts and quantities draws its text without shaping (on), or
+// as any other text (off).
+void setFigureText(QWidget* control, bool on);
 
 } // namespace widgets

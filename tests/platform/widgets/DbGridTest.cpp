@@ -5,6 +5,7 @@
 #include "platform/widgets/DbGrid.h"
 
 #include <QHeaderView>
+#include <QScreen>
 #include <QMap>
 
 using namespace Qt::StringLiterals;
@@ -191,6 +192,33 @@ TEST_F(DbGridTest, AppendedRowShowsAtTheEnd)
         itens.cancel();
         EXPECT_EQ(grid->model()->rowCount(), 4);
         EXPECT_EQ(selectedRow(), from - 1);
+    }
+}
+
+// Rows added at the bottom scroll the grid to them, and after each one the
+// window shows the grid exactly as the grid paints itself: the scroll holds
+// the viewport's updates and gives them back as one whole repaint.
+TEST_F(DbGridTest, AddedRowsScrollIntoTheWindowAsPainted)
+{
+    makeGrid();
+    grid->setFixedHeight(120);
+    QCoreApplication::processEvents();
+    QWidget* rows = grid->viewport();
+    const auto onScreen = [&] {
+        const QPoint at = rows->mapTo(&window, QPoint(0, 0));
+        return window.screen()->grabWindow(window.winId(), at.x(), at.y(), rows->width(), rows->height()).toImage();
+    };
+    for (int i = 0; i < 12; ++i) {
+        SCOPED_TRACE(i);
+        itens.append();
+        itens.field(u"Nome"_s).setText(u"Item %1"_s.arg(i));
+        itens.field(u"Preco"_s).setText(u"%1,50"_s.arg(i));
+        itens.post();
+        QCoreApplication::processEvents(); // the window paints
+        EXPECT_TRUE(rows->updatesEnabled());
+        EXPECT_TRUE(rows->rect().contains(grid->visualRect(grid->model()->index(itens.recordCount() - 1, 0))));
+        EXPECT_EQ(onScreen().convertToFormat(QImage::Format_RGB32),
+                  rows->grab().toImage().convertToFormat(QImage::Format_RGB32));
     }
 }
 
