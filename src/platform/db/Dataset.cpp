@@ -9,6 +9,7 @@
 #include <QScopedValueRollback>
 
 #include <algorithm>
+#include <utility>
 
 // The cursor and the edit states of a dataset; what it reads (setup,
 // opening, rows read again, order) is in DatasetReading.cpp. Its
@@ -34,7 +35,7 @@ void Dataset::tell(unsigned what)
 void Dataset::notifyData(Field* field)
 {
     if (controlsDisabled_) {
-        pendingNotify_ = true;
+        pendingNotify_ |= Data;
         return;
     }
     for (const auto& source : std::vector<QPointer<DataSource>>(sources_))
@@ -48,7 +49,7 @@ void Dataset::notifyData(Field* field)
 void Dataset::notifyLayout()
 {
     if (controlsDisabled_) {
-        pendingNotify_ = true;
+        pendingNotify_ |= Layout;
         return;
     }
     for (const auto& source : std::vector<QPointer<DataSource>>(sources_))
@@ -59,7 +60,7 @@ void Dataset::notifyLayout()
 void Dataset::notifyState()
 {
     if (controlsDisabled_) {
-        pendingNotify_ = true;
+        pendingNotify_ |= State;
         return;
     }
     for (const auto& source : std::vector<QPointer<DataSource>>(sources_))
@@ -69,10 +70,8 @@ void Dataset::notifyState()
 
 void Dataset::enableControls()
 {
-    if (controlsDisabled_ > 0 && --controlsDisabled_ == 0 && pendingNotify_) {
-        pendingNotify_ = false;
-        tell(All);
-    }
+    if (controlsDisabled_ > 0 && --controlsDisabled_ == 0 && pendingNotify_ != 0)
+        tell(std::exchange(pendingNotify_, 0u));
 }
 
 void Dataset::updateRecord()

@@ -186,7 +186,8 @@ public:
     // Throws the data layer's error, the message led by the dataset's name.
     [[noreturn]] void raise(const QString& message) const;
 
-    // Notifications go out once controls are enabled again.
+    // Notifications go out once controls are enabled again: one of each kind
+    // held back (state, fields, rows), the rows told as a whole.
     void disableControls() { ++controlsDisabled_; }
     void enableControls();
     bool controlsDisabled() const { return controlsDisabled_ > 0; }
@@ -303,7 +304,7 @@ private:
     mutable bool calculating_ = false;
 
     int controlsDisabled_ = 0;
-    bool pendingNotify_ = false;
+    unsigned pendingNotify_ = 0; // the Tell kinds held back
     quint64 generation_ = 1;
     quint64 openCount_ = 0;
     bool undoHeld_ = false; // what changes now is not undone by a rollback
