@@ -159,9 +159,9 @@ void DbGrid::followDataset()
 // The model has just told the grid that every row changed, so the whole
 // viewport is to be painted again. Following the current row would first move
 // the viewport's pixels to scroll there, and mark the old and new current rows
-// again: work that repaint throws away (the scroll alone is a good part of a
-// line added at the bottom of an order). The viewport's updates are held while
-// the grid follows, and given back as the one whole repaint.
+// again: work that repaint throws away (the scroll alone is a good part of
+// appending a row at the bottom). The viewport's updates are held while the
+// grid follows, and given back as the one whole repaint.
 void DbGrid::followChangedRows()
 {
     QWidget* rows = viewport();

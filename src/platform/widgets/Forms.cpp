@@ -135,10 +135,10 @@ void setInformationBackground(QWidget* control)
     setBaseColour(control, QColor(0xff, 0xff, 0xe1));
 }
 
-// Amounts and quantities are digits, separators and a sign. Shaping leaves
-// them as they are, and it is most of what setting a box's text costs: a line
-// added to an order sets eight of them. The font's other properties are
-// still the parent's.
+// Amounts and quantities are digits, separators and a sign: shaping
+// (kerning, ligatures) leaves them as they are, and it is most of what setting
+// a box's text costs. Only the style strategy becomes the control's own; the
+// rest of its font still follows its parent's.
 void setFigureText(QWidget* control, bool on)
 {
     const QFont::StyleStrategy strategy = on ? QFont::PreferNoShaping : QFont::PreferDefault;

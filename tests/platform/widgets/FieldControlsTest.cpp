@@ -42,6 +42,28 @@ class FieldControlsTest : public WidgetTest
 {
 };
 
+// Boxes of numbers draw their figures without text shaping, boxes of text
+// with it; either way a box takes the rest of its font from its parent, also
+// when the parent's font changes afterwards.
+TEST_F(FieldControlsTest, NumberBoxesDrawTheirFiguresUnshapedInTheirParentsFont)
+{
+    auto* price = add(new DbEdit(&dsItens, u"Preco"_s));
+    auto* name = add(new DbEdit(&dsItens, u"Nome"_s));
+    auto* quantity = add(new widgets::DbCalcEdit(&dsItens, u"Preco"_s));
+    EXPECT_EQ(price->font().styleStrategy(), QFont::PreferNoShaping);
+    EXPECT_EQ(quantity->font().styleStrategy(), QFont::PreferNoShaping);
+    EXPECT_EQ(name->font().styleStrategy(), QFont::PreferDefault);
+    QFont large = window.font();
+    large.setPointSize(large.pointSize() + 7);
+    large.setBold(true);
+    window.setFont(large);
+    for (QWidget* box : {static_cast<QWidget*>(price), static_cast<QWidget*>(name), static_cast<QWidget*>(quantity)}) {
+        EXPECT_EQ(box->font().pointSize(), large.pointSize());
+        EXPECT_TRUE(box->font().bold());
+    }
+    EXPECT_EQ(price->font().styleStrategy(), QFont::PreferNoShaping);
+}
+
 // Typing into a bound control of a browsing row puts the row into edit;
 // after the post the row holds what was typed, cut to the field's width.
 TEST_F(FieldControlsTest, TypedTextReachesTheRowOnPost)
