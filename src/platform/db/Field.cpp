@@ -410,8 +410,8 @@ void Field::setDateTime(const QDateTime& value)
 void Field::setDate(const QDate& value)
 {
     // A date-time column takes the day at midnight packed as it stands,
-    // without a QDateTime (and its time zone) in between: a receipt stamps
-    // each of its lines so.
+    // without a QDateTime (and its time zone) in between: an action may
+    // stamp every row it writes so.
     if (kind_ == FieldKind::DateTime && value.isValid())
         return setValue(Value(packed::fromDate(value)));
     setDateTime(QDateTime(value, QTime(0, 0)));

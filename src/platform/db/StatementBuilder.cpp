@@ -80,8 +80,8 @@ QString StatementBuilder::tableSelect(const QString& columns, const QString& ext
 
 QString StatementBuilder::keyIn(const QString& keyColumn, int count)
 {
-    // Built at every reading of rows by key (each receipt reads its
-    // products again): numbers appended rather than arg()'d.
+    // Built at every reading of rows by key (an action reads again the
+    // rows it wrote): numbers appended rather than arg()'d.
     QString text = quoted(keyColumn) + QStringLiteral(" IN (");
     text.reserve(text.size() + count * 14 + 1);
     for (int i = 0; i < count; ++i) {
