@@ -8,7 +8,7 @@
 // Every benchmark takes the number of products as its first argument, or
 // --million for 1 000 000.
 #include "data/NewDatabase.h"
-#include "platform/db/Connection.h"
+#include "platform/db/engine/Connection.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,7 +1,7 @@
 #pragma once
 
 // Orders the receipt benchmarks receive, on either engine.
-#include "platform/db/Connection.h"
+#include "platform/db/engine/Connection.h"
 
 #include <QString>
 

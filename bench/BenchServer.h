@@ -10,9 +10,9 @@
 #include "BenchSupport.h"
 #include "data/Schema.h"
 #include "data/ServerCopy.h"
-#include "platform/db/Connection.h"
-#include "platform/db/Dataset.h"
-#include "platform/db/Settings.h"
+#include "platform/db/engine/Connection.h"
+#include "platform/db/dataset/Dataset.h"
+#include "platform/os/Settings.h"
 
 #include <QByteArray>
 #include <QCoreApplication>

@@ -8,8 +8,8 @@
 #include "BenchServer.h"
 #include "BenchSupport.h"
 #include "data/Dados.h"
-#include "platform/db/Connection.h"
-#include "platform/db/Money.h"
+#include "platform/db/engine/Connection.h"
+#include "platform/db/values/Money.h"
 #include "platform/ui/ScreenRegistry.h"
 #include "sales/CaixaReceb.h"
 #include "sales/Pedido.h"
@@ -99,7 +99,7 @@ inline void rawReceipt(RawServer& raw, qint64 order)
 
 
 // The data module on the run's database of the server.
-inline db::DatabaseSettings onServer(db::DatabaseSettings settings, const ServerColumn& column)
+inline os::DatabaseSettings onServer(os::DatabaseSettings settings, const ServerColumn& column)
 {
     settings.server = column.settings();
     return settings;
@@ -107,7 +107,7 @@ inline db::DatabaseSettings onServer(db::DatabaseSettings settings, const Server
 
 // A line added on the order screen against rawLine(), 100 times in turns;
 // the ratio of the medians.
-inline double serverLineAdded(ServerColumn& column, const db::DatabaseSettings& settings, int products)
+inline double serverLineAdded(ServerColumn& column, const os::DatabaseSettings& settings, int products)
 {
     TTab tab(onServer(settings, column));
     addOpenOrders(*tab.ADOConnection1, products);
@@ -141,7 +141,7 @@ inline double serverLineAdded(ServerColumn& column, const db::DatabaseSettings& 
 
 // The receipt of an order of ReceiptLines lines on the receipts screen against
 // rawReceipt(), ServerReceipts times in turns; the ratio of the medians.
-inline double serverReceipt(ServerColumn& column, const db::DatabaseSettings& settings, int products)
+inline double serverReceipt(ServerColumn& column, const os::DatabaseSettings& settings, int products)
 {
     TTab tab(onServer(settings, column));
     db::Connection& c = *tab.ADOConnection1;

@@ -8,7 +8,7 @@
 #include "BenchSupport.h"
 #include "backup/BackupFiles.h"
 #include "data/NewDatabase.h"
-#include "platform/db/Connection.h"
+#include "platform/db/engine/Connection.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -11,7 +11,7 @@
 #include "cashbook/CaixaClosing.h"
 #include "data/Dados.h"
 #include "data/NewDatabase.h"
-#include "platform/db/Connection.h"
+#include "platform/db/engine/Connection.h"
 #include "platform/ui/Messages.h"
 
 #include <QApplication>
@@ -125,7 +125,7 @@ int main(int argc, char** argv)
     const int entries = argc > 1 ? std::max(1, std::atoi(argv[1])) : 100000;
 
     QTemporaryDir dir;
-    db::DatabaseSettings settings;
+    os::DatabaseSettings settings;
     settings.folder = dir.path();
     settings.password = QStringLiteral("bench");
     data::createDatabase(settings.databasePath(), settings.password);

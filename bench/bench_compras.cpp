@@ -8,8 +8,8 @@
 
 #include "data/Dados.h"
 #include "data/NewDatabase.h"
-#include "platform/db/Connection.h"
-#include "platform/db/Dataset.h"
+#include "platform/db/engine/Connection.h"
+#include "platform/db/dataset/Dataset.h"
 #include "purchasing/ComprasPurchase.h"
 #include "purchasing/EstoqueStock.h"
 
@@ -143,7 +143,7 @@ int main(int argc, char** argv)
     const int products = argc > 1 ? std::max(Counted * 2, std::atoi(argv[1])) : 100000;
 
     QTemporaryDir dir;
-    db::DatabaseSettings settings;
+    os::DatabaseSettings settings;
     settings.folder = dir.path();
     settings.password = QStringLiteral("bench");
     data::createDatabase(settings.databasePath(), settings.password);

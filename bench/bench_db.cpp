@@ -11,8 +11,8 @@
 #include "BenchServer.h"
 #include "BenchSupport.h"
 #include "data/NewDatabase.h"
-#include "platform/db/Connection.h"
-#include "platform/db/Dataset.h"
+#include "platform/db/engine/Connection.h"
+#include "platform/db/dataset/Dataset.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -8,9 +8,9 @@
 #include "BenchSupport.h"
 #include "data/Dados.h"
 #include "data/NewDatabase.h"
-#include "platform/db/Connection.h"
-#include "platform/db/Dataset.h"
-#include "platform/db/Money.h"
+#include "platform/db/engine/Connection.h"
+#include "platform/db/dataset/Dataset.h"
+#include "platform/db/values/Money.h"
 #include "sales/SalesSummary.h"
 
 #include <QApplication>
@@ -98,7 +98,7 @@ int main(int argc, char** argv)
     const int products = argc > 2 ? std::max(1, std::atoi(argv[2])) : 100000;
 
     QTemporaryDir dir;
-    db::DatabaseSettings settings;
+    os::DatabaseSettings settings;
     settings.folder = dir.path();
     settings.password = QStringLiteral("bench");
     data::createDatabase(settings.databasePath(), settings.password);

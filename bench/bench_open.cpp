@@ -8,8 +8,8 @@
 #include "BenchSupport.h"
 #include "data/NewDatabase.h"
 #include "data/Schema.h"
-#include "platform/db/Connection.h"
-#include "platform/db/TextSql.h"
+#include "platform/db/engine/Connection.h"
+#include "platform/db/engine/TextSql.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -14,8 +14,8 @@
 #include "payables/PagtoBaixa.h"
 #include "payables/PagtoParcelas.h"
 #include "payables/Payables.h"
-#include "platform/db/Connection.h"
-#include "platform/db/Dataset.h"
+#include "platform/db/engine/Connection.h"
+#include "platform/db/dataset/Dataset.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/ScreenRegistry.h"
 #include "platform/widgets/CalcEdit.h"
@@ -135,7 +135,7 @@ int main(int argc, char** argv)
     const int open = argc > 1 ? std::max(2 * SettleRuns + 1, std::atoi(argv[1])) : 20000;
 
     QTemporaryDir dir;
-    db::DatabaseSettings settings;
+    os::DatabaseSettings settings;
     settings.folder = dir.path();
     settings.password = QStringLiteral("bench");
     data::createDatabase(settings.databasePath(), settings.password);

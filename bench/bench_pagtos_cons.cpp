@@ -14,8 +14,8 @@
 #include "data/NewDatabase.h"
 #include "payables/PagtoConsulta.h"
 #include "payables/PrintPgtoPesq.h"
-#include "platform/db/Connection.h"
-#include "platform/db/Dataset.h"
+#include "platform/db/engine/Connection.h"
+#include "platform/db/dataset/Dataset.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -129,7 +129,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     const int count = argc > 1 ? std::max(3650, std::atoi(argv[1])) : 100000;
     QTemporaryDir dir;
-    db::DatabaseSettings settings;
+    os::DatabaseSettings settings;
     settings.folder = dir.path();
     settings.password = QStringLiteral("bench");
     data::createDatabase(settings.databasePath(), settings.password);

@@ -15,8 +15,8 @@
 #include "BenchSupport.h"
 #include "data/Dados.h"
 #include "data/NewDatabase.h"
-#include "platform/db/Connection.h"
-#include "platform/db/Dataset.h"
+#include "platform/db/engine/Connection.h"
+#include "platform/db/dataset/Dataset.h"
 #include "platform/ui/Messages.h"
 #include "registers/Produtos.h"
 #include "sales/Pedido.h"
@@ -98,7 +98,7 @@ int main(int argc, char** argv)
     const int products = bench::productsArgument(argc, argv, 100000, 1000);
     const int added = 100;
     QTemporaryDir dir;
-    db::DatabaseSettings settings;
+    os::DatabaseSettings settings;
     settings.folder = dir.path();
     settings.password = QStringLiteral("bench");
     const QString file = bench::productDatabase(dir.path(), products);

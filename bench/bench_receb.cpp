@@ -18,7 +18,7 @@
 #include "BenchSupport.h"
 #include "data/Dados.h"
 #include "data/NewDatabase.h"
-#include "platform/db/Connection.h"
+#include "platform/db/engine/Connection.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/ScreenRegistry.h"
 #include "platform/widgets/DbGrid.h"
@@ -96,7 +96,7 @@ int main(int argc, char** argv)
     const int products = bench::productsArgument(argc, argv, 100000, Lines);
 
     QTemporaryDir dir;
-    db::DatabaseSettings settings;
+    os::DatabaseSettings settings;
     settings.folder = dir.path();
     settings.password = QStringLiteral("bench");
     const QString file = bench::productDatabase(dir.path(), products);

@@ -7,7 +7,7 @@
 #include "BenchSupport.h"
 #include "data/Dados.h"
 #include "data/NewDatabase.h"
-#include "platform/db/Connection.h"
+#include "platform/db/engine/Connection.h"
 #include "platform/report/Paint.h"
 #include "platform/ui/Messages.h"
 #include "sales/QuoteReport.h"
@@ -87,7 +87,7 @@ int main(int argc, char** argv)
     const int lines = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5000;
 
     QTemporaryDir dir;
-    db::DatabaseSettings settings;
+    os::DatabaseSettings settings;
     settings.folder = dir.path();
     settings.password = QStringLiteral("bench");
     data::createDatabase(settings.databasePath(), settings.password);

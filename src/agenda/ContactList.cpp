@@ -1,7 +1,7 @@
 #include "agenda/ContactList.h"
 
 #include "data/CompanyHeader.h"
-#include "platform/db/Connection.h"
+#include "platform/db/engine/Connection.h"
 
 #include <QFileInfo>
 

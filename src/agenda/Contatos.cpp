@@ -2,9 +2,9 @@
 
 #include "agenda/ContactList.h"
 #include "data/Dados.h"
-#include "platform/db/DataSource.h"
-#include "platform/db/Dataset.h"
-#include "platform/db/LikePattern.h"
+#include "platform/db/dataset/DataSource.h"
+#include "platform/db/dataset/Dataset.h"
+#include "platform/db/values/LikePattern.h"
 #include "platform/report/Printing.h"
 #include "platform/ui/Guard.h"
 #include "registers/ContatosAtiv.h"

@@ -1,7 +1,7 @@
 #include "agenda/DueList.h"
 
-#include "platform/db/Connection.h"
-#include "platform/db/Dataset.h"
+#include "platform/db/engine/Connection.h"
+#include "platform/db/dataset/Dataset.h"
 
 using namespace Qt::StringLiterals;
 

@@ -2,8 +2,8 @@
 
 #include "agenda/DueList.h"
 #include "data/Dados.h"
-#include "platform/db/Errors.h"
-#include "platform/db/Formats.h"
+#include "platform/db/values/Errors.h"
+#include "platform/db/values/Formats.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/ScreenRegistry.h"
 

@@ -321,7 +321,7 @@ void TFBackup::restaurar()
                          "O banco de dados em uso não foi alterado:\n%2\n\n"
                          "Para trabalhar com os dados restaurados, feche o programa, guarde o %3 atual em lugar seguro "
                          "e coloque o arquivo restaurado no lugar dele, com o nome %3.")
-              .arg(QDir::toNativeSeparators(target), database, QString::fromLatin1(db::DatabaseSettings::FileName)));
+              .arg(QDir::toNativeSeparators(target), database, QString::fromLatin1(os::DatabaseSettings::FileName)));
 }
 
 bool TFBackup::copy(const QString& source, const QString& target)

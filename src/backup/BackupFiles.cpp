@@ -1,8 +1,8 @@
 #include "backup/BackupFiles.h"
 
-#include "platform/db/FileCheck.h"
-#include "platform/db/FileLock.h"
-#include "platform/db/Settings.h"
+#include "platform/db/engine/FileCheck.h"
+#include "platform/db/engine/FileLock.h"
+#include "platform/os/Settings.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -58,11 +58,11 @@ void copyDatabase(const QString& source, const QString& target, const QString& p
 ClosingBackupSettings ClosingBackupSettings::load(const QString& iniPath)
 {
     ClosingBackupSettings s;
-    const QString enabled = db::readSetting(iniPath, QStringLiteral("Backup"), QStringLiteral("AoFechar")).toLower();
+    const QString enabled = os::readSetting(iniPath, QStringLiteral("Backup"), QStringLiteral("AoFechar")).toLower();
     s.enabled = enabled == QLatin1String("sim") || enabled == QLatin1String("s") || enabled == QLatin1String("1")
         || enabled == QLatin1String("true");
     bool ok = false;
-    const int keep = db::readSetting(iniPath, QStringLiteral("Backup"), QStringLiteral("Manter")).toInt(&ok);
+    const int keep = os::readSetting(iniPath, QStringLiteral("Backup"), QStringLiteral("Manter")).toInt(&ok);
     s.keep = ok && keep > 0 ? keep : DefaultKeep;
     return s;
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "cashbook/OpenPeriodScreen.h"
-#include "platform/db/Value.h"
+#include "platform/db/values/Value.h"
 
 class QToolButton;
 

@@ -1,8 +1,8 @@
 #include "cashbook/CaixaClosing.h"
 
 #include "cashbook/CaixaData.h"
-#include "platform/db/Connection.h"
-#include "platform/db/Dataset.h"
+#include "platform/db/engine/Connection.h"
+#include "platform/db/dataset/Dataset.h"
 
 using namespace Qt::StringLiterals;
 

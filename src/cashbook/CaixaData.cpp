@@ -1,7 +1,7 @@
 #include "cashbook/CaixaData.h"
 
 #include "data/Dados.h"
-#include "platform/db/Dataset.h"
+#include "platform/db/dataset/Dataset.h"
 
 using namespace Qt::StringLiterals;
 

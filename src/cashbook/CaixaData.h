@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/db/Money.h"
+#include "platform/db/values/Money.h"
 
 #include <QDate>
 #include <QString>

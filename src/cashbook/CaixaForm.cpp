@@ -1,6 +1,6 @@
 #include "cashbook/CaixaForm.h"
 
-#include "platform/db/DataSource.h"
+#include "platform/db/dataset/DataSource.h"
 #include "platform/ui/Screen.h"
 #include "platform/widgets/CalcEdit.h"
 #include "platform/widgets/DbCalcEdit.h"

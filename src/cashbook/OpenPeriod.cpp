@@ -1,7 +1,7 @@
 #include "cashbook/OpenPeriod.h"
 
 #include "cashbook/CaixaData.h"
-#include "platform/db/Dataset.h"
+#include "platform/db/dataset/Dataset.h"
 
 using namespace Qt::StringLiterals;
 

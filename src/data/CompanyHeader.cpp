@@ -1,7 +1,7 @@
 #include "data/CompanyHeader.h"
 
-#include "platform/db/Dataset.h"
-#include "platform/db/Field.h"
+#include "platform/db/dataset/Dataset.h"
+#include "platform/db/dataset/Field.h"
 
 #include <QDir>
 #include <QFileInfo>

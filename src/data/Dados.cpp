@@ -14,7 +14,7 @@ const QString MoneyFormat = QStringLiteral(",0.00");
 
 } // namespace
 
-TTab::TTab(const db::DatabaseSettings& settings, QObject* parent)
+TTab::TTab(const os::DatabaseSettings& settings, QObject* parent)
     : QObject(parent),
       Image16(ui::ImageLists::instance().Image16),
       Image24Click(ui::ImageLists::instance().Image24Click),

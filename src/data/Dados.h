@@ -1,9 +1,9 @@
 #pragma once
 
-#include "platform/db/Connection.h"
-#include "platform/db/DataSource.h"
-#include "platform/db/Dataset.h"
-#include "platform/db/Settings.h"
+#include "platform/db/engine/Connection.h"
+#include "platform/db/dataset/DataSource.h"
+#include "platform/db/dataset/Dataset.h"
+#include "platform/os/Settings.h"
 #include "platform/ui/ImageLists.h"
 
 #include <QObject>
@@ -19,7 +19,7 @@ class TTab : public QObject
     Q_OBJECT
 
 public:
-    explicit TTab(const db::DatabaseSettings& settings, QObject* parent = nullptr);
+    explicit TTab(const os::DatabaseSettings& settings, QObject* parent = nullptr);
     ~TTab() override;
 
     // Closes the connection (if open), opens it on the configured file and
@@ -27,7 +27,7 @@ public:
     // through the message service and the program goes on without it.
     void connectDatabase();
     // Where the database file is and the password that opens it.
-    const db::DatabaseSettings& settings() const { return settings_; }
+    const os::DatabaseSettings& settings() const { return settings_; }
 
     // Kept under the name the screens know it by, whatever the engine.
     db::Connection* ADOConnection1;
@@ -116,7 +116,7 @@ private:
     void setUpTables();
     void setUpRules();
 
-    db::DatabaseSettings settings_;
+    os::DatabaseSettings settings_;
 };
 
 // The data module of the running program (set while a TTab exists).

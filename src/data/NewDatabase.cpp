@@ -1,8 +1,8 @@
 #include "data/NewDatabase.h"
 
 #include "data/Schema.h"
-#include "platform/db/Connection.h"
-#include "platform/db/Settings.h"
+#include "platform/db/engine/Connection.h"
+#include "platform/os/Settings.h"
 
 #include <QDate>
 

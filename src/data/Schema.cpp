@@ -1,7 +1,7 @@
 #include "data/Schema.h"
 
-#include "platform/db/Connection.h"
-#include "platform/db/TextSql.h"
+#include "platform/db/engine/Connection.h"
+#include "platform/db/engine/TextSql.h"
 
 namespace data::schema {
 

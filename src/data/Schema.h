@@ -21,7 +21,7 @@
 //   boolean         BOOLEAN INTEGER NOT NULL DEFAULT 0
 //   text(n)         VARCHAR(n) COLLATE PTBR
 //   memo            MEMO TEXT COLLATE PTBR
-// PTBR is the program's Portuguese text order (platform/db/TextSql.h).
+// PTBR is the program's Portuguese text order (platform/db/engine/TextSql.h).
 // Files made before it had that name declare their text columns NOCASE;
 // the program reads them with NOCASE taken as the same order.
 // A required column is also NOT NULL. Nothing enforces references between

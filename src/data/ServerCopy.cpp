@@ -1,12 +1,12 @@
 #include "data/ServerCopy.h"
 
 #include "data/Schema.h"
-#include "platform/db/Connection.h"
-#include "platform/db/Errors.h"
-#include "platform/db/Formats.h"
-#include "platform/db/Money.h"
-#include "platform/db/Settings.h"
-#include "platform/db/SqlText.h"
+#include "platform/db/engine/Connection.h"
+#include "platform/db/values/Errors.h"
+#include "platform/db/values/Formats.h"
+#include "platform/db/values/Money.h"
+#include "platform/os/Settings.h"
+#include "platform/db/engine/SqlText.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -133,7 +133,7 @@ void ServerCopy::run()
     copying.commit();
 }
 
-CopyCount copyFileToServer(const db::DatabaseSettings& settings, const ServerCopy::Progress& progress)
+CopyCount copyFileToServer(const os::DatabaseSettings& settings, const ServerCopy::Progress& progress)
 {
     if (!settings.server.isSet())
         throw db::Error(u"O servidor não está configurado (arquivo ostrel.ini, seção [Banco], chave Servidor, ou a variável "

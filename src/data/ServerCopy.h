@@ -9,6 +9,8 @@
 
 namespace db {
 class Connection;
+}
+namespace os {
 struct DatabaseSettings;
 }
 
@@ -88,6 +90,6 @@ struct CopyCount
 // The copy of the settings' file (its folder and password) into the
 // database of the settings' server. Throws db::Error: no server set, no
 // file, either one that does not open, or what run() throws.
-CopyCount copyFileToServer(const db::DatabaseSettings& settings, const ServerCopy::Progress& progress);
+CopyCount copyFileToServer(const os::DatabaseSettings& settings, const ServerCopy::Progress& progress);
 
 } // namespace data

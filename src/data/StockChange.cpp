@@ -1,8 +1,8 @@
 #include "data/StockChange.h"
 
-#include "platform/db/Connection.h"
-#include "platform/db/Money.h"
-#include "platform/db/SqlText.h"
+#include "platform/db/engine/Connection.h"
+#include "platform/db/values/Money.h"
+#include "platform/db/engine/SqlText.h"
 
 #include <QHash>
 

@@ -6,9 +6,9 @@
 #include "data/Dados.h"
 #include "data/NewDatabase.h"
 #include "payables/Payables.h"
-#include "platform/db/Connection.h"
-#include "platform/db/Dataset.h"
-#include "platform/db/Errors.h"
+#include "platform/db/engine/Connection.h"
+#include "platform/db/dataset/Dataset.h"
+#include "platform/db/values/Errors.h"
 #include "purchasing/ComprasPurchase.h"
 #include "sales/PedidoOrder.h"
 #include "sales/SalesReceipt.h"
@@ -828,7 +828,7 @@ private:
 
 } // namespace
 
-void createDemoShop(db::DatabaseSettings& settings, const DemoSize& size)
+void createDemoShop(os::DatabaseSettings& settings, const DemoSize& size)
 {
     const QString path = settings.databasePath();
     if (QFileInfo::exists(path))
@@ -842,7 +842,7 @@ void createDemoShop(db::DatabaseSettings& settings, const DemoSize& size)
     QTemporaryDir making(QDir(settings.folder).filePath(u".demo-XXXXXX"_s));
     if (!making.isValid())
         throw db::Error(u"Não foi possível criar a pasta de trabalho em: %1"_s.arg(QDir::toNativeSeparators(settings.folder)));
-    db::DatabaseSettings work = settings;
+    os::DatabaseSettings work = settings;
     work.folder = making.path();
     data::createDatabase(work.databasePath(), work.password);
     {

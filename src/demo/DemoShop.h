@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/db/Settings.h"
+#include "platform/os/Settings.h"
 
 #include <QDate>
 
@@ -33,6 +33,6 @@ struct DemoSize
 // consultations. The whole shop is one transaction, made beside the file
 // and moved into place when whole: a failure (or a kill) leaves no file.
 // Refuses, changing nothing, when the file exists (db::Error).
-void createDemoShop(db::DatabaseSettings& settings, const DemoSize& size = {});
+void createDemoShop(os::DatabaseSettings& settings, const DemoSize& size = {});
 
 } // namespace demo

@@ -1,8 +1,8 @@
 #include "payables/PagtoConsulta.h"
 
 #include "payables/Payables.h"
-#include "platform/db/Connection.h"
-#include "platform/db/Dataset.h"
+#include "platform/db/engine/Connection.h"
+#include "platform/db/dataset/Dataset.h"
 
 #include <QStringList>
 

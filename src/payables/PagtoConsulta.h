@@ -1,8 +1,8 @@
 #pragma once
 
 #include "payables/PagtoPeriod.h"
-#include "platform/db/Money.h"
-#include "platform/db/Value.h"
+#include "platform/db/values/Money.h"
+#include "platform/db/values/Value.h"
 
 #include <QList>
 #include <QObject>

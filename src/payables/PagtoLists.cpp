@@ -1,7 +1,7 @@
 #include "payables/PagtoLists.h"
 
 #include "data/Dados.h"
-#include "platform/db/Dataset.h"
+#include "platform/db/dataset/Dataset.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/Messages.h"
 #include "platform/widgets/DateEdit.h"

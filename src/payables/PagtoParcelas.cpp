@@ -2,8 +2,8 @@
 
 #include "data/Dados.h"
 #include "payables/PagtoLists.h"
-#include "platform/db/DataSource.h"
-#include "platform/db/Dataset.h"
+#include "platform/db/dataset/DataSource.h"
+#include "platform/db/dataset/Dataset.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/Messages.h"
 #include "platform/widgets/CalcEdit.h"

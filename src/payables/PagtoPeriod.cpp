@@ -1,6 +1,6 @@
 #include "payables/PagtoPeriod.h"
 
-#include "platform/db/Formats.h"
+#include "platform/db/values/Formats.h"
 
 using namespace Qt::StringLiterals;
 

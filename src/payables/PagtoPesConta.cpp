@@ -2,9 +2,9 @@
 
 #include "data/Dados.h"
 #include "payables/PagtoLists.h"
-#include "platform/db/DataSource.h"
-#include "platform/db/Dataset.h"
-#include "platform/db/Formats.h"
+#include "platform/db/dataset/DataSource.h"
+#include "platform/db/dataset/Dataset.h"
+#include "platform/db/values/Formats.h"
 #include "platform/ui/Guard.h"
 #include "platform/widgets/CountPanel.h"
 #include "platform/widgets/DateEdit.h"

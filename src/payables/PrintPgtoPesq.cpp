@@ -2,10 +2,10 @@
 
 #include "data/CompanyHeader.h"
 #include "payables/PagtoConsulta.h"
-#include "platform/db/Connection.h"
-#include "platform/db/Dataset.h"
-#include "platform/db/Errors.h"
-#include "platform/db/Formats.h"
+#include "platform/db/engine/Connection.h"
+#include "platform/db/dataset/Dataset.h"
+#include "platform/db/values/Errors.h"
+#include "platform/db/values/Formats.h"
 
 #include <QFileInfo>
 

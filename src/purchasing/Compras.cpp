@@ -1,8 +1,8 @@
 #include "purchasing/Compras.h"
 
 #include "data/Dados.h"
-#include "platform/db/DataSource.h"
-#include "platform/db/Dataset.h"
+#include "platform/db/dataset/DataSource.h"
+#include "platform/db/dataset/Dataset.h"
 #include "platform/report/Printing.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/Messages.h"

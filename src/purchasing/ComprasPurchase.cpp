@@ -2,11 +2,11 @@
 
 #include "data/Dados.h"
 #include "data/StockChange.h"
-#include "platform/db/Connection.h"
-#include "platform/db/DataSource.h"
-#include "platform/db/Dataset.h"
-#include "platform/db/Errors.h"
-#include "platform/db/Formats.h"
+#include "platform/db/engine/Connection.h"
+#include "platform/db/dataset/DataSource.h"
+#include "platform/db/dataset/Dataset.h"
+#include "platform/db/values/Errors.h"
+#include "platform/db/values/Formats.h"
 
 #include <QHash>
 

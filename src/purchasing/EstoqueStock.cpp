@@ -1,8 +1,8 @@
 #include "purchasing/EstoqueStock.h"
 
 #include "data/Dados.h"
-#include "platform/db/Connection.h"
-#include "platform/db/Dataset.h"
+#include "platform/db/engine/Connection.h"
+#include "platform/db/dataset/Dataset.h"
 
 using namespace Qt::StringLiterals;
 

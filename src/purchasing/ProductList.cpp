@@ -1,8 +1,8 @@
 #include "purchasing/ProductList.h"
 
-#include "platform/db/Dataset.h"
-#include "platform/db/Formats.h"
-#include "platform/db/LikePattern.h"
+#include "platform/db/dataset/Dataset.h"
+#include "platform/db/values/Formats.h"
+#include "platform/db/values/LikePattern.h"
 
 using namespace Qt::StringLiterals;
 

@@ -1,8 +1,8 @@
 #include "purchasing/PurchaseReport.h"
 
-#include "platform/db/Connection.h"
-#include "platform/db/Errors.h"
-#include "platform/db/Formats.h"
+#include "platform/db/engine/Connection.h"
+#include "platform/db/values/Errors.h"
+#include "platform/db/values/Formats.h"
 
 using namespace Qt::StringLiterals;
 

@@ -1,8 +1,8 @@
 #include "registers/Clientes.h"
 
 #include "data/Dados.h"
-#include "platform/db/DataSource.h"
-#include "platform/db/Dataset.h"
+#include "platform/db/dataset/DataSource.h"
+#include "platform/db/dataset/Dataset.h"
 #include "platform/ui/Guard.h"
 #include "platform/widgets/DbCheckBox.h"
 #include "platform/widgets/DbDateEdit.h"

@@ -1,8 +1,8 @@
 #include "registers/FormaPagto.h"
 
 #include "data/Dados.h"
-#include "platform/db/DataSource.h"
-#include "platform/db/Dataset.h"
+#include "platform/db/dataset/DataSource.h"
+#include "platform/db/dataset/Dataset.h"
 #include "platform/ui/Guard.h"
 #include "platform/widgets/DbCalcEdit.h"
 #include "platform/widgets/DbCheckBox.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/db/Value.h"
+#include "platform/db/values/Value.h"
 #include "platform/ui/Screen.h"
 
 class QGroupBox;

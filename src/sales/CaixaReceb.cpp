@@ -4,9 +4,9 @@
 
 #include "data/Dados.h"
 #include "data/Schema.h"
-#include "platform/db/Connection.h"
-#include "platform/db/DataSource.h"
-#include "platform/db/Dataset.h"
+#include "platform/db/engine/Connection.h"
+#include "platform/db/dataset/DataSource.h"
+#include "platform/db/dataset/Dataset.h"
 #include "platform/ui/Desktop.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/Messages.h"

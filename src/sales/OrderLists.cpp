@@ -1,9 +1,9 @@
 #include "sales/OrderLists.h"
 
 #include "data/Dados.h"
-#include "platform/db/DataSource.h"
-#include "platform/db/Dataset.h"
-#include "platform/db/Field.h"
+#include "platform/db/dataset/DataSource.h"
+#include "platform/db/dataset/Dataset.h"
+#include "platform/db/dataset/Field.h"
 #include "platform/widgets/DbGrid.h"
 
 #include "platform/widgets/Forms.h"

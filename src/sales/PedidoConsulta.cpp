@@ -1,9 +1,9 @@
 #include "sales/PedidoConsulta.h"
 
 #include "data/Dados.h"
-#include "platform/db/DataSource.h"
-#include "platform/db/Dataset.h"
-#include "platform/db/Field.h"
+#include "platform/db/dataset/DataSource.h"
+#include "platform/db/dataset/Dataset.h"
+#include "platform/db/dataset/Field.h"
 #include "platform/report/Printing.h"
 #include "platform/ui/Guard.h"
 #include "platform/widgets/DateEdit.h"

@@ -1,11 +1,11 @@
 #include "sales/PedidoOrder.h"
 
 #include "data/Dados.h"
-#include "platform/db/Connection.h"
-#include "platform/db/Dataset.h"
-#include "platform/db/Formats.h"
-#include "platform/db/LikePattern.h"
-#include "platform/db/TextCompare.h"
+#include "platform/db/engine/Connection.h"
+#include "platform/db/dataset/Dataset.h"
+#include "platform/db/values/Formats.h"
+#include "platform/db/values/LikePattern.h"
+#include "platform/db/values/TextCompare.h"
 
 #include <QDateTime>
 

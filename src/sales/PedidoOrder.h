@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/db/Money.h"
-#include "platform/db/Value.h"
+#include "platform/db/values/Money.h"
+#include "platform/db/values/Value.h"
 
 #include <QDateTime>
 #include <QList>

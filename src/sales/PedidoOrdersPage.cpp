@@ -3,8 +3,8 @@
 #include "sales/Pedido.h"
 
 #include "data/Dados.h"
-#include "platform/db/DataSource.h"
-#include "platform/db/Dataset.h"
+#include "platform/db/dataset/DataSource.h"
+#include "platform/db/dataset/Dataset.h"
 #include "platform/ui/Guard.h"
 #include "platform/widgets/CalcEdit.h"
 #include "platform/widgets/DbCalcEdit.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/db/Dataset.h"
+#include "platform/db/dataset/Dataset.h"
 #include "platform/report/Layout.h"
 #include "platform/report/Report.h"
 

@@ -1,9 +1,9 @@
 #include "sales/ResumoVendas.h"
 
 #include "data/Dados.h"
-#include "platform/db/DataSource.h"
-#include "platform/db/Dataset.h"
-#include "platform/db/Formats.h"
+#include "platform/db/dataset/DataSource.h"
+#include "platform/db/dataset/Dataset.h"
+#include "platform/db/values/Formats.h"
 #include "platform/ui/Guard.h"
 #include "platform/widgets/BarChart.h"
 #include "platform/widgets/CalcEdit.h"

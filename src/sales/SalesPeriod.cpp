@@ -1,7 +1,7 @@
 #include "sales/SalesPeriod.h"
 
-#include "platform/db/Dataset.h"
-#include "platform/db/Formats.h"
+#include "platform/db/dataset/Dataset.h"
+#include "platform/db/values/Formats.h"
 
 using namespace Qt::StringLiterals;
 

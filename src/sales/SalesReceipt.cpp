@@ -2,9 +2,9 @@
 
 #include "data/Dados.h"
 #include "data/StockChange.h"
-#include "platform/db/Connection.h"
-#include "platform/db/DataSource.h"
-#include "platform/db/Dataset.h"
+#include "platform/db/engine/Connection.h"
+#include "platform/db/dataset/DataSource.h"
+#include "platform/db/dataset/Dataset.h"
 #include "sales/OrderLists.h"
 
 using namespace Qt::StringLiterals;

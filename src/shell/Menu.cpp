@@ -1,7 +1,7 @@
 #include "shell/Menu.h"
 
 #include "agenda/DueNotice.h"
-#include "platform/db/Settings.h"
+#include "platform/os/Settings.h"
 #include "platform/ui/Desktop.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/ImageLists.h"
@@ -144,7 +144,7 @@ TFMenu::TFMenu(const QString& iniPath, QWidget* parent)
     ui::screens().setFrame(frame_);
 
     const auto maker = [&iniPath](const char* key, const QString& fallback) {
-        return db::readSetting(iniPath, QStringLiteral("Fabricante"), QString::fromLatin1(key), fallback);
+        return os::readSetting(iniPath, QStringLiteral("Fabricante"), QString::fromLatin1(key), fallback);
     };
     const QString makerName = maker("Nome", defaultMakerName);
     const QString makerSite = maker("Site", defaultHomePage);

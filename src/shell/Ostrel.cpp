@@ -201,7 +201,7 @@ int writePrintout(int argc, char** argv, const Printout& printout, const ParsedC
         app.emplace(argc, argv);
     ConsoleMessages console(err);
     ui::ScopedMessageService messages(console);
-    db::DatabaseSettings settings = db::DatabaseSettings::load(QCoreApplication::applicationDirPath());
+    os::DatabaseSettings settings = os::DatabaseSettings::load(QCoreApplication::applicationDirPath());
     if (!settings.server.isSet() && !QFileInfo::exists(settings.databasePath())) {
         err << QString::fromUtf8("O banco de dados não foi encontrado em: %1")
                    .arg(QDir::toNativeSeparators(settings.databasePath()))
@@ -222,7 +222,7 @@ int writePrintout(int argc, char** argv, const Printout& printout, const ParsedC
     return 0;
 }
 
-void createWithSettings(db::DatabaseSettings& settings)
+void createWithSettings(os::DatabaseSettings& settings)
 {
     QDir().mkpath(settings.folder);
     if (settings.password.isEmpty())
@@ -240,7 +240,7 @@ void loadTranslations(QApplication& app)
 
 } // namespace
 
-int initDatabase(db::DatabaseSettings& settings, QTextStream& out)
+int initDatabase(os::DatabaseSettings& settings, QTextStream& out)
 {
     if (settings.server.isSet()) {
         // The server's database: the administrator makes it (empty); the
@@ -269,7 +269,7 @@ int initDatabase(db::DatabaseSettings& settings, QTextStream& out)
     return 0;
 }
 
-int createDemo(db::DatabaseSettings& settings, const demo::DemoSize& size, QTextStream& out, QTextStream& err)
+int createDemo(os::DatabaseSettings& settings, const demo::DemoSize& size, QTextStream& out, QTextStream& err)
 {
     ConsoleMessages console(err);
     ui::ScopedMessageService messages(console);
@@ -284,7 +284,7 @@ int createDemo(db::DatabaseSettings& settings, const demo::DemoSize& size, QText
     return 0;
 }
 
-int copyToServer(const db::DatabaseSettings& settings, QTextStream& out)
+int copyToServer(const os::DatabaseSettings& settings, QTextStream& out)
 {
     const auto progress = [&out](const QString& line) { out << line << Qt::endl; };
     try {
@@ -300,7 +300,7 @@ int copyToServer(const db::DatabaseSettings& settings, QTextStream& out)
     return 0;
 }
 
-bool offerNewDatabase(db::DatabaseSettings& settings)
+bool offerNewDatabase(os::DatabaseSettings& settings)
 {
     // A server's database is made with --init-database; the data module
     // says what is wrong when it does not open.
@@ -378,7 +378,7 @@ int runOstrel(int argc, char** argv, QTextStream& out, QTextStream& err)
         std::optional<QCoreApplication> app;
         if (!QCoreApplication::instance())
             app.emplace(argc, argv);
-        return copyToServer(db::DatabaseSettings::load(QCoreApplication::applicationDirPath()), out);
+        return copyToServer(os::DatabaseSettings::load(QCoreApplication::applicationDirPath()), out);
     }
     if (parsed.has(Demo)) {
         std::optional<QApplication> app;
@@ -386,7 +386,7 @@ int runOstrel(int argc, char** argv, QTextStream& out, QTextStream& err)
             offscreenWithoutDisplay();
             app.emplace(argc, argv);
         }
-        db::DatabaseSettings settings = db::DatabaseSettings::load(QCoreApplication::applicationDirPath());
+        os::DatabaseSettings settings = os::DatabaseSettings::load(QCoreApplication::applicationDirPath());
         if (!parsed.value(Demo).isEmpty())
             settings.folder = QDir(parsed.value(Demo)).absolutePath();
         return createDemo(settings, demo::DemoSize(), out, err);
@@ -395,7 +395,7 @@ int runOstrel(int argc, char** argv, QTextStream& out, QTextStream& err)
         std::optional<QCoreApplication> app;
         if (!QCoreApplication::instance())
             app.emplace(argc, argv);
-        db::DatabaseSettings settings = db::DatabaseSettings::load(QCoreApplication::applicationDirPath());
+        os::DatabaseSettings settings = os::DatabaseSettings::load(QCoreApplication::applicationDirPath());
         return initDatabase(settings, out);
     }
 
@@ -407,7 +407,7 @@ int runOstrel(int argc, char** argv, QTextStream& out, QTextStream& err)
     // The program's own icon on the main window and every screen's title bar.
     QApplication::setWindowIcon(ui::toolbarIcon(92));
 
-    db::DatabaseSettings settings = db::DatabaseSettings::load(QCoreApplication::applicationDirPath());
+    os::DatabaseSettings settings = os::DatabaseSettings::load(QCoreApplication::applicationDirPath());
     offerNewDatabase(settings);
     // The data module lives longer than the main window: it is destroyed
     // after it, closing the database once no screen is left.

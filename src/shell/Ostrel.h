@@ -1,7 +1,7 @@
 #pragma once
 
 #include "demo/DemoShop.h"
-#include "platform/db/Settings.h"
+#include "platform/os/Settings.h"
 
 #include <QString>
 #include <QTextStream>
@@ -25,18 +25,18 @@ void addProgramScreens();
 // server in the settings, the shop's tables in its empty database
 // (data::initServerDatabase), refusing one that holds tables.
 // Writes one line of outcome to out; returns the process's exit code.
-int initDatabase(db::DatabaseSettings& settings, QTextStream& out);
+int initDatabase(os::DatabaseSettings& settings, QTextStream& out);
 
 // Creates a new database of the settings holding the demo shop, refusing
 // an existing file. Writes its outcome to out or err; the exit code.
-int createDemo(db::DatabaseSettings& settings, const demo::DemoSize& size, QTextStream& out, QTextStream& err);
+int createDemo(os::DatabaseSettings& settings, const demo::DemoSize& size, QTextStream& out, QTextStream& err);
 
 // Copies the settings' file into the empty database of the settings'
 // server and checks the copy (ServerCopy), the file left as it was. Writes
 // its progress and outcome to out; returns the process's exit code.
-int copyToServer(const db::DatabaseSettings& settings, QTextStream& out);
+int copyToServer(const os::DatabaseSettings& settings, QTextStream& out);
 
 // At start with no database file, asks whether to create one and does.
 // Returns whether a database file is there afterwards (always true with a
 // server in the settings: its database is made with --init-database).
-bool offerNewDatabase(db::DatabaseSettings& settings);
+bool offerNewDatabase(os::DatabaseSettings& settings);

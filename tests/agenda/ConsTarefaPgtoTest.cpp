@@ -8,7 +8,7 @@
 #include "agenda/DueList.h"
 #include "agenda/DueNotice.h"
 #include "payables/PagtoBaixa.h"
-#include "platform/db/Dataset.h"
+#include "platform/db/dataset/Dataset.h"
 #include "platform/widgets/CalcEdit.h"
 #include "platform/widgets/DateEdit.h"
 #include "platform/widgets/DbDateEdit.h"

@@ -5,7 +5,7 @@
 #include "agenda/AgendaFixture.h"
 
 #include "agenda/Contatos.h"
-#include "platform/db/Dataset.h"
+#include "platform/db/dataset/Dataset.h"
 #include "platform/widgets/CountPanel.h"
 #include "platform/widgets/DbDateEdit.h"
 #include "platform/widgets/DbEdit.h"

@@ -4,7 +4,7 @@
 #include "agenda/AgendaFixture.h"
 
 #include "agenda/Tarefas.h"
-#include "platform/db/Dataset.h"
+#include "platform/db/dataset/Dataset.h"
 #include "platform/widgets/DbEdit.h"
 #include "platform/widgets/DbGrid.h"
 #include "platform/widgets/DbNavigator.h"

@@ -4,7 +4,7 @@
 
 #include "backup/Backup.h"
 #include "backup/BackupFiles.h"
-#include "platform/db/FileCheck.h"
+#include "platform/db/engine/FileCheck.h"
 #include "support/Files.h"
 
 #include <QDir>

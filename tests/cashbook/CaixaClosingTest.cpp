@@ -5,7 +5,7 @@
 #include "support/FailingWrites.h"
 
 #include "cashbook/CaixaClosing.h"
-#include "platform/db/Dataset.h"
+#include "platform/db/dataset/Dataset.h"
 
 using namespace Qt::StringLiterals;
 using cashbook::CaixaClosing;

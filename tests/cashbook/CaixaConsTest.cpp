@@ -5,7 +5,7 @@
 
 #include "cashbook/Caixa.h"
 #include "cashbook/CaixaCons.h"
-#include "platform/db/Dataset.h"
+#include "platform/db/dataset/Dataset.h"
 #include "platform/widgets/DateEdit.h"
 #include "platform/widgets/DbEdit.h"
 #include "platform/widgets/DbGrid.h"

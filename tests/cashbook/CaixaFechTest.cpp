@@ -6,7 +6,7 @@
 
 #include "cashbook/Caixa.h"
 #include "cashbook/CaixaFech.h"
-#include "platform/db/Dataset.h"
+#include "platform/db/dataset/Dataset.h"
 #include "platform/widgets/CalcEdit.h"
 #include "platform/widgets/DateEdit.h"
 #include "platform/widgets/DbCalcEdit.h"

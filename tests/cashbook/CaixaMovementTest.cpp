@@ -4,7 +4,7 @@
 #include "support/FailingWrites.h"
 
 #include "cashbook/CaixaMovement.h"
-#include "platform/db/Dataset.h"
+#include "platform/db/dataset/Dataset.h"
 
 using namespace Qt::StringLiterals;
 using cashbook::CaixaMovement;

@@ -3,7 +3,7 @@
 // Rows of the cash book written and read with plain SQL, so that what the
 // cash rules and screens did is checked in the file itself. Amounts are in
 // ten-thousandths (50,00 is 500000), dates 'yyyy-MM-dd'.
-#include "platform/db/Connection.h"
+#include "platform/db/engine/Connection.h"
 #include "support/Printers.h"
 
 #include <QStringList>

@@ -46,7 +46,7 @@ protected:
 
     TempDir dir;
     std::optional<testserver::Database> server;
-    db::DatabaseSettings settings;
+    os::DatabaseSettings settings;
     ui::ScriptedMessages messages;
     ui::ScopedMessageService scoped{messages};
     std::unique_ptr<TTab> tab;
@@ -125,29 +125,29 @@ TEST_F(DataModule, AnUnopenableDatabaseIsReportedAndStartUpGoesOn)
     struct Case
     {
         const char* name;
-        std::function<void(db::DatabaseSettings&)> spoil;
+        std::function<void(os::DatabaseSettings&)> spoil;
         const char* message;
     };
     const Case cases[] = {
-        {"wrong password", [](db::DatabaseSettings& s) { s.password = QStringLiteral("outra"); }, "Senha incorreta"},
-        {"missing file", [](db::DatabaseSettings& s) {
+        {"wrong password", [](os::DatabaseSettings& s) { s.password = QStringLiteral("outra"); }, "Senha incorreta"},
+        {"missing file", [](os::DatabaseSettings& s) {
              QDir(s.folder).mkpath(QStringLiteral("vazia"));
              s.folder += QStringLiteral("/vazia");
          }, "arquivo do banco de dados não foi encontrado"},
         {"another program's file with the same password",
-         [](db::DatabaseSettings& s) {
+         [](os::DatabaseSettings& s) {
              QDir(s.folder).mkpath(QStringLiteral("outro"));
              s.folder += QStringLiteral("/outro");
              db::Connection::create(s.databasePath(), s.password,
                                     [](db::Connection& c) { c.exec(QStringLiteral("CREATE TABLE Notas (Cod INTEGER)")); });
          },
          "não é um banco de dados deste programa"},
-        {"missing folder", [](db::DatabaseSettings& s) { s.folder += QStringLiteral("/nenhuma"); }, "pasta do banco de dados não foi encontrada"},
-        {"no password", [](db::DatabaseSettings& s) { s.password.clear(); }, "senha do banco de dados não está configurada"},
+        {"missing folder", [](os::DatabaseSettings& s) { s.folder += QStringLiteral("/nenhuma"); }, "pasta do banco de dados não foi encontrada"},
+        {"no password", [](os::DatabaseSettings& s) { s.password.clear(); }, "senha do banco de dados não está configurada"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        db::DatabaseSettings spoilt = settings;
+        os::DatabaseSettings spoilt = settings;
         c.spoil(spoilt);
         messages.clear();
         TTab t(spoilt);

@@ -1,5 +1,5 @@
 #include "data/Schema.h"
-#include "platform/db/TextSql.h"
+#include "platform/db/engine/TextSql.h"
 
 #include <QRegularExpression>
 #include <QVariant>

@@ -1,7 +1,7 @@
 #include "data/Dados.h"
 #include "data/NewDatabase.h"
 #include "data/Schema.h"
-#include "platform/db/TextSql.h"
+#include "platform/db/engine/TextSql.h"
 #include "platform/ui/Messages.h"
 #include "support/TempDir.h"
 
@@ -86,7 +86,7 @@ protected:
     }
 
     TempDir dir;
-    db::DatabaseSettings settings;
+    os::DatabaseSettings settings;
     ui::ScriptedMessages messages;
     ui::ScopedMessageService scoped{messages};
 };

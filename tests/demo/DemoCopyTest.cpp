@@ -6,8 +6,8 @@
 #include "data/Dados.h"
 #include "demo/DemoShop.h"
 #include "payables/PagtoConsulta.h"
-#include "platform/db/Connection.h"
-#include "platform/db/Dataset.h"
+#include "platform/db/engine/Connection.h"
+#include "platform/db/dataset/Dataset.h"
 #include "platform/ui/Messages.h"
 #include "platform/widgets/DateEdit.h"
 #include "sales/SalesSummary.h"
@@ -44,7 +44,7 @@ QString money(db::Money m)
 
 // What the consultations of the demo month show, through their own rules
 // classes and screens, on the database of the settings.
-QStringList consultationFigures(const db::DatabaseSettings& settings)
+QStringList consultationFigures(const os::DatabaseSettings& settings)
 {
     TTab tab(settings);
     EXPECT_TRUE(tab.ADOConnection1->isOpen());
@@ -78,7 +78,7 @@ TEST(DemoCopyToServer, TheConsultationsOfTheCopyShowTheFiguresOfTheFile)
     ui::ScriptedMessages messages;
     ui::ScopedMessageService scopedMessages{messages};
     // One password setting opens the file and logs in to the server.
-    db::DatabaseSettings file;
+    os::DatabaseSettings file;
     file.folder = dir.path() + u"/loja"_s;
     file.password = database.settings().password;
     demo::DemoSize size = demo::DemoSize::small();
@@ -98,7 +98,7 @@ TEST(DemoCopyToServer, TheConsultationsOfTheCopyShowTheFiguresOfTheFile)
     EXPECT_TRUE(outText.contains(u"Pedido: "_s)) << outText.toStdString();
     EXPECT_EQ(fileHash(file.databasePath()), before);
 
-    db::DatabaseSettings server = file;
+    os::DatabaseSettings server = file;
     server.server = database.settings();
     const QStringList onFile = consultationFigures(file);
     EXPECT_EQ(consultationFigures(server), onFile);

@@ -4,8 +4,8 @@
 #include "data/Dados.h"
 #include "demo/DemoShop.h"
 #include "payables/PagtoConsulta.h"
-#include "platform/db/Connection.h"
-#include "platform/db/Dataset.h"
+#include "platform/db/engine/Connection.h"
+#include "platform/db/dataset/Dataset.h"
 #include "platform/ui/Messages.h"
 #include "platform/widgets/DateEdit.h"
 #include "sales/SalesSummary.h"
@@ -55,7 +55,7 @@ protected:
     static QList<db::Value> month() { return {u"2026-10-01"_s, u"2026-11-01"_s}; }
 
     TempDir dir;
-    db::DatabaseSettings settings;
+    os::DatabaseSettings settings;
     ui::ScriptedMessages messages;
     ui::ScopedMessageService scopedMessages{messages};
     std::unique_ptr<TTab> tab;

@@ -27,7 +27,7 @@
 #include "cashbook/CaixaClosing.h"
 #include "data/Dados.h"
 #include "data/NewDatabase.h"
-#include "platform/db/Connection.h"
+#include "platform/db/engine/Connection.h"
 #include "platform/ui/Desktop.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/ScreenRegistry.h"
@@ -176,7 +176,7 @@ private:
     ui::RecordingDesktop desktop_; // no browser or calculator is ever started
     ui::ScopedDesktopService scopedDesktop_{desktop_};
     QString folder_;
-    db::DatabaseSettings settings_;
+    os::DatabaseSettings settings_;
 };
 
 // ------------------------------------------------------------------ actions

@@ -4,7 +4,7 @@
 #include "payables/PayablesFixture.h"
 
 #include "payables/PagtoAlterar.h"
-#include "platform/db/Dataset.h"
+#include "platform/db/dataset/Dataset.h"
 #include "platform/widgets/CountPanel.h"
 #include "platform/widgets/DbCalcEdit.h"
 #include "platform/widgets/DbDateEdit.h"

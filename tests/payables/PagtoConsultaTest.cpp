@@ -4,9 +4,9 @@
 // of any level, and what is owed week by week.
 #include "data/NewDatabase.h"
 #include "payables/PagtoConsulta.h"
-#include "platform/db/Connection.h"
-#include "platform/db/Dataset.h"
-#include "platform/db/Formats.h"
+#include "platform/db/engine/Connection.h"
+#include "platform/db/dataset/Dataset.h"
+#include "platform/db/values/Formats.h"
 #include "support/PayablesAgenda.h"
 #include "support/ShopDatabase.h"
 #include "support/TempDir.h"

@@ -5,7 +5,7 @@
 #include "payables/PayablesFixture.h"
 
 #include "payables/PagtoPesConta.h"
-#include "platform/db/Dataset.h"
+#include "platform/db/dataset/Dataset.h"
 #include "platform/widgets/CountPanel.h"
 #include "platform/widgets/DateEdit.h"
 #include "platform/widgets/DbCalcEdit.h"

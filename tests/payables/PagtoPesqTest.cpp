@@ -6,7 +6,7 @@
 
 #include "payables/PagtoPesq.h"
 #include "payables/PagtoPesqCedente.h"
-#include "platform/db/Dataset.h"
+#include "platform/db/dataset/Dataset.h"
 #include "platform/widgets/BarChart.h"
 #include "platform/widgets/DateEdit.h"
 #include "platform/widgets/DbCalcEdit.h"

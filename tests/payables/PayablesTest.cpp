@@ -3,8 +3,8 @@
 // closed cash periods and the operator's sort.
 #include "data/NewDatabase.h"
 #include "payables/Payables.h"
-#include "platform/db/Connection.h"
-#include "platform/db/Dataset.h"
+#include "platform/db/engine/Connection.h"
+#include "platform/db/dataset/Dataset.h"
 #include "support/FailingWrites.h"
 #include "support/JoinedRows.h"
 #include "support/ShopDatabase.h"

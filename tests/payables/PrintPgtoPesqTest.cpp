@@ -6,7 +6,7 @@
 #include "data/NewDatabase.h"
 #include "payables/PagtoConsulta.h"
 #include "payables/PrintPgtoPesq.h"
-#include "platform/db/Errors.h"
+#include "platform/db/values/Errors.h"
 #include "support/PayablesAgenda.h"
 #include "support/ShopFixture.h"
 #include "support/TempDir.h"

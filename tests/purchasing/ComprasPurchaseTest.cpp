@@ -2,8 +2,8 @@
 #include "purchasing/ComprasPurchase.h"
 
 #include "PurchasingFixture.h"
-#include "platform/db/Dataset.h"
-#include "platform/db/Errors.h"
+#include "platform/db/dataset/Dataset.h"
+#include "platform/db/values/Errors.h"
 
 using namespace Qt::StringLiterals;
 using namespace purchasing_test;

@@ -4,8 +4,8 @@
 #include "purchasing/PurchaseReport.h"
 
 #include "PurchasingFixture.h"
-#include "platform/db/Dataset.h"
-#include "platform/db/Errors.h"
+#include "platform/db/dataset/Dataset.h"
+#include "platform/db/values/Errors.h"
 
 using namespace Qt::StringLiterals;
 using namespace purchasing_test;

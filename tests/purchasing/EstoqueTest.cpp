@@ -1,7 +1,7 @@
 #include "purchasing/Estoque.h"
 
 #include "PurchasingScreenFixture.h"
-#include "platform/db/Dataset.h"
+#include "platform/db/dataset/Dataset.h"
 #include "platform/widgets/DbCalcEdit.h"
 #include "platform/widgets/DbCheckBox.h"
 #include "platform/widgets/DbDateEdit.h"

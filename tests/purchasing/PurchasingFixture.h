@@ -4,7 +4,7 @@
 // purchases written straight into a new database.
 #include "data/Dados.h"
 #include "data/NewDatabase.h"
-#include "platform/db/Connection.h"
+#include "platform/db/engine/Connection.h"
 #include "support/Printers.h"
 #include "support/ShopFixture.h"
 #include "support/TempDir.h"

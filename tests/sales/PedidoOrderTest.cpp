@@ -2,7 +2,7 @@
 // totals, the duplicate check, the product by its code, the conclusion and
 // the quote removal. The screen's own tests (PedidoTest.cpp,
 // PedidoConcluirTest.cpp) drive the same rules through keys and clicks.
-#include "platform/db/Dataset.h"
+#include "platform/db/dataset/Dataset.h"
 #include "sales/PedidoOrder.h"
 #include "support/FailingWrites.h"
 #include "support/SeedRows.h"

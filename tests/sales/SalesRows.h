@@ -3,7 +3,7 @@
 // Orders and lines written straight into a shop database for the sales
 // consultations: each order in the state it names, each line with its
 // receipt day (received lines only) and its profit.
-#include "platform/db/Connection.h"
+#include "platform/db/engine/Connection.h"
 
 #include <QString>
 

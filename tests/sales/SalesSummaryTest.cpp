@@ -2,8 +2,8 @@
 
 #include "data/Dados.h"
 #include "data/NewDatabase.h"
-#include "platform/db/Dataset.h"
-#include "platform/db/Errors.h"
+#include "platform/db/dataset/Dataset.h"
+#include "platform/db/values/Errors.h"
 #include "sales/SalesSummary.h"
 #include "support/FailingWrites.h"
 #include "support/ShopFixture.h"

@@ -8,8 +8,8 @@
 #include "support/ShopFixture.h"
 
 #include "cashbook/CaixaClosing.h"
-#include "platform/db/Dataset.h"
-#include "platform/db/Errors.h"
+#include "platform/db/dataset/Dataset.h"
+#include "platform/db/values/Errors.h"
 #include "sales/SalesReceipt.h"
 
 #include <QDate>

@@ -1,5 +1,5 @@
 #include "data/NewDatabase.h"
-#include "platform/db/Connection.h"
+#include "platform/db/engine/Connection.h"
 #include "shell/Ostrel.h"
 #include "support/PayablesAgenda.h"
 #include "support/Pdf.h"

@@ -1,4 +1,4 @@
-#include "platform/db/Connection.h"
+#include "platform/db/engine/Connection.h"
 #include "platform/ui/Messages.h"
 #include "shell/Ostrel.h"
 #include "support/TempDir.h"
@@ -14,9 +14,9 @@
 
 namespace {
 
-db::DatabaseSettings settingsIn(const TempDir& dir, const QString& password)
+os::DatabaseSettings settingsIn(const TempDir& dir, const QString& password)
 {
-    db::DatabaseSettings s;
+    os::DatabaseSettings s;
     s.folder = dir.file(QStringLiteral("dados da loja"));
     s.iniPath = dir.file(QStringLiteral("ostrel.ini"));
     s.password = password;
@@ -26,7 +26,7 @@ db::DatabaseSettings settingsIn(const TempDir& dir, const QString& password)
 TEST(InitDatabase, CreatesOnceAndNeverTouchesAnExistingFile)
 {
     TempDir dir;
-    db::DatabaseSettings settings = settingsIn(dir, QStringLiteral("it's \"açúcar\""));
+    os::DatabaseSettings settings = settingsIn(dir, QStringLiteral("it's \"açúcar\""));
     QString output;
     QTextStream out(&output);
     ASSERT_EQ(initDatabase(settings, out), 0) << output.toStdString();
@@ -46,7 +46,7 @@ TEST(InitDatabase, CreatesOnceAndNeverTouchesAnExistingFile)
 TEST(InitDatabase, WithoutAPasswordSettingStoresAGeneratedOneForTheOwnerOnly)
 {
     TempDir dir;
-    db::DatabaseSettings settings = settingsIn(dir, QString());
+    os::DatabaseSettings settings = settingsIn(dir, QString());
     QString output;
     QTextStream out(&output);
     ASSERT_EQ(initDatabase(settings, out), 0) << output.toStdString();
@@ -67,7 +67,7 @@ TEST(InitDatabase, OnAServerFillsItsEmptyDatabaseOnce)
         GTEST_SKIP() << "no test server (OSTREL_TEST_SERVER=1, OSTREL_DB_HOST...)";
     TempDir dir;
     testserver::Database server;
-    db::DatabaseSettings settings = settingsIn(dir, QStringLiteral("senha"));
+    os::DatabaseSettings settings = settingsIn(dir, QStringLiteral("senha"));
     settings.server = server.settings();
     QString output;
     QTextStream out(&output);
@@ -91,7 +91,7 @@ TEST(StartUp, AsksBeforeCreatingAMissingDatabase)
     for (const bool yes : {false, true}) {
         SCOPED_TRACE(yes ? "yes" : "no");
         TempDir dir;
-        db::DatabaseSettings settings = settingsIn(dir, QStringLiteral("senha"));
+        os::DatabaseSettings settings = settingsIn(dir, QStringLiteral("senha"));
         ui::ScriptedMessages messages;
         ui::ScopedMessageService scoped(messages);
         messages.answer(yes);
@@ -106,7 +106,7 @@ TEST(StartUp, AsksBeforeCreatingAMissingDatabase)
 TEST(StartUp, AnExistingFileIsNeitherQuestionedNorChanged)
 {
     TempDir dir;
-    db::DatabaseSettings settings = settingsIn(dir, QStringLiteral("senha"));
+    os::DatabaseSettings settings = settingsIn(dir, QStringLiteral("senha"));
     QDir().mkpath(settings.folder);
     QFile empty(settings.databasePath());
     ASSERT_TRUE(empty.open(QIODevice::WriteOnly));

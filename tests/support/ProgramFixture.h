@@ -2,7 +2,7 @@
 
 #include "data/Dados.h"
 #include "data/NewDatabase.h"
-#include "platform/db/Dataset.h"
+#include "platform/db/dataset/Dataset.h"
 #include "platform/report/Printing.h"
 #include "platform/ui/Desktop.h"
 #include "platform/ui/Messages.h"

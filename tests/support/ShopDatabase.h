@@ -1,7 +1,7 @@
 #pragma once
 
 #include "data/NewDatabase.h"
-#include "platform/db/Connection.h"
+#include "platform/db/engine/Connection.h"
 #include "support/TempDir.h"
 #include "support/TestServer.h"
 

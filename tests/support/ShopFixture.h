@@ -2,7 +2,7 @@
 
 #include "data/Dados.h"
 #include "data/NewDatabase.h"
-#include "platform/db/Connection.h"
+#include "platform/db/engine/Connection.h"
 #include "platform/ui/Messages.h"
 #include "support/JoinedRows.h"
 #include "support/Printers.h"
@@ -84,7 +84,7 @@ protected:
 
     TempDir dir;
     std::optional<testserver::Database> serverDatabase;
-    db::DatabaseSettings settings;
+    os::DatabaseSettings settings;
     ui::ScriptedMessages messages;
     ui::ScopedMessageService scopedMessages{messages};
     std::unique_ptr<TTab> tab;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/db/Connection.h"
+#include "platform/db/engine/Connection.h"
 #include "support/TempDir.h"
 
 #include <QStringList>

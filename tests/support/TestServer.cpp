@@ -1,6 +1,6 @@
 #include "support/TestServer.h"
 
-#include "platform/db/Connection.h"
+#include "platform/db/engine/Connection.h"
 
 #include <QCoreApplication>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/db/Settings.h"
+#include "platform/os/Settings.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/db/Errors.h"
+#include "platform/db/values/Errors.h"
 
 #include <QString>
 

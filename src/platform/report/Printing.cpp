@@ -1,6 +1,6 @@
 #include "platform/report/Printing.h"
 
-#include "platform/db/Settings.h"
+#include "platform/os/Settings.h"
 #include "platform/report/Preview.h"
 #include "platform/ui/Desktop.h"
 #include "platform/ui/Modal.h"
@@ -140,8 +140,8 @@ private:
 TextPrinterSettings TextPrinterSettings::load(const QString& iniPath)
 {
     TextPrinterSettings settings;
-    settings.rawQueue = db::readSetting(iniPath, QStringLiteral("Impressao"), QStringLiteral("FilaTexto"));
-    const QString page = db::readSetting(iniPath, QStringLiteral("Impressao"), QStringLiteral("CodigoPagina"));
+    settings.rawQueue = os::readSetting(iniPath, QStringLiteral("Impressao"), QStringLiteral("FilaTexto"));
+    const QString page = os::readSetting(iniPath, QStringLiteral("Impressao"), QStringLiteral("CodigoPagina"));
     settings.codePage = page.contains(QStringLiteral("860")) ? CodePage::Cp860 : CodePage::Cp850;
     return settings;
 }

@@ -1,8 +1,8 @@
 #include "platform/report/Report.h"
 
-#include "platform/db/Dataset.h"
-#include "platform/db/Field.h"
-#include "platform/db/Formats.h"
+#include "platform/db/dataset/Dataset.h"
+#include "platform/db/dataset/Field.h"
+#include "platform/db/values/Formats.h"
 
 namespace report {
 

@@ -1,6 +1,6 @@
 #include "platform/ui/DuplicateNameCheck.h"
 
-#include "platform/db/Dataset.h"
+#include "platform/db/dataset/Dataset.h"
 #include "platform/ui/Messages.h"
 
 #include <QStringList>

@@ -1,6 +1,6 @@
 #include "platform/ui/Guard.h"
 
-#include "platform/db/Errors.h"
+#include "platform/db/values/Errors.h"
 #include "platform/ui/Messages.h"
 
 namespace ui {

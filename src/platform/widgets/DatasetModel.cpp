@@ -1,7 +1,7 @@
 #include "platform/widgets/DatasetModel.h"
 
-#include "platform/db/DataSource.h"
-#include "platform/db/Field.h"
+#include "platform/db/dataset/DataSource.h"
+#include "platform/db/dataset/Field.h"
 #include "platform/ui/Guard.h"
 
 #include <algorithm>

@@ -2,7 +2,7 @@
 
 #include "platform/widgets/SourceLink.h"
 
-#include "platform/db/DataSource.h"
+#include "platform/db/dataset/DataSource.h"
 
 #include <QAbstractTableModel>
 #include <QColor>

@@ -1,7 +1,7 @@
 #include "platform/widgets/DateEdit.h"
 
-#include "platform/db/Errors.h"
-#include "platform/db/Formats.h"
+#include "platform/db/values/Errors.h"
+#include "platform/db/values/Formats.h"
 #include "platform/ui/Guard.h"
 #include "platform/widgets/AccessibleNamer.h"
 #include "platform/widgets/CalendarPopup.h"

@@ -1,6 +1,6 @@
 #include "platform/widgets/DbCalcEdit.h"
 
-#include "platform/db/Field.h"
+#include "platform/db/dataset/Field.h"
 #include "platform/widgets/AccessibleNamer.h"
 
 namespace widgets {

@@ -1,6 +1,6 @@
 #include "platform/widgets/DbCheckBox.h"
 
-#include "platform/db/Field.h"
+#include "platform/db/dataset/Field.h"
 #include "platform/ui/Guard.h"
 #include "platform/widgets/AccessibleNamer.h"
 

@@ -1,8 +1,8 @@
 #include "platform/widgets/DbEdit.h"
 
-#include "platform/db/Dataset.h"
-#include "platform/db/Field.h"
-#include "platform/db/Formats.h"
+#include "platform/db/dataset/Dataset.h"
+#include "platform/db/dataset/Field.h"
+#include "platform/db/values/Formats.h"
 #include "platform/widgets/AccessibleNamer.h"
 #include "platform/widgets/Forms.h"
 #include "platform/widgets/InputEvents.h"

@@ -1,7 +1,7 @@
 #include "platform/widgets/DbGrid.h"
 
-#include "platform/db/DataSource.h"
-#include "platform/db/Dataset.h"
+#include "platform/db/dataset/DataSource.h"
+#include "platform/db/dataset/Dataset.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/Messages.h"
 #include "platform/widgets/AccessibleNamer.h"

@@ -1,9 +1,9 @@
 #include "platform/widgets/DbLookupComboBox.h"
 
-#include "platform/db/DataSource.h"
-#include "platform/db/Dataset.h"
-#include "platform/db/Field.h"
-#include "platform/db/Formats.h"
+#include "platform/db/dataset/DataSource.h"
+#include "platform/db/dataset/Dataset.h"
+#include "platform/db/dataset/Field.h"
+#include "platform/db/values/Formats.h"
 #include "platform/ui/Guard.h"
 #include "platform/widgets/AccessibleNamer.h"
 #include "platform/widgets/InputEvents.h"

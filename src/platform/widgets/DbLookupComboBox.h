@@ -2,7 +2,7 @@
 
 #include "platform/widgets/SourceLink.h"
 
-#include "platform/db/Value.h"
+#include "platform/db/values/Value.h"
 #include "platform/widgets/FieldLink.h"
 
 #include <QComboBox>

@@ -1,6 +1,6 @@
 #include "platform/widgets/DbMemo.h"
 
-#include "platform/db/Field.h"
+#include "platform/db/dataset/Field.h"
 #include "platform/widgets/AccessibleNamer.h"
 #include "platform/widgets/InputEvents.h"
 

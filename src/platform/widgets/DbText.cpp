@@ -1,6 +1,6 @@
 #include "platform/widgets/DbText.h"
 
-#include "platform/db/Field.h"
+#include "platform/db/dataset/Field.h"
 
 namespace widgets {
 

@@ -1,8 +1,8 @@
 #include "platform/widgets/FieldLink.h"
 
-#include "platform/db/DataSource.h"
-#include "platform/db/Dataset.h"
-#include "platform/db/Field.h"
+#include "platform/db/dataset/DataSource.h"
+#include "platform/db/dataset/Dataset.h"
+#include "platform/db/dataset/Field.h"
 #include "platform/ui/Guard.h"
 
 #include <QEvent>

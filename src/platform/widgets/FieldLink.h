@@ -2,9 +2,9 @@
 
 #include "platform/widgets/SourceLink.h"
 
-#include "platform/db/DataSource.h"
-#include "platform/db/Field.h"
-#include "platform/db/Value.h"
+#include "platform/db/dataset/DataSource.h"
+#include "platform/db/dataset/Field.h"
+#include "platform/db/values/Value.h"
 
 #include <QObject>
 #include <QPointer>

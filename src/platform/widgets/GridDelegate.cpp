@@ -1,7 +1,7 @@
 #include "platform/widgets/GridDelegate.h"
 
-#include "platform/db/Field.h"
-#include "platform/db/Formats.h"
+#include "platform/db/dataset/Field.h"
+#include "platform/db/values/Formats.h"
 #include "platform/ui/Guard.h"
 #include "platform/widgets/DbGrid.h"
 

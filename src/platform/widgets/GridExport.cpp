@@ -1,9 +1,9 @@
 #include "platform/widgets/GridExport.h"
 
-#include "platform/db/Dataset.h"
-#include "platform/db/Errors.h"
-#include "platform/db/Field.h"
-#include "platform/db/Formats.h"
+#include "platform/db/dataset/Dataset.h"
+#include "platform/db/values/Errors.h"
+#include "platform/db/dataset/Field.h"
+#include "platform/db/values/Formats.h"
 #include "platform/ui/Desktop.h"
 #include "platform/ui/Guard.h"
 #include "platform/widgets/DbGrid.h"

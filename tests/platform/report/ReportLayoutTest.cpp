@@ -1,4 +1,4 @@
-#include "platform/db/Dataset.h"
+#include "platform/db/dataset/Dataset.h"
 #include "platform/report/Layout.h"
 #include "platform/report/Paint.h"
 #include "platform/report/Printing.h"

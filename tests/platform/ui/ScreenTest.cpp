@@ -1,8 +1,8 @@
 // Tests of the screen base and of the screen holders, driven with the
 // keyboard and the mouse as the operator drives a screen.
-#include "platform/db/DataSource.h"
-#include "platform/db/Dataset.h"
-#include "platform/db/Errors.h"
+#include "platform/db/dataset/DataSource.h"
+#include "platform/db/dataset/Dataset.h"
+#include "platform/db/values/Errors.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/Screen.h"

@@ -1,6 +1,6 @@
 #include "WidgetFixture.h"
 
-#include "platform/db/Field.h"
+#include "platform/db/dataset/Field.h"
 #include "platform/widgets/DbEdit.h"
 #include "platform/widgets/DbNavigator.h"
 

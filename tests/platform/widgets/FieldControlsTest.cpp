@@ -1,6 +1,6 @@
 #include "WidgetFixture.h"
 
-#include "platform/db/Field.h"
+#include "platform/db/dataset/Field.h"
 #include "platform/widgets/DbCalcEdit.h"
 #include "platform/widgets/DbCheckBox.h"
 #include "platform/widgets/DbDateEdit.h"

@@ -2,7 +2,7 @@
 // own tests run without a GUI application, so this one lives with the
 // widgets.
 
-#include "platform/db/Formats.h"
+#include "platform/db/values/Formats.h"
 #include "support/Printers.h"
 
 #include <QLineEdit>

@@ -1,6 +1,6 @@
 #include "WidgetFixture.h"
 
-#include "platform/db/Field.h"
+#include "platform/db/dataset/Field.h"
 #include "platform/widgets/CalcEdit.h"
 #include "platform/widgets/DateEdit.h"
 #include "platform/widgets/DbDateEdit.h"

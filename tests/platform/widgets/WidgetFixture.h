@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/db/DataSource.h"
-#include "platform/db/Dataset.h"
+#include "platform/db/dataset/DataSource.h"
+#include "platform/db/dataset/Dataset.h"
 #include "platform/ui/Messages.h"
 #include "support/TestDatabase.h"
 

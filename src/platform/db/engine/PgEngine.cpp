@@ -1,0 +1,761 @@
+#include "platform/db/engine/PgEngine.h"
+
+#include "platform/db/engine/ServerSettings.h"
+
+#include <libpq-fe.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+namespace db {
+namespace {
+
+// The server's type numbers (pg_type.oid) the values are read by.
+enum : Oid { BoolOid = 16, Int8Oid = 20, Int2Oid = 21, Int4Oid = 23, OidOid = 26, Float4Oid = 700, Float8Oid = 701,
+             NumericOid = 1700, TextOid = 25 };
+
+struct Result
+{
+    PGresult* r;
+    explicit Result(PGresult* result) : r(result) {}
+    ~Result() { PQclear(r); }
+    Result(const Result&) = delete;
+    Result& operator=(const Result&) = delete;
+    PGresult* release() { PGresult* taken = r; r = nullptr; return taken; }
+};
+
+QString utf8(const char* text)
+{
+    return text ? QString::fromUtf8(text) : QString();
+}
+
+// The file's declared type for a server column made without the program's
+// comment.
+QString declaredTypeOf(const QString& serverType)
+{
+    const QString t = serverType.toLower();
+    if (t == u"bigint" || t == u"integer" || t == u"smallint")
+        return QStringLiteral("INTEGER");
+    if (t == u"double precision" || t == u"real")
+        return QStringLiteral("FLOAT");
+    if (t.startsWith(u"character varying"))
+        return QStringLiteral("VARCHAR") + t.mid(int(qstrlen("character varying")));
+    return serverType.toUpper();
+}
+
+// What the operator reads when the server cannot be reached or refuses the
+// login. libpq's own text goes along as detail; it never holds the
+// password.
+DatabaseError connectionError(const ServerSettings& s, const QString& detail)
+{
+    using Kind = DatabaseError::Kind;
+    const QString where = QStringLiteral("%1, porta %2").arg(s.host).arg(s.port);
+    const QString lower = detail.toLower();
+    Kind kind = Kind::IoError;
+    QString text;
+    if (lower.contains(u"password") || lower.contains(u"authentication failed")) {
+        kind = Kind::NoPermission;
+        text = QStringLiteral("O servidor do banco de dados (%1) recusou o usuário \"%2\" ou a senha. Verifique "
+                              "Usuario= e Senha= na seção [Banco] do ostrel.ini (ou OSTREL_DB_USER e OSTREL_DB_PASSWORD).")
+                   .arg(where, s.user);
+    } else if (lower.contains(u"database") && lower.contains(u"does not exist")) {
+        kind = Kind::Missing;
+        text = QStringLiteral("O banco de dados \"%1\" não existe no servidor (%2). Peça ao administrador que o crie "
+                              "(vazio; \"ostrel --init-database\" cria as tabelas) ou corrija Nome= na seção [Banco] do "
+                              "ostrel.ini.")
+                   .arg(s.name, where);
+    } else if (lower.contains(u"pg_hba.conf")) {
+        kind = Kind::NoPermission;
+        text = QStringLiteral("O servidor do banco de dados (%1) não aceita conexões deste computador para o usuário \"%2\" "
+                              "e o banco de dados \"%3\" (ou as aceita só com TLS). Peça ao administrador do servidor "
+                              "que libere o acesso, ou verifique TLS= na seção [Banco] do ostrel.ini.")
+                   .arg(where, s.user, s.name);
+    } else if (lower.contains(u"ssl") || lower.contains(u"certificate")) {
+        kind = Kind::NoPermission;
+        text = QStringLiteral("A conexão segura (TLS) com o servidor do banco de dados (%1) foi recusada: o servidor não a "
+                              "aceita, exige outra, ou o seu certificado não foi reconhecido. Verifique TLS= na seção "
+                              "[Banco] do ostrel.ini (disable, prefer, require, verify-full) com o administrador.")
+                   .arg(where);
+    } else {
+        text = QStringLiteral("Não foi possível conectar ao servidor do banco de dados (%1). Verifique se o servidor está "
+                              "ligado e acessível pela rede, e Servidor= e Porta= na seção [Banco] do ostrel.ini.")
+                   .arg(where);
+    }
+    return DatabaseError(kind, text + QStringLiteral("\n\nDetalhe: ") + detail);
+}
+
+void silentNotices(void*, const char*)
+{
+}
+
+QByteArray textOf(const Value& value)
+{
+    if (value.isInt())
+        return QByteArray::number(value.toInt());
+    if (value.isReal()) {
+        const double d = value.toReal();
+        if (std::isnan(d))
+            return QByteArrayLiteral("NaN");
+        if (std::isinf(d))
+            return d > 0 ? QByteArrayLiteral("Infinity") : QByteArrayLiteral("-Infinity");
+        return QByteArray::number(d, 'g', 17);
+    }
+    return value.toText().toUtf8();
+}
+
+// A numeric value (a SUM of integers) is an integer when nothing but zeros
+// follow its point.
+bool integral(const char* text)
+{
+    const char* point = std::strchr(text, '.');
+    if (!point)
+        return std::strpbrk(text, "eEN") == nullptr; // NaN, exponents: real
+    for (const char* p = point + 1; *p; ++p)
+        if (*p != '0')
+            return false;
+    return true;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- statement
+
+PgStatement::PgStatement(PgEngine& engine, const QString& sql)
+    : engine_(engine), sql_(server::translate(sql)), name_(engine.nextStatementName())
+{
+    QString text = sql_.text;
+    if (!sql_.rowidAt.isEmpty()) {
+        const PgTable* from = engine_.tableNamed(sql_.fromTable);
+        QString key = QStringLiteral("ctid");
+        if (from)
+            for (int i = 0; i < from->columns.size(); ++i)
+                if (from->columns[i].primaryKey)
+                    key = u'"' + from->serverNames[i] + u'"';
+        for (auto at = sql_.rowidAt.crbegin(); at != sql_.rowidAt.crend(); ++at)
+            text.replace(*at, 5, key);
+    }
+    // An INSERT into a table with an identity column hands its key back,
+    // for lastInsertId(); one that names the key itself moves the sequence
+    // past it afterwards, as the file's AUTOINCREMENT counts every key.
+    if (!sql_.insertTable.isEmpty() && !sql_.insertHasReturning) {
+        const PgTable* table = engine_.tableNamed(sql_.insertTable);
+        if (table && !table->identity.isEmpty()) {
+            insertTable_ = table;
+            returnsKey_ = true;
+            explicitKey_ = sql_.insertColumns.isEmpty() || sql_.insertColumns.contains(table->identity);
+            // The clause goes before a closing semicolon, which SQL written
+            // for the file may carry.
+            while (!text.isEmpty() && (text.back() == u';' || text.back().isSpace()))
+                text.chop(1);
+            text += QStringLiteral(" RETURNING \"%1\"").arg(QString(table->identity).replace(u'"', QStringLiteral("\"\"")));
+        }
+    }
+    text_ = text;
+    const int parameters = int(sql_.parameterNames.size());
+    values_.resize(size_t(parameters));
+    nulls_.assign(size_t(parameters), true);
+    types_.assign(size_t(parameters), 0);
+}
+
+bool PgStatement::tryPrepare(const std::vector<Oid>& types, PGresult** failure)
+{
+    PGresult* prepared = PQprepare(engine_.handle(), name_.constData(), text_.toUtf8().constData(), int(types.size()),
+                                   types.empty() ? nullptr : types.data());
+    if (PQresultStatus(prepared) == PGRES_COMMAND_OK) {
+        PQclear(prepared);
+        return true;
+    }
+    *failure = prepared;
+    return false;
+}
+
+void PgStatement::prepareOnServer()
+{
+    PGconn* conn = engine_.handle();
+    // The server infers the parameters' types from where they stand; where
+    // it cannot ("?1 + ?2", "round(?1 / ?2)"), they take the types of the
+    // values bound. A failed preparation aborts an open transaction: inside
+    // one, the first try runs under a savepoint of its own.
+    const bool inTransaction = PQtransactionStatus(conn) == PQTRANS_INTRANS;
+    if (inTransaction)
+        engine_.command("SAVEPOINT ostrel_preparo");
+    PGresult* failure = nullptr;
+    bool done = tryPrepare({}, &failure);
+    if (!done) {
+        const QByteArray state = PQresultErrorField(failure, PG_DIAG_SQLSTATE);
+        const bool typesUnknown = state == "42725" || state == "42P18" || state == "42883" || state == "42804";
+        if (inTransaction)
+            PQclear(PQexec(conn, "ROLLBACK TO SAVEPOINT ostrel_preparo"));
+        if (typesUnknown) {
+            PQclear(failure);
+            failure = nullptr;
+            done = tryPrepare(types_, &failure);
+        }
+    }
+    if (inTransaction)
+        PQclear(PQexec(conn, "RELEASE SAVEPOINT ostrel_preparo"));
+    if (!done)
+        engine_.raise(failure);
+    prepared_ = true;
+    Result description(PQdescribePrepared(conn, name_.constData()));
+    if (PQresultStatus(description.r) != PGRES_COMMAND_OK)
+        engine_.raise(description.release());
+    if (!returnsKey_)
+        describe(description.r);
+}
+
+const std::vector<PgStatement::Column>& PgStatement::described() const
+{
+    if (!prepared_)
+        const_cast<PgStatement*>(this)->prepareOnServer();
+    return columns_;
+}
+
+void PgStatement::describe(PGresult* description)
+{
+    const int count = PQnfields(description);
+    columns_.resize(size_t(count));
+    for (int i = 0; i < count; ++i) {
+        Column& c = columns_[size_t(i)];
+        const QString serverName = utf8(PQfname(description, i));
+        switch (PQftype(description, i)) {
+        case Int2Oid: case Int4Oid: case Int8Oid: case OidOid: c.wire = Wire::Int; break;
+        case BoolOid: c.wire = Wire::Bool; break;
+        case Float4Oid: case Float8Oid: c.wire = Wire::Real; break;
+        case NumericOid: c.wire = Wire::Numeric; break;
+        default: c.wire = Wire::Text; break;
+        }
+        const Oid tableOid = PQftable(description, i);
+        const int position = PQftablecol(description, i);
+        const PgTable* table = tableOid ? engine_.table(tableOid) : nullptr;
+        bool fromColumn = false;
+        if (table && position > 0 && position <= table->columns.size() && !table->columns[position - 1].name.isEmpty()) {
+            const ColumnInfo& info = table->columns[position - 1];
+            c.table = table->name;
+            c.column = info.name;
+            c.declaredType = info.declaredType;
+            fromColumn = serverName == table->serverNames[position - 1];
+        }
+        if (const auto alias = sql_.aliases.constFind(serverName.toLower()); alias != sql_.aliases.cend())
+            c.name = *alias;
+        else if (fromColumn)
+            c.name = c.column;
+        else
+            c.name = serverName;
+    }
+}
+
+PgStatement::~PgStatement()
+{
+    PQclear(result_);
+    if (prepared_)
+        engine_.deallocate(name_);
+}
+
+void PgStatement::bind(int index, const Value& value)
+{
+    if (index < 1 || index > int(values_.size()))
+        throw DatabaseError(DatabaseError::Kind::Sql,
+                            QStringLiteral("Erro do banco de dados.\n\nDetalhe: parâmetro %1 fora dos limites").arg(index));
+    nulls_[size_t(index - 1)] = value.isNull();
+    values_[size_t(index - 1)] = value.isNull() ? QByteArray() : textOf(value);
+    types_[size_t(index - 1)] = value.isInt() ? Int8Oid : value.isReal() ? Float8Oid : value.isText() ? TextOid : 0;
+}
+
+int PgStatement::parameterIndex(const QString& name) const
+{
+    return int(sql_.parameterNames.indexOf(name)) + 1;
+}
+
+int PgStatement::parameterCount() const
+{
+    return int(values_.size());
+}
+
+QString PgStatement::parameterName(int index) const
+{
+    return sql_.parameterNames.value(index - 1);
+}
+
+void PgStatement::clearBindings()
+{
+    nulls_.assign(nulls_.size(), true);
+    for (QByteArray& v : values_)
+        v.clear();
+}
+
+void PgStatement::execute()
+{
+    if (!prepared_)
+        prepareOnServer();
+    std::vector<const char*> values(values_.size());
+    for (size_t i = 0; i < values_.size(); ++i)
+        values[i] = nulls_[i] ? nullptr : values_[i].constData();
+    PGresult* result = engine_.execute(name_, values);
+    const ExecStatusType status = PQresultStatus(result);
+    if (status == PGRES_TUPLES_OK && returnsKey_) {
+        const int rows = PQntuples(result);
+        const bool hasId = rows > 0 && !PQgetisnull(result, rows - 1, 0);
+        const qint64 id = hasId ? std::strtoll(PQgetvalue(result, rows - 1, 0), nullptr, 10) : 0;
+        PQclear(result);
+        engine_.recordChange(rows, id, hasId);
+        if (explicitKey_ && rows > 0 && !insertTable_->sequence.isEmpty()) {
+            // Past the highest key, never back: the next key the server
+            // gives is above every key written.
+            const QString advance = QStringLiteral(
+                "SELECT setval('%1', m) FROM (SELECT max(\"%2\") AS m FROM %3) t "
+                "WHERE m >= (SELECT CASE WHEN is_called THEN last_value + 1 ELSE last_value END FROM %1)")
+                .arg(insertTable_->sequence, insertTable_->identity, insertTable_->quotedName);
+            engine_.command(advance.toUtf8().constData());
+        }
+        result_ = nullptr;
+        rows_ = 0;
+        row_ = 0;
+        return;
+    }
+    if (status == PGRES_TUPLES_OK) {
+        result_ = result;
+        rows_ = PQntuples(result);
+        row_ = -1;
+        return;
+    }
+    if (status == PGRES_COMMAND_OK) {
+        if (const char* tuples = PQcmdTuples(result); tuples && *tuples)
+            engine_.recordChange(std::atoi(tuples), 0, false);
+        PQclear(result);
+        rows_ = 0;
+        row_ = 0;
+        return;
+    }
+    engine_.raise(result);
+}
+
+bool PgStatement::step()
+{
+    if (!result_ && row_ < 0)
+        execute();
+    if (!result_)
+        return false;
+    if (++row_ < rows_)
+        return true;
+    PQclear(result_);
+    result_ = nullptr;
+    return false;
+}
+
+void PgStatement::reset()
+{
+    PQclear(result_);
+    result_ = nullptr;
+    row_ = -1;
+    rows_ = 0;
+}
+
+CellType PgStatement::cellType(int column) const
+{
+    if (PQgetisnull(result_, row_, column))
+        return CellType::Null;
+    switch (columns_[size_t(column)].wire) {
+    case Wire::Int:
+    case Wire::Bool: return CellType::Int;
+    case Wire::Real: return CellType::Real;
+    case Wire::Numeric: return integral(PQgetvalue(result_, row_, column)) ? CellType::Int : CellType::Real;
+    case Wire::Text: break;
+    }
+    return CellType::Text;
+}
+
+qint64 PgStatement::intAt(int column) const
+{
+    const char* text = PQgetvalue(result_, row_, column);
+    switch (columns_[size_t(column)].wire) {
+    case Wire::Bool: return *text == 't' ? 1 : 0;
+    case Wire::Real:
+    case Wire::Numeric:
+        if (std::strpbrk(text, ".eEN"))
+            return Value(std::strtod(text, nullptr)).toInt();
+        break;
+    default: break;
+    }
+    return std::strtoll(text, nullptr, 10);
+}
+
+double PgStatement::realAt(int column) const
+{
+    const char* text = PQgetvalue(result_, row_, column);
+    if (columns_[size_t(column)].wire == Wire::Bool)
+        return *text == 't' ? 1.0 : 0.0;
+    return std::strtod(text, nullptr);
+}
+
+QByteArrayView PgStatement::utf8At(int column) const
+{
+    if (PQgetisnull(result_, row_, column))
+        return {};
+    const char* text = PQgetvalue(result_, row_, column);
+    switch (columns_[size_t(column)].wire) {
+    case Wire::Bool: return *text == 't' ? QByteArrayView("1") : QByteArrayView("0");
+    case Wire::Real: {
+        // As the file's engine writes a real: fifteen digits, and a point
+        // even when whole ("100.0"), so that a real reads the same as text
+        // on both engines.
+        const double d = std::strtod(text, nullptr);
+        if (!std::isfinite(d))
+            break;
+        realText_ = QByteArray::number(d, 'g', 15);
+        if (!realText_.contains('.')) {
+            const qsizetype e = realText_.indexOf('e');
+            realText_.insert(e < 0 ? realText_.size() : e, ".0");
+        }
+        return realText_;
+    }
+    default: break;
+    }
+    return QByteArrayView(text, PQgetlength(result_, row_, column));
+}
+
+// ------------------------------------------------------------------- engine
+
+PgEngine::PgEngine(const ServerSettings& settings)
+{
+    // Each setting goes to libpq as a value of its own keyword: nothing typed
+    // in the settings can change what the others say.
+    const QByteArray host = settings.host.toUtf8();
+    const QByteArray port = QByteArray::number(settings.port);
+    const QByteArray name = settings.name.toUtf8();
+    const QByteArray user = settings.user.toUtf8();
+    QByteArray password = settings.password.toUtf8();
+    const QByteArray sslMode = settings.sslMode.toUtf8();
+    std::vector<const char*> keywords{"host", "port", "dbname", "application_name", "connect_timeout", "client_encoding"};
+    std::vector<const char*> values{host.constData(), port.constData(), name.constData(), "Ostrel", "10", "UTF8"};
+    if (!user.isEmpty()) {
+        keywords.push_back("user");
+        values.push_back(user.constData());
+    }
+    if (!password.isEmpty()) {
+        keywords.push_back("password");
+        values.push_back(password.constData());
+    }
+    if (!sslMode.isEmpty()) {
+        keywords.push_back("sslmode");
+        values.push_back(sslMode.constData());
+    }
+    keywords.push_back(nullptr);
+    values.push_back(nullptr);
+    conn_ = PQconnectdbParams(keywords.data(), values.data(), 0);
+    password.fill('\0');
+    if (!conn_)
+        throw connectionError(settings, QStringLiteral("sem memória"));
+    if (PQstatus(conn_) != CONNECTION_OK) {
+        const QString detail = utf8(PQerrorMessage(conn_)).trimmed();
+        PQfinish(conn_);
+        conn_ = nullptr;
+        throw connectionError(settings, detail);
+    }
+    PQsetNoticeProcessor(conn_, silentNotices, nullptr);
+    command("SET client_min_messages = warning");
+}
+
+void PgEngine::close()
+{
+    if (conn_)
+        PQfinish(conn_);
+    conn_ = nullptr;
+    tables_.clear();
+    oids_.clear();
+    toDeallocate_.clear();
+}
+
+void PgEngine::raise(PGresult* result) const
+{
+    using Kind = DatabaseError::Kind;
+    const QString state = utf8(PQresultErrorField(result, PG_DIAG_SQLSTATE));
+    QString detail = utf8(PQresultErrorField(result, PG_DIAG_MESSAGE_PRIMARY));
+    if (detail.isEmpty())
+        detail = utf8(PQerrorMessage(conn_)).trimmed();
+    if (const QString more = utf8(PQresultErrorField(result, PG_DIAG_MESSAGE_DETAIL)); !more.isEmpty())
+        detail += QStringLiteral(" (") + more + u')';
+    PQclear(result);
+    Kind kind = Kind::Sql;
+    QString text;
+    if (!conn_ || PQstatus(conn_) != CONNECTION_OK || state.startsWith(u"08") || state.startsWith(u"57P")) {
+        kind = Kind::IoError;
+        text = QStringLiteral("A conexão com o servidor do banco de dados foi perdida, e nada desta operação foi gravado. "
+                              "Verifique a rede e o servidor e abra o programa de novo.");
+    } else if (state == u"53100") {
+        kind = Kind::DiskFull;
+        text = QStringLiteral("O disco do servidor do banco de dados está cheio, e nada desta operação foi gravado. Peça "
+                              "ao administrador do servidor que libere espaço e tente de novo.");
+    } else if (state == u"25006") {
+        kind = Kind::ReadOnly;
+        text = QStringLiteral("O servidor do banco de dados está somente para leitura, e nada desta operação foi gravado.");
+    } else if (state == u"42501") {
+        kind = Kind::NoPermission;
+        text = QStringLiteral("O usuário do banco de dados não tem permissão para esta operação no servidor; ela não foi "
+                              "concluída.");
+    } else if (state == u"40001" || state == u"40P01" || state == u"55P03") {
+        kind = Kind::Busy;
+        text = QStringLiteral("O banco de dados está ocupado por outro terminal, e nada desta operação foi gravado. "
+                              "Aguarde um momento e tente de novo.");
+    } else if (state.startsWith(u"XX")) {
+        kind = Kind::Damaged;
+        text = QStringLiteral("O servidor do banco de dados encontrou dados danificados; a operação não foi concluída. "
+                              "Avise o administrador do servidor.");
+    } else {
+        text = QStringLiteral("Erro do banco de dados.");
+    }
+    throw DatabaseError(kind, text + QStringLiteral("\n\nDetalhe: %1 (código %2)").arg(detail, state));
+}
+
+void PgEngine::command(const char* sql)
+{
+    Result result(PQexec(conn_, sql));
+    const ExecStatusType status = PQresultStatus(result.r);
+    if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK)
+        raise(result.release());
+}
+
+void PgEngine::recordChange(int changes, qint64 insertId, bool hasId)
+{
+    changes_ = changes;
+    if (hasId)
+        lastInsertId_ = insertId;
+}
+
+PGresult* PgEngine::execute(const QByteArray& name, const std::vector<const char*>& values)
+{
+    if (PQtransactionStatus(conn_) != PQTRANS_INTRANS)
+        return PQexecPrepared(conn_, name.constData(), int(values.size()), values.data(), nullptr, nullptr, 0);
+    // On the file a failed statement leaves the transaction going on; the
+    // server gives up on the whole transaction. The statement runs between
+    // a savepoint and its release, sent together in one round trip; a
+    // failure rolls back to the savepoint, and the transaction goes on.
+    if (!PQenterPipelineMode(conn_))
+        return PQexecPrepared(conn_, name.constData(), int(values.size()), values.data(), nullptr, nullptr, 0);
+    PQsendQueryParams(conn_, "SAVEPOINT ostrel_comando", 0, nullptr, nullptr, nullptr, nullptr, 0);
+    PQsendQueryPrepared(conn_, name.constData(), int(values.size()), values.data(), nullptr, nullptr, 0);
+    PQsendQueryParams(conn_, "RELEASE SAVEPOINT ostrel_comando", 0, nullptr, nullptr, nullptr, nullptr, 0);
+    PQpipelineSync(conn_);
+    PGresult* outcome = nullptr;
+    bool failed = false;
+    for (int query = 0; query < 3; ++query) {
+        while (PGresult* r = PQgetResult(conn_)) {
+            const ExecStatusType status = PQresultStatus(r);
+            if (status == PGRES_FATAL_ERROR)
+                failed = true;
+            if (query == 1 && !outcome)
+                outcome = r;
+            else
+                PQclear(r);
+        }
+    }
+    // Up to the end of the pipeline.
+    while (PGresult* r = PQgetResult(conn_)) {
+        const bool synced = PQresultStatus(r) == PGRES_PIPELINE_SYNC;
+        PQclear(r);
+        if (synced)
+            break;
+    }
+    PQexitPipelineMode(conn_);
+    if (failed) {
+        PQclear(PQexec(conn_, "ROLLBACK TO SAVEPOINT ostrel_comando; RELEASE SAVEPOINT ostrel_comando"));
+        // The statement's own failure, not a later one that it caused.
+        if (outcome && PQresultStatus(outcome) != PGRES_FATAL_ERROR) {
+            PQclear(outcome);
+            outcome = nullptr;
+        }
+    }
+    return outcome ? outcome : PQmakeEmptyPGresult(conn_, PGRES_FATAL_ERROR);
+}
+
+void PgEngine::deallocate(const QByteArray& name)
+{
+    toDeallocate_.push_back(name);
+}
+
+std::unique_ptr<EngineStatement> PgEngine::prepare(const QString& sql)
+{
+    if (!conn_)
+        throw DatabaseError(DatabaseError::Kind::Sql, QStringLiteral("O banco de dados não está aberto."));
+    // Statements let go of since the last preparation leave the server
+    // together, in one round trip.
+    if (!toDeallocate_.empty() && PQtransactionStatus(conn_) != PQTRANS_INERROR) {
+        QByteArray drop;
+        for (const QByteArray& name : toDeallocate_)
+            drop += "DEALLOCATE " + name + ';';
+        toDeallocate_.clear();
+        PQclear(PQexec(conn_, drop.constData()));
+    }
+    return std::make_unique<PgStatement>(*this, sql);
+}
+
+void PgEngine::exec(const QString& sql)
+{
+    const server::Translation t = server::translate(sql);
+    if (!t.several) {
+        // One statement: as a prepared one, for changes() and lastInsertId().
+        auto stmt = prepare(sql);
+        while (stmt->step()) {
+        }
+        return;
+    }
+    // Several: one after the other, each as a statement of its own.
+    for (const QString& statement : t.statements) {
+        auto stmt = prepare(statement);
+        while (stmt->step()) {
+        }
+    }
+}
+
+const PgTable* PgEngine::table(Oid oid)
+{
+    if (auto it = tables_.constFind(oid); it != tables_.cend())
+        return it->get();
+    const QByteArray oidText = QByteArray::number(oid);
+    const char* values[] = {oidText.constData()};
+    Result result(PQexecParams(
+        conn_,
+        "SELECT c.relname, obj_description(c.oid, 'pg_class'), a.attnum, a.attname, col_description(c.oid, a.attnum), "
+        "a.attnotnull, format_type(a.atttypid, a.atttypmod), a.attidentity <> '', "
+        "EXISTS (SELECT 1 FROM pg_constraint k WHERE k.conrelid = c.oid AND k.contype = 'p' AND a.attnum = ANY (k.conkey)), "
+        "CASE WHEN a.attidentity <> '' THEN pg_get_serial_sequence(quote_ident(c.relname), a.attname) END, "
+        "quote_ident(c.relname) "
+        "FROM pg_class c JOIN pg_attribute a ON a.attrelid = c.oid "
+        "WHERE c.oid = $1::oid AND a.attnum > 0 AND NOT a.attisdropped ORDER BY a.attnum",
+        1, nullptr, values, nullptr, nullptr, 0));
+    if (PQresultStatus(result.r) != PGRES_TUPLES_OK)
+        raise(result.release());
+    auto table = std::make_shared<PgTable>();
+    const int rows = PQntuples(result.r);
+    for (int row = 0; row < rows; ++row) {
+        auto at = [&](int column) { return PQgetisnull(result.r, row, column) ? QString() : utf8(PQgetvalue(result.r, row, column)); };
+        if (row == 0) {
+            table->name = at(1).isEmpty() ? at(0) : at(1);
+            table->quotedName = at(10);
+        }
+        const int position = at(2).toInt();
+        while (table->columns.size() < position) {
+            table->columns.append(ColumnInfo());
+            table->serverNames.append(QString());
+        }
+        const QString serverName = at(3);
+        const QString comment = at(4);
+        const qsizetype blank = comment.indexOf(u' ');
+        ColumnInfo& info = table->columns[position - 1];
+        info.name = comment.isEmpty() ? serverName : comment.left(blank);
+        info.declaredType = blank > 0 ? comment.mid(blank + 1).trimmed() : declaredTypeOf(at(6));
+        info.primaryKey = at(8) == u"t";
+        // The file's engine counts an INTEGER PRIMARY KEY as nullable; the
+        // server's keys are NOT NULL by nature.
+        info.notNull = at(5) == u"t" && !info.primaryKey;
+        table->serverNames[position - 1] = serverName;
+        if (at(7) == u"t") {
+            table->identity = serverName;
+            table->sequence = at(9);
+        }
+    }
+    tables_.insert(oid, table);
+    return table.get();
+}
+
+const PgTable* PgEngine::tableNamed(const QString& name)
+{
+    const QString key = name.toLower();
+    Oid oid = oids_.value(key);
+    if (!oid) {
+        const QByteArray utf8Name = key.toUtf8();
+        const char* values[] = {utf8Name.constData()};
+        Result result(PQexecParams(conn_,
+                                   "SELECT c.oid FROM pg_class c WHERE lower(c.relname) = $1 AND c.relkind IN ('r', 'p', 'v', 'm', 'f') "
+                                   "AND pg_table_is_visible(c.oid) ORDER BY c.relname = $1 DESC LIMIT 1",
+                                   1, nullptr, values, nullptr, nullptr, 0));
+        if (PQresultStatus(result.r) != PGRES_TUPLES_OK)
+            raise(result.release());
+        if (PQntuples(result.r) == 0)
+            return nullptr;
+        oid = Oid(std::strtoul(PQgetvalue(result.r, 0, 0), nullptr, 10));
+        oids_.insert(key, oid);
+    }
+    return table(oid);
+}
+
+bool PgEngine::hasTable(const QString& table)
+{
+    return tableNamed(table) != nullptr;
+}
+
+QList<ColumnInfo> PgEngine::columns(const QString& table)
+{
+    QList<ColumnInfo> list;
+    if (const PgTable* t = tableNamed(table))
+        for (const ColumnInfo& info : t->columns)
+            if (!info.name.isEmpty())
+                list.append(info);
+    return list;
+}
+
+void PgEngine::begin(int level)
+{
+    if (level == 0)
+        command("BEGIN");
+    else
+        command(QByteArray("SAVEPOINT nivel" + QByteArray::number(level)).constData());
+}
+
+void PgEngine::commit(int level)
+{
+    if (level > 0) {
+        command(QByteArray("RELEASE SAVEPOINT nivel" + QByteArray::number(level)).constData());
+        return;
+    }
+    Result result(PQexec(conn_, "COMMIT"));
+    if (PQresultStatus(result.r) != PGRES_COMMAND_OK)
+        raise(result.release());
+    // A transaction the server had given up on answers COMMIT with ROLLBACK.
+    if (qstrcmp(PQcmdStatus(result.r), "ROLLBACK") == 0)
+        throw DatabaseError(DatabaseError::Kind::Sql,
+                            QStringLiteral("O banco de dados desfez a operação depois de um erro; nada foi gravado."));
+}
+
+void PgEngine::rollback(int level)
+{
+    if (!conn_)
+        return;
+    if (level == 0) {
+        PQclear(PQexec(conn_, "ROLLBACK"));
+    } else {
+        const QByteArray name = "nivel" + QByteArray::number(level);
+        PQclear(PQexec(conn_, ("ROLLBACK TO SAVEPOINT " + name + "; RELEASE SAVEPOINT " + name).constData()));
+    }
+}
+
+int PgEngine::afterError(int openLevels)
+{
+    // A statement runs under a savepoint of its own (execute()), so its
+    // failure leaves the transaction going on. Anything else that failed in
+    // a transaction (a command, a lost savepoint) leaves it refusing every
+    // statement until it is rolled back: the open level's work is undone at
+    // once (to its savepoint, or the whole transaction, begun again), so
+    // that the caller can go on, and its commit is refused.
+    if (!conn_ || openLevels <= 0)
+        return -1;
+    const int innermost = openLevels - 1;
+    switch (PQtransactionStatus(conn_)) {
+    case PQTRANS_INERROR:
+        if (innermost == 0) {
+            PQclear(PQexec(conn_, "ROLLBACK; BEGIN"));
+        } else {
+            const QByteArray name = "nivel" + QByteArray::number(innermost);
+            PQclear(PQexec(conn_, ("ROLLBACK TO SAVEPOINT " + name).constData()));
+        }
+        return innermost;
+    case PQTRANS_IDLE:
+        PQclear(PQexec(conn_, "BEGIN"));
+        return 0;
+    default:
+        return -1;
+    }
+}
+
+} // namespace db

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "platform/db/engine/ServerSettings.h"
+
+#include <QString>
+
+namespace os {
+
+// Where the database file is and the password that opens it, or the
+// server that holds the database.
+//
+// Read from ostrel.ini ([Banco] Pasta=, Senha=), each overridden by the
+// environment (OSTREL_DATA_DIR, OSTREL_DB_PASSWORD). The password is never
+// logged or shown; the settings file that holds it is readable by its owner
+// only.
+//
+// Where ostrel.ini and the data live: beside the program, as a program run
+// from its build folder or copied to a folder of its own has always kept
+// them; but an installed program (its folder is the bin/ of a prefix that
+// holds share/metainfo/InstalledMarker, as `cmake --install` and the
+// packages lay it out) cannot write its own folder, so unless an ostrel.ini
+// beside it says otherwise, both live in the user's data folder
+// (QStandardPaths::AppDataLocation, ~/.local/share/Ostrel on Linux).
+struct DatabaseSettings
+{
+    static constexpr const char* FileName = "bd_Ostrel.mdb";
+    static constexpr const char* InstalledMarker = "org.ostrel.Ostrel.metainfo.xml";
+
+    QString folder;
+    QString password;
+    QString iniPath;
+    db::ServerSettings server;
+
+    QString databasePath() const;
+
+    static DatabaseSettings load(const QString& programFolder);
+    // True for a program laid out by an installation (see above).
+    static bool isInstalled(const QString& programFolder);
+    // A strong random password, stored in the settings file, for the first
+    // database of an installation that has none configured.
+    void storeNewPassword();
+};
+
+// One value of the program's settings file: the rest of the line after
+// "key=" in [section]; fallback when the file, the section or the key is
+// missing or the value is empty.
+QString readSetting(const QString& iniPath, const QString& section, const QString& key, const QString& fallback = {});
+
+} // namespace os
