@@ -504,7 +504,7 @@ private:
         for (const Goods& goods : Catalogue) {
             const QStringList variants = u16(goods.variants).split(u'|');
             const QStringList makerNames = u16(goods.makers).split(u'|');
-            const int count = size_.productVariants > 0 ? std::min<int>(size_.productVariants, variants.size())
+            const int count = size_.productVariants > 0 ? std::min<int>(size_.productVariants, int(variants.size()))
                                                         : int(variants.size());
             for (int v = 0; v < count; ++v) {
                 const QString maker = makerNames[dice_.below(int(makerNames.size()))];

@@ -57,12 +57,12 @@ TFPagtoParcelas::TFPagtoParcelas(QWidget* parent)
     // The chart of accounts of the screen: each level lists the children
     // of the current account above it.
     const auto level = [this, connection](const QString& name, const QString& table, const QString& order,
-                                          db::DataSource* master, const QString& parent, db::DataSource*& source) {
+                                          db::DataSource* master, const QString& parentKey, db::DataSource*& source) {
         auto* accounts = new db::Dataset(connection, this, name);
         accounts->setTableName(table);
         accounts->setIndexFieldNames(order);
         if (master)
-            accounts->setMasterLink(master, u"Cod"_s, parent);
+            accounts->setMasterLink(master, u"Cod"_s, parentKey);
         source = new db::DataSource(accounts, this, u"ds"_s + table);
         return accounts;
     };

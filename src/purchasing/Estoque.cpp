@@ -292,10 +292,10 @@ TFEstoque::TFEstoque(QWidget* parent)
     totals->addWidget(PanelContador);
 
     auto* upper = new QHBoxLayout;
-    auto* data = new QVBoxLayout;
-    data->addLayout(product);
-    data->addLayout(stock);
-    upper->addLayout(data, 1);
+    auto* details = new QVBoxLayout;
+    details->addLayout(product);
+    details->addLayout(stock);
+    upper->addLayout(details, 1);
     upper->addLayout(count);
 
     auto* body = new QVBoxLayout;

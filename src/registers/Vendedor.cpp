@@ -73,8 +73,8 @@ TFVendedor::TFVendedor(QWidget* parent)
     DbCheckAtivo = new widgets::DbCheckBox(QStringLiteral("Ativo"), dsVendedor, QStringLiteral("Ativo"), this);
     DbCheckAtivo->setObjectName(QStringLiteral("DbCheckAtivo"));
 
-    const auto lookup = [this](QWidget* parent, const char* name, const char* field, db::DataSource* list) {
-        return widgets::dbLookup(dsVendedor, field, list, name, parent);
+    const auto lookup = [this](QWidget* owner, const char* name, const char* field, db::DataSource* list) {
+        return widgets::dbLookup(dsVendedor, field, list, name, owner);
     };
     // The neighbourhood's and the city's code are kept as text ("7").
     DbLookupBairro = lookup(this, "DbLookupBairro", "CdBairro", Tab->dsBairro);

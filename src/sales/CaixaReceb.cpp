@@ -176,9 +176,9 @@ TFCaixaReceb::TFCaixaReceb(QWidget* parent)
     connect(dsPedido, &db::DataSource::dataChanged, this, [this](db::Field* field) {
         if (field)
             return;
-        const db::Value order = hasOrder() ? TbPedido->field(u"Cod"_s).value() : db::Value();
-        if (order != paymentOrder_) {
-            paymentOrder_ = order;
+        const db::Value shown = hasOrder() ? TbPedido->field(u"Cod"_s).value() : db::Value();
+        if (shown != paymentOrder_) {
+            paymentOrder_ = shown;
             clearPayment();
         } else {
             showChange();

@@ -347,7 +347,7 @@ TEST_F(SchemaTest, ValuesLandInTheStorageClassOfTheirKind)
         EXPECT_EQ(str(got[0][1].toString()), c.stored);
 
         // Booleans left out of the INSERT read false, never null.
-        const auto t = std::find_if(tables().begin(), tables().end(), [&](const Table& t) { return t.name == table; });
+        const auto t = std::find_if(tables().begin(), tables().end(), [&](const Table& candidate) { return candidate.name == table; });
         ASSERT_NE(t, tables().end());
         for (const Column& b : t->columns) {
             if (b.type != ColumnType::Boolean)

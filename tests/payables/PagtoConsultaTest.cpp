@@ -153,8 +153,9 @@ TEST_F(InstalmentListTest, PeriodsFiltersAndTheirTotals)
         const Listed listed = run(c.asked);
         EXPECT_EQ(listed.regs, c.regs);
         EXPECT_EQ(listed.total, c.total);
-        if (!c.regs.isEmpty())
+        if (!c.regs.isEmpty()) {
             EXPECT_EQ(listed.rowsTotal, c.total);
+        }
     }
 }
 

@@ -336,7 +336,7 @@ TEST_F(Produtos, SavingAppliesTheLowStockRule)
             type(p->DbEditCod, QString::number(90 + added));
             typeInto(p->DbEditNome, name);
         } else {
-            doubleClickRow(p, listNames(p).indexOf(name));
+            doubleClickRow(p, int(listNames(p).indexOf(name)));
             ASSERT_EQ(p->DbEditNome->text(), name);
         }
         if (!c.minimum.isEmpty())

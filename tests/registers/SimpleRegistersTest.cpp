@@ -177,7 +177,7 @@ INSTANTIATE_TEST_SUITE_P(Registers, DuplicateNames,
                          ::testing::Values(DuplicateCase{"TFBairro", "Bairro", "Bairro já cadastrada!"},
                                            DuplicateCase{"TFCidade", "Cidade", "Cidade já cadastrada!"},
                                            DuplicateCase{"TFFabricante", "ProdutosFabric", "Fabricante já cadastrado!"}),
-                         [](const auto& info) { return std::string(info.param.className); });
+                         [](const auto& named) { return std::string(named.param.className); });
 
 TEST_F(SimpleRegisters, ProductTypePostsWithoutDuplicateCheck)
 {

@@ -127,8 +127,9 @@ TEST_F(Vendedor, ChosenAccountsNeighbourhoodAndCityAreStored)
     EXPECT_EQ(v->TbVendedor->state(), DatasetState::Browse);
     EXPECT_EQ(joined(u"SELECT Nome, NomePedido, CdBairro, CdCidade FROM Vendedor ORDER BY Cod"_s), u"Luis Silva|JOAO DO BALC|7|5"_s);
     // The codes are kept as text (a server's column is text by its type).
-    if (!onServer())
+    if (!onServer()) {
         EXPECT_EQ(sql(u"SELECT typeof(CdBairro) FROM Vendedor"_s), u"text"_s);
+    }
     EXPECT_EQ(accounts(), u"1|10|20"_s);
     EXPECT_FALSE(tab->TbVendedor->locate(u"Nome"_s, db::Value(u"Luis Silva"_s)));
 

@@ -494,8 +494,9 @@ TEST_F(Pedido, DuplicateRefusalLeavesTheExistingLineAlone)
         EXPECT_EQ(screen->TbPedidoItens->field(u"CdItem"_s).asInteger(), 12);
         const bool productsTab = std::string_view(c.way).starts_with("F3");
         EXPECT_EQ(focus(), productsTab ? static_cast<QWidget*>(screen->EditCodigoProd) : screen->DBLookupProduto);
-        if (productsTab)
+        if (productsTab) {
             EXPECT_EQ(screen->EditCodigoProd->text(), QString());
+        }
         keys(u"7"_s);
         key(Qt::Key_Return);
         EXPECT_EQ(joined(u"SELECT Cod, CdItem, Qtd, VrTotal FROM PedidoItens ORDER BY Cod"_s, {}, u"|"_s, u";"_s), before);

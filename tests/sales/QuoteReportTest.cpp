@@ -122,10 +122,12 @@ TEST_F(QuoteReportTest, EveryBandAtItsPlace)
             EXPECT_EQ(p.align, report::Align::Right);
             ++amounts;
         }
-        if (p.band == u"detail"_s && p.text == u"Ferramentas Gerais do Brasil"_s.left(row[2].size()))
+        if (p.band == u"detail"_s && p.text == u"Ferramentas Gerais do Brasil"_s.left(row[2].size())) {
             EXPECT_NEAR(p.rect.left(), 112.2, Tolerance);
-        if (p.band == u"detail"_s && p.text == u"2"_s)
+        }
+        if (p.band == u"detail"_s && p.text == u"2"_s) {
             EXPECT_NEAR(p.rect.left(), 141.8, Tolerance);
+        }
     }
     EXPECT_EQ(amounts, 4);
     // Rules: below the header, the customer block and the headings; above

@@ -132,8 +132,9 @@ TEST_F(PrintCommandTest, RefusesWhatItCannotDo)
         EXPECT_EQ(run(c.arguments), c.code) << c.arguments.join(u' ').toStdString();
         EXPECT_TRUE(errors.contains(c.says)) << errors.toStdString();
         EXPECT_EQ(errors.contains(u"Uso: ostrel"_s), c.usage) << errors.toStdString();
-        if (c.usage)
+        if (c.usage) {
             EXPECT_TRUE(errors.contains(u"--print-quote N"_s));
+        }
     }
     EXPECT_FALSE(QFile::exists(pdf));
     EXPECT_EQ(run({u"--help"_s}), 0);

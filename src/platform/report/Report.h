@@ -80,7 +80,7 @@ struct Item
     Item& rightAligned() { align = Align::Right; return *this; }
     // Centred in a box of the given width starting at x.
     Item& centred(double boxWidth) { align = Align::Center; w = boxWidth; return *this; }
-    Item& withPrefix(const QString& text) { prefix = text; return *this; }
+    Item& withPrefix(const QString& before) { prefix = before; return *this; }
     // Images: fill the box, proportions or not.
     Item& stretched(bool on = true) { stretch = on; return *this; }
 

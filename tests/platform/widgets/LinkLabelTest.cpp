@@ -66,12 +66,12 @@ TEST_F(LinkLabelTest, ScreenLinkOpensAScreenOwnedByItsScreen)
 
     QTest::mouseClick(label, Qt::LeftButton);
     QTest::mouseClick(label, Qt::LeftButton);
-    QPointer<ui::Screen> grupos = ui::screens().openInstance(u"TFGrupos"_s);
-    ASSERT_FALSE(grupos.isNull());
+    QPointer<ui::Screen> opened = ui::screens().openInstance(u"TFGrupos"_s);
+    ASSERT_FALSE(opened.isNull());
     EXPECT_EQ(made, 1);
     owner->closeScreen();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_TRUE(grupos.isNull());
+    EXPECT_TRUE(opened.isNull());
 }
 
 } // namespace

@@ -260,7 +260,7 @@ void PgStatement::bind(int index, const Value& value)
                             QStringLiteral("Erro do banco de dados.\n\nDetalhe: parâmetro %1 fora dos limites").arg(index));
     nulls_[size_t(index - 1)] = value.isNull();
     values_[size_t(index - 1)] = value.isNull() ? QByteArray() : textOf(value);
-    types_[size_t(index - 1)] = value.isInt() ? Int8Oid : value.isReal() ? Float8Oid : value.isText() ? TextOid : 0;
+    types_[size_t(index - 1)] = value.isInt() ? Oid(Int8Oid) : value.isReal() ? Oid(Float8Oid) : value.isText() ? Oid(TextOid) : Oid(0);
 }
 
 int PgStatement::parameterIndex(const QString& name) const

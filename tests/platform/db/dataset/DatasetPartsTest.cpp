@@ -258,8 +258,9 @@ TEST(RowStoreCells, CompareAndCopyAsTheirValuesDo)
                 EXPECT_EQ(a.sameCell(ra, column, b, rb), a.get(ra, column) == b.get(rb, column));
                 a.copyCell(ra, column, b, rb);
                 EXPECT_EQ(a.isNull(ra, column), b.isNull(rb, column));
-                if (!y.isReal() || y.toReal() == y.toReal())
+                if (!y.isReal() || y.toReal() == y.toReal()) {
                     EXPECT_EQ(a.get(ra, column), b.get(rb, column));
+                }
             }
         }
     }
@@ -297,8 +298,9 @@ TEST(RowIndexInts, FollowsRowsAndKeysAsAWalkWould)
             const int want = it == rows.end() ? db::RowIndex::None : it->second.size() > 1 ? db::RowIndex::Ambiguous : it->second[0];
             const int found = index.findStored(key);
             // A key once shared stays ambiguous: the walk answers for it.
-            if (!(found == db::RowIndex::Ambiguous && want != db::RowIndex::Ambiguous))
+            if (!(found == db::RowIndex::Ambiguous && want != db::RowIndex::Ambiguous)) {
                 ASSERT_EQ(found, want) << "round " << round << " key " << key;
+            }
         }
     };
     std::mt19937 random(7);
