@@ -28,9 +28,26 @@
 namespace {
 
 const QString defaultMakerName = QStringLiteral("Ostrel Sistemas");
-const QString defaultHomePage = QStringLiteral("https://ostrel.example/");
-const QString defaultHelpPage = QStringLiteral("https://ostrel.example/ajuda");
-const QString defaultContactPage = QStringLiteral("https://ostrel.example/contato");
+// The maker's pages unless [Fabricante] of ostrel.ini names others: the
+// home page is a setting of the build (OSTREL_HOMEPAGE), the others below it.
+const QString defaultHomePage = QStringLiteral(OSTREL_HOMEPAGE);
+const QString defaultHelpPage = defaultHomePage.isEmpty() ? QString() : defaultHomePage + QStringLiteral("ajuda");
+const QString defaultContactPage = defaultHomePage.isEmpty() ? QString() : defaultHomePage + QStringLiteral("contato");
+
+// An address of the settings: the built-in one when the key is not written,
+// none when it is written empty (Site= opens no page at the program's end).
+QUrl pageAddress(const QString& iniPath, const char* key, const QString& builtIn)
+{
+    const QString written = os::writtenSetting(iniPath, QStringLiteral("Fabricante"), QString::fromLatin1(key)).value_or(builtIn);
+    return written.trimmed().isEmpty() ? QUrl() : QUrl::fromUserInput(written);
+}
+
+// Opens a page in the browser; nothing when there is none to open.
+void openPage(const QUrl& page)
+{
+    if (page.isValid())
+        ui::desktop().openUrl(page);
+}
 
 // The picture behind the screens: a soft blue gradient with the program's
 // name, drawn once and stretched to the frame.
@@ -147,10 +164,10 @@ TFMenu::TFMenu(const QString& iniPath, QWidget* parent)
         return os::readSetting(iniPath, QStringLiteral("Fabricante"), QString::fromLatin1(key), fallback);
     };
     const QString makerName = maker("Nome", defaultMakerName);
-    const QString makerSite = maker("Site", defaultHomePage);
-    homePage_ = QUrl::fromUserInput(makerSite);
-    helpPage_ = QUrl::fromUserInput(maker("Ajuda", defaultHelpPage));
-    contactPage_ = QUrl::fromUserInput(maker("Contato", defaultContactPage));
+    homePage_ = pageAddress(iniPath, "Site", defaultHomePage);
+    helpPage_ = pageAddress(iniPath, "Ajuda", defaultHelpPage);
+    contactPage_ = pageAddress(iniPath, "Contato", defaultContactPage);
+    const QString makerSite = os::writtenSetting(iniPath, QStringLiteral("Fabricante"), QStringLiteral("Site")).value_or(defaultHomePage);
 
     buildMenus();
     buildToolBar();
@@ -249,9 +266,9 @@ void TFMenu::buildMenus()
     commandItem(janelas, "mnFecharTodas", QStringLiteral("Fechar Todas"), 106, [this] { closeAll(); });
 
     QMenu* ajuda = topMenu("mnAjuda", QStringLiteral("Ajuda"));
-    commandItem(ajuda, "mnInformacoes", QStringLiteral("Informações"), 36, [this] { ui::desktop().openUrl(helpPage_); });
-    commandItem(ajuda, "mnKavendo", QStringLiteral("Kavendo"), 120, [this] { ui::desktop().openUrl(homePage_); });
-    commandItem(ajuda, "mnAjudaContato", QStringLiteral("Contato"), 9, [this] { ui::desktop().openUrl(contactPage_); });
+    commandItem(ajuda, "mnInformacoes", QStringLiteral("Informações"), 36, [this] { openPage(helpPage_); });
+    commandItem(ajuda, "mnKavendo", QStringLiteral("Kavendo"), 120, [this] { openPage(homePage_); });
+    commandItem(ajuda, "mnAjudaContato", QStringLiteral("Contato"), 9, [this] { openPage(contactPage_); });
     commandItem(ajuda, "mnCreditos", QStringLiteral("Créditos"), 129, [this] { showCredits(); });
 }
 
@@ -445,7 +462,7 @@ void TFMenu::showCredits()
 
 void TFMenu::closeEvent(QCloseEvent* event)
 {
-    ui::desktop().openUrl(homePage_);
+    openPage(homePage_);
     // The program ends: what is still open goes without its closing steps.
     for (const QPointer<QMdiSubWindow>& window : closeScreens(true))
         delete window.data();

@@ -24,6 +24,7 @@
 #include "sales/SalesScreens.h"
 #include "shell/CommandLine.h"
 #include "shell/Menu.h"
+#include "shell/ProgramIcon.h"
 
 #include <QApplication>
 #include <QDir>
@@ -132,6 +133,7 @@ const QList<Printout>& printouts()
 }
 
 const QString Help = QStringLiteral("--help");
+const QString Version = QStringLiteral("--version");
 const QString InitDatabase = QStringLiteral("--init-database");
 const QString Demo = QStringLiteral("--demo");
 const QString CopyToServer = QStringLiteral("--copy-to-server");
@@ -152,7 +154,8 @@ QList<CommandOption> commandOptions()
     for (const Printout& p : printouts())
         options << p.option << p.arguments;
     options << CommandOption{Pdf, QStringLiteral("ARQUIVO"), QString::fromUtf8("o arquivo PDF que uma opção --print-… grava")}
-            << CommandOption{Help, {}, QString::fromUtf8("mostra estas opções")};
+            << CommandOption{Help, {}, QString::fromUtf8("mostra estas opções")}
+            << CommandOption{Version, {}, QString::fromUtf8("mostra a versão do programa")};
     return options;
 }
 
@@ -355,6 +358,10 @@ int runOstrel(int argc, char** argv, QTextStream& out, QTextStream& err)
         out << usageText(QStringLiteral("ostrel"), options) << Qt::flush;
         return 0;
     }
+    if (parsed.has(Version)) {
+        out << "ostrel " << OSTREL_VERSION << Qt::endl;
+        return 0;
+    }
 
     const Printout* printout = nullptr;
     for (const Printout& p : printouts())
@@ -405,7 +412,7 @@ int runOstrel(int argc, char** argv, QTextStream& out, QTextStream& err)
     ui::ScopedMessageService dialogService(dialogs);
     loadTranslations(app);
     // The program's own icon on the main window and every screen's title bar.
-    QApplication::setWindowIcon(ui::toolbarIcon(92));
+    QApplication::setWindowIcon(programIcon());
 
     os::DatabaseSettings settings = os::DatabaseSettings::load(QCoreApplication::applicationDirPath());
     offerNewDatabase(settings);

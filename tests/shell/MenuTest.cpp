@@ -593,6 +593,8 @@ TEST_F(MainWindow, ClosingTheMainWindowOpensTheHomePageAndDropsTheScreens)
         {"toolbar Sair", {}, QUrl(QStringLiteral("https://ostrel.example/")), [](MainWindow& t) { t.click("tbSair"); }},
         {"close box", "[Fabricante]\nSite=https://modelo.example/inicio\n", QUrl(QStringLiteral("https://modelo.example/inicio")),
          [](MainWindow& t) { t.menu->close(); }},
+        // Written empty: no page at all, not the built-in one.
+        {"no page", "[Fabricante]\nSite=\n", QUrl(), [](MainWindow& t) { t.menu->close(); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -603,7 +605,7 @@ TEST_F(MainWindow, ClosingTheMainWindowOpensTheHomePageAndDropsTheScreens)
         const auto opened = openFromMenu({"mnBairro", "mnClientes"});
         c.close(*this);
         EXPECT_FALSE(menu->isVisible());
-        EXPECT_EQ(desktop.urls, QList<QUrl>{c.home});
+        EXPECT_EQ(desktop.urls, c.home.isEmpty() ? QList<QUrl>{} : QList<QUrl>{c.home});
         EXPECT_TRUE(closings.isEmpty()); // unsaved changes are lost
         for (const auto& screen : opened)
             EXPECT_TRUE(screen.isNull());

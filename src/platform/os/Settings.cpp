@@ -114,6 +114,14 @@ QString readSetting(const QString& iniPath, const QString& section, const QStrin
     return value.isEmpty() ? fallback : value;
 }
 
+std::optional<QString> writtenSetting(const QString& iniPath, const QString& section, const QString& key)
+{
+    IniFile ini;
+    if (!ini.read(iniPath) || ini.find(section, key) < 0)
+        return std::nullopt;
+    return ini.value(section, key);
+}
+
 QString DatabaseSettings::databasePath() const
 {
     return QDir(folder).filePath(QString::fromLatin1(FileName));

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <optional>
+
 namespace os {
 
 // Where the database file is and the password that opens it, or the
@@ -45,5 +47,10 @@ struct DatabaseSettings
 // "key=" in [section]; fallback when the file, the section or the key is
 // missing or the value is empty.
 QString readSetting(const QString& iniPath, const QString& section, const QString& key, const QString& fallback = {});
+
+// The value of "key=" in [section] as written, an empty one included;
+// nothing when the file, the section or the key is missing. For settings
+// where an empty value means "none" rather than "the default".
+std::optional<QString> writtenSetting(const QString& iniPath, const QString& section, const QString& key);
 
 } // namespace os
