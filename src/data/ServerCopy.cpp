@@ -42,6 +42,11 @@ QString moneyText(qint64 raw)
 
 } // namespace
 
+qint64 addMoney(qint64 sum, qint64 amount)
+{
+    return qint64(quint64(sum) + quint64(amount));
+}
+
 QList<TableFigures> tableFigures(db::Connection& connection)
 {
     QList<TableFigures> all;
@@ -51,7 +56,11 @@ QList<TableFigures> tableFigures(db::Connection& connection)
         for (const schema::Column& column : table.columns)
             if (column.type == schema::ColumnType::Currency) {
                 figures.moneySums << QPair<QString, qint64>(column.name, 0);
-                sums << u"CAST(COALESCE(SUM(%1), 0) AS BIGINT)"_s.arg(quoted(column.name));
+                // In two parts, whole units and ten-thousandths, so that a
+                // column holding amounts near the top of the type's range
+                // still adds up (the engine's SUM stops at an overflow).
+                sums << u"CAST(COALESCE(SUM(%1 / 10000), 0) AS BIGINT), CAST(COALESCE(SUM(%1 % 10000), 0) AS BIGINT)"_s.arg(
+                    quoted(column.name));
             }
         if (connection.hasTable(table.name)) {
             db::Statement st = connection.prepare(
@@ -60,7 +69,8 @@ QList<TableFigures> tableFigures(db::Connection& connection)
             if (st.step()) {
                 figures.rows = st.valueAt(0).toInt();
                 for (int i = 0; i < figures.moneySums.size(); ++i)
-                    figures.moneySums[i].second = st.valueAt(i + 1).toInt();
+                    figures.moneySums[i].second = addMoney(qint64(quint64(st.valueAt(2 * i + 1).toInt()) * 10000u),
+                                                           st.valueAt(2 * i + 2).toInt());
             }
         }
         all << figures;
@@ -68,27 +78,108 @@ QList<TableFigures> tableFigures(db::Connection& connection)
     return all;
 }
 
-QStringList figureDifferences(const QList<TableFigures>& file, const QList<TableFigures>& server)
+QStringList figureDifferences(const QList<TableFigures>& file, const QList<TableFigures>& server, const QString& fileSide,
+                              const QString& serverSide)
 {
     QStringList lines;
     for (const TableFigures& f : file) {
         const auto s = std::find_if(server.begin(), server.end(), [&](const TableFigures& t) { return t.table == f.table; });
         if (s == server.end()) {
-            lines << u"%1: a tabela não foi conferida no servidor."_s.arg(f.table);
+            lines << u"%1: a tabela não foi conferida %2."_s.arg(f.table, serverSide);
             continue;
         }
         if (f.rows != s->rows)
-            lines << u"%1: %2 linhas no arquivo, %3 no servidor."_s.arg(f.table).arg(f.rows).arg(s->rows);
+            lines << u"%1: %2 linhas %3, %4 %5."_s.arg(f.table).arg(f.rows).arg(fileSide).arg(s->rows).arg(serverSide);
         for (const auto& [column, sum] : f.moneySums) {
             const auto other = std::find_if(s->moneySums.begin(), s->moneySums.end(),
                                             [&](const QPair<QString, qint64>& p) { return p.first == column; });
             const qint64 serverSum = other == s->moneySums.end() ? 0 : other->second;
             if (sum != serverSum)
-                lines << u"%1.%2: soma %3 no arquivo, %4 no servidor."_s.arg(f.table, column, moneyText(sum),
-                                                                               moneyText(serverSum));
+                lines << u"%1.%2: soma %3 %4, %5 %6."_s.arg(f.table, column, moneyText(sum), fileSide, moneyText(serverSum),
+                                                                 serverSide);
         }
     }
     return lines;
+}
+
+BatchInsert::BatchInsert(db::Connection& target, const QString& table, const QStringList& columns)
+    : target_(target), columns_(int(columns.size())), rowsPerStatement_(std::max(1, ParametersPerStatement / std::max(1, columns_)))
+{
+    QStringList names;
+    for (const QString& column : columns)
+        names << quoted(column);
+    head_ = u"INSERT INTO %1 (%2) VALUES "_s.arg(quoted(table), names.join(u", "_s));
+    pending_.reserve(rowsPerStatement_ * columns_);
+}
+
+BatchInsert::~BatchInsert() = default;
+
+QString BatchInsert::statementFor(int rows) const
+{
+    QStringList tuples;
+    for (int r = 0; r < rows; ++r) {
+        QStringList marks;
+        for (int c = 0; c < columns_; ++c)
+            marks << u"?%1"_s.arg(r * columns_ + c + 1);
+        tuples << u'(' + marks.join(u", "_s) + u')';
+    }
+    return head_ + tuples.join(u", "_s);
+}
+
+void BatchInsert::flush(int rows)
+{
+    std::unique_ptr<db::Statement> rest;
+    db::Statement* insert = nullptr;
+    if (rows == rowsPerStatement_) {
+        if (!full_)
+            full_ = std::make_unique<db::Statement>(target_.prepare(statementFor(rows), false));
+        insert = full_.get();
+    } else {
+        rest = std::make_unique<db::Statement>(target_.prepare(statementFor(rows), false));
+        insert = rest.get();
+    }
+    for (int i = 0; i < pending_.size(); ++i)
+        insert->bind(i + 1, pending_[i]);
+    insert->run();
+    insert->reset();
+    written_ += rows;
+    pending_.clear();
+}
+
+void BatchInsert::add(QList<db::Value>&& row)
+{
+    pending_.append(std::move(row));
+    if (pending_.size() == rowsPerStatement_ * columns_)
+        flush(rowsPerStatement_);
+}
+
+void BatchInsert::finish()
+{
+    if (!pending_.isEmpty())
+        flush(int(pending_.size() / columns_));
+}
+
+void continueNumbering(db::Connection& target, const QString& table, const QString& key, qint64 highest)
+{
+    if (highest <= 0)
+        return;
+    if (target.isServer()) {
+        // At least the highest key copied, which the server's sequence has
+        // already passed. Its tables and columns have lower-case names.
+        target.scalar(u"SELECT setval(pg_get_serial_sequence(?1, ?2), ?3)"_s, {quoted(table.toLower()), key.toLower(), highest});
+        return;
+    }
+    target.exec(u"UPDATE sqlite_sequence SET seq = ?1 WHERE name = ?2"_s, {highest, table});
+    if (target.changes() == 0)
+        target.exec(u"INSERT INTO sqlite_sequence (name, seq) VALUES (?1, ?2)"_s, {table, highest});
+}
+
+qint64 serverRelations(db::Connection& server)
+{
+    return server
+        .scalar(u"SELECT count(*) FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
+                "WHERE n.nspname = current_schema() AND c.relkind IN ('r', 'p', 'v', 'm', 'f')"_s)
+        .toInt();
 }
 
 ServerCopy::ServerCopy(db::Connection& file, db::Connection& server, Progress progress)
@@ -185,10 +276,7 @@ void ServerCopy::refuseNonEmptyServer()
     if (server_.isServer()) {
         // Any table, view or other relation of the database's schema, the
         // program's or not.
-        const qint64 relations = server_
-                                     .scalar(u"SELECT count(*) FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
-                                             "WHERE n.nspname = current_schema() AND c.relkind IN ('r', 'p', 'v', 'm', 'f')"_s)
-                                     .toInt();
+        const qint64 relations = serverRelations(server_);
         if (relations > 0)
             throw db::Error(u"O banco de dados do servidor não está vazio: já tem %1 tabelas. A cópia só é feita para um "
                             "banco de dados vazio. %2"_s.arg(relations).arg(NothingWritten));
@@ -227,45 +315,24 @@ qint64 ServerCopy::copyTable(const QString& tableName)
             key = known->name;
     }
     const int columns = int(names.size());
-    const int rowsPerStatement = std::max(1, ParametersPerStatement / columns);
-    const QString head = u"INSERT INTO %1 (%2) VALUES "_s.arg(quoted(table.name), names.join(u", "_s));
-    const auto insertOf = [&](int rows) {
-        QStringList tuples;
-        for (int r = 0; r < rows; ++r) {
-            QStringList marks;
-            for (int c = 0; c < columns; ++c)
-                marks << u"?%1"_s.arg(r * columns + c + 1);
-            tuples << u'(' + marks.join(u", "_s) + u')';
-        }
-        return head + tuples.join(u", "_s);
-    };
+    QStringList plain;
+    for (const db::ColumnInfo& column : file_.columns(table.name))
+        plain << columnNamed(table, column.name)->name;
 
     // In key order, so that the server's table is laid out as the file's.
     db::Statement read = file_.prepare(u"SELECT %1 FROM %2 ORDER BY 1"_s.arg(names.join(u", "_s), quoted(table.name)), false);
-    db::Statement full = server_.prepare(insertOf(rowsPerStatement), false);
-    QList<db::Value> pending;
-    pending.reserve(rowsPerStatement * columns);
-    qint64 copied = 0;
-    const auto flush = [&](db::Statement& insert) {
-        for (int i = 0; i < pending.size(); ++i)
-            insert.bind(i + 1, pending[i]);
-        insert.run();
-        insert.reset();
-        copied += pending.size() / columns;
-        pending.clear();
-    };
+    BatchInsert insert(server_, table.name, plain);
     while (read.step()) {
+        QList<db::Value> row;
+        row.reserve(columns);
         for (int c = 0; c < columns; ++c)
-            pending << read.valueAt(c);
-        if (pending.size() == rowsPerStatement * columns)
-            flush(full);
+            row << read.valueAt(c);
+        insert.add(std::move(row));
     }
-    if (!pending.isEmpty()) {
-        db::Statement rest = server_.prepare(insertOf(int(pending.size() / columns)), false);
-        flush(rest);
-    }
+    insert.finish();
+    const qint64 copied = insert.written();
     if (!key.isEmpty())
-        continueNumbering(table.name, key);
+        continueNumberingOf(table.name, key);
     tell(copied == 1 ? u"%1: 1 linha copiada."_s.arg(table.name) : u"%1: %2 linhas copiadas."_s.arg(table.name).arg(copied));
     return copied;
 }
@@ -273,22 +340,12 @@ qint64 ServerCopy::copyTable(const QString& tableName)
 // The next key the server gives follows the highest the file ever gave:
 // the engine of the file remembers it (sqlite_sequence) even after the row
 // that had it is gone.
-void ServerCopy::continueNumbering(const QString& table, const QString& key)
+void ServerCopy::continueNumberingOf(const QString& table, const QString& key)
 {
     qint64 highest = file_.scalar(u"SELECT MAX(%1) FROM %2"_s.arg(quoted(key), quoted(table))).toInt();
     if (file_.hasTable(u"sqlite_sequence"_s))
         highest = std::max(highest, file_.scalar(u"SELECT seq FROM sqlite_sequence WHERE name = ?1"_s, {table}).toInt());
-    if (highest <= 0)
-        return;
-    if (server_.isServer()) {
-        // At least the highest key copied, which the server's sequence has
-        // already passed. Its tables and columns have lower-case names.
-        server_.scalar(u"SELECT setval(pg_get_serial_sequence(?1, ?2), ?3)"_s, {quoted(table.toLower()), key.toLower(), highest});
-        return;
-    }
-    server_.exec(u"UPDATE sqlite_sequence SET seq = ?1 WHERE name = ?2"_s, {highest, table});
-    if (server_.changes() == 0)
-        server_.exec(u"INSERT INTO sqlite_sequence (name, seq) VALUES (?1, ?2)"_s, {table, highest});
+    continueNumbering(server_, table, key, highest);
 }
 
 } // namespace data

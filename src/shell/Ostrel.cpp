@@ -23,6 +23,7 @@
 #include "sales/QuoteReport.h"
 #include "sales/SalesScreens.h"
 #include "shell/CommandLine.h"
+#include "shell/JetStart.h"
 #include "shell/Menu.h"
 #include "shell/ProgramIcon.h"
 
@@ -137,6 +138,7 @@ const QString Version = QStringLiteral("--version");
 const QString InitDatabase = QStringLiteral("--init-database");
 const QString Demo = QStringLiteral("--demo");
 const QString CopyToServer = QStringLiteral("--copy-to-server");
+const QString ImportJet = QStringLiteral("--import-jet");
 const QString Pdf = QStringLiteral("--pdf");
 
 QList<CommandOption> commandOptions()
@@ -150,7 +152,10 @@ QList<CommandOption> commandOptions()
          true},
         {CopyToServer, {},
          QString::fromUtf8("copia o arquivo do banco de dados para o banco vazio do servidor da configuração, confere a "
-                           "cópia e termina")}};
+                           "cópia e termina")},
+        {ImportJet, QStringLiteral("ARQUIVO"),
+         QString::fromUtf8("importa o banco de dados do programa anterior (ARQUIVO) para o banco de dados novo da configuração "
+                           "e termina")}};
     for (const Printout& p : printouts())
         options << p.option << p.arguments;
     options << CommandOption{Pdf, QStringLiteral("ARQUIVO"), QString::fromUtf8("o arquivo PDF que uma opção --print-… grava")}
@@ -305,6 +310,10 @@ int copyToServer(const os::DatabaseSettings& settings, QTextStream& out)
 
 bool offerNewDatabase(os::DatabaseSettings& settings)
 {
+    // The earlier program's database at the path is offered for import
+    // instead of being told unrecognised.
+    if (isEarlierProgramFile(settings))
+        return offerJetImport(settings);
     // A server's database is made with --init-database; the data module
     // says what is wrong when it does not open.
     if (settings.server.isSet() || QFileInfo::exists(settings.databasePath()))
@@ -366,7 +375,7 @@ int runOstrel(int argc, char** argv, QTextStream& out, QTextStream& err)
     const Printout* printout = nullptr;
     for (const Printout& p : printouts())
         if (parsed.has(p.option.name)) {
-            if (printout || parsed.has(InitDatabase) || parsed.has(Demo) || parsed.has(CopyToServer))
+            if (printout || parsed.has(InitDatabase) || parsed.has(Demo) || parsed.has(CopyToServer) || parsed.has(ImportJet))
                 return refuse(QString::fromUtf8("Uma opção de cada vez."));
             printout = &p;
         }
@@ -379,8 +388,15 @@ int runOstrel(int argc, char** argv, QTextStream& out, QTextStream& err)
     if (parsed.has(Pdf))
         return refuse(QString::fromUtf8("--pdf acompanha uma opção --print-…."));
 
-    if (int(parsed.has(InitDatabase)) + int(parsed.has(Demo)) + int(parsed.has(CopyToServer)) > 1)
+    if (int(parsed.has(InitDatabase)) + int(parsed.has(Demo)) + int(parsed.has(CopyToServer)) + int(parsed.has(ImportJet)) > 1)
         return refuse(QString::fromUtf8("Uma opção de cada vez."));
+    if (parsed.has(ImportJet)) {
+        std::optional<QCoreApplication> app;
+        if (!QCoreApplication::instance())
+            app.emplace(argc, argv);
+        os::DatabaseSettings settings = os::DatabaseSettings::load(QCoreApplication::applicationDirPath());
+        return importJetCommand(settings, parsed.value(ImportJet), out);
+    }
     if (parsed.has(CopyToServer)) {
         std::optional<QCoreApplication> app;
         if (!QCoreApplication::instance())

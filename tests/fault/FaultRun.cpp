@@ -21,12 +21,26 @@
 //                               writes refused by a failing file system
 //   hold DIR / open DIR         keeps the file open until killed / tries to
 //                               open it and prints what the operator reads
+//   import DIR JET [--die-at-write K | --space-left BYTES]
+//                               imports the earlier program's Jet file into
+//                               a new database in the folder (ostrel
+//                               --import-jet), killed at the K-th write or
+//                               sync of the engine's files, or with the
+//                               disk full after BYTES
+//   importcheck DIR JET         the folder holds no database, or the whole
+//                               import (integrity_check, the rows and money
+//                               sums of every table as a clean import
+//                               gives them); and the same import runs again
+//                               where none was left
 //
 // A later multi-row action joins by adding its row to actions() and the
 // rows that state what it keeps true to invariants().
 #include "cashbook/CaixaClosing.h"
 #include "data/Dados.h"
+#include "data/JetImport.h"
 #include "data/NewDatabase.h"
+#include "data/Schema.h"
+#include "data/ServerCopy.h"
 #include "platform/db/engine/Connection.h"
 #include "platform/ui/Desktop.h"
 #include "platform/ui/Messages.h"
@@ -51,6 +65,7 @@
 #include <QRandomGenerator>
 #include <QScopeGuard>
 #include <QTextStream>
+#include <QTemporaryDir>
 #include <QThread>
 
 #include <sqlite3.h>
@@ -836,13 +851,79 @@ int tryOpen(const QString& folder)
 
 } // namespace
 
+int importJet(const QString& folder, const QString& jet, const QStringList& options)
+{
+    FaultVfs& disk = FaultVfs::install();
+    for (int i = 0; i + 1 < options.size(); ++i) {
+        if (options[i] == u"--die-at-write"_s)
+            disk.killAtWrite(options[i + 1].toLongLong());
+        else if (options[i] == u"--space-left"_s)
+            disk.setSpaceLeft(options[i + 1].toLongLong());
+    }
+    os::DatabaseSettings settings;
+    settings.folder = folder;
+    settings.password = Password;
+    try {
+        data::importJetFile(settings, jet);
+    } catch (const db::Error& e) {
+        out << e.message() << Qt::endl;
+        return 1;
+    }
+    out << "importado" << Qt::endl;
+    return 0;
+}
+
+// The figures of a whole import of the file, made in a folder of its own.
+QList<data::TableFigures> cleanImportFigures(const QString& jet)
+{
+    QTemporaryDir reference;
+    os::DatabaseSettings settings;
+    settings.folder = reference.path();
+    settings.password = Password;
+    data::importJetFile(settings, jet);
+    db::Connection c;
+    c.open(settings.databasePath(), Password, data::schema::isShopDatabase);
+    return data::tableFigures(c);
+}
+
+int importCheck(const QString& folder, const QString& jet)
+{
+    os::DatabaseSettings settings;
+    settings.folder = folder;
+    settings.password = Password;
+    const bool left = QFile::exists(settings.databasePath());
+    if (!left) {
+        // Nothing left: the same command runs again.
+        try {
+            data::importJetFile(settings, jet);
+        } catch (const db::Error& e) {
+            out << "INCONSISTENTE: a importação não correu de novo: " << e.message() << '\n';
+            return 1;
+        }
+    }
+    db::Connection c;
+    c.open(settings.databasePath(), Password, data::schema::isShopDatabase);
+    if (c.scalar(u"PRAGMA integrity_check"_s).toText() != u"ok"_s) {
+        out << "INCONSISTENTE: integrity_check\n";
+        return 1;
+    }
+    const QStringList differences = data::figureDifferences(cleanImportFigures(jet), data::tableFigures(c),
+                                                            u"na importação limpa"_s, u"na importação morta"_s);
+    if (!differences.isEmpty()) {
+        out << "INCONSISTENTE: " << differences.join(u"; "_s) << '\n';
+        return 1;
+    }
+    out << (left ? "inteiro" : "nenhum banco; importado de novo") << '\n';
+    return 0;
+}
+
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const QStringList args = app.arguments().mid(1);
     if (args.size() < 2) {
-        std::fprintf(stderr, "uso: ostrel_faults prepare|run|check|fulldisk|hold|open PASTA [...]\n");
+        std::fprintf(stderr, "uso: ostrel_faults prepare|run|check|fulldisk|hold|open|import|importcheck PASTA [...]\n");
         return 64;
     }
     const QString mode = args[0];
@@ -860,6 +941,10 @@ int main(int argc, char** argv)
             return hold(folder);
         if (mode == u"open"_s)
             return tryOpen(folder);
+        if (mode == u"import"_s)
+            return importJet(folder, args.value(2), args.mid(3));
+        if (mode == u"importcheck"_s)
+            return importCheck(folder, args.value(2));
     } catch (const db::Error& e) {
         out << "ERRO: " << e.message() << '\n';
         return 1;
