@@ -26,4 +26,12 @@ void initServerDatabase(const db::ServerSettings& server);
 // all is not written. Throws db::DatabaseError.
 void addMissingTables(db::Connection& connection);
 
+// Gives an open database of this program the columns added since it was made
+// (schema::addedColumns(), empty in every row) and declares 64 bits wide the
+// integer columns widened since (schema::widenedColumns(): the stored values
+// are already whole on both engines, only the declared kind changes), in one
+// transaction; a database that has them all is not written. Runs before any
+// dataset reads the tables it changes. Throws db::DatabaseError.
+void upgradeColumns(db::Connection& connection);
+
 } // namespace data
