@@ -123,7 +123,7 @@ QString fileAddColumn(Connection& connection, const schema::ColumnRef& ref)
 // declaration: widening a column is its declared type alone, rewritten in
 // the schema text as the engine allows for a change that leaves the stored
 // rows as they are (both declarations have the same integer affinity).
-void widenOnFile(Connection& connection, const schema::ColumnRef& ref)
+bool widenOnFile(Connection& connection, const schema::ColumnRef& ref)
 {
     const QString sql = fileTableSql(connection, ref.table);
     const QRegularExpression declared(QStringLiteral("([(,]\\s*)\"?%1\"?\\s+INTEGER\\b").arg(QRegularExpression::escape(ref.column)),
@@ -133,7 +133,7 @@ void widenOnFile(Connection& connection, const schema::ColumnRef& ref)
     quoteName(column, ref.column);
     widened.replace(declared, QStringLiteral("\\1") + column + u' ' + schema::fileTypeOf(schema::columnOf(ref)));
     if (widened == sql)
-        return; // declared in a way this program never wrote: left as it is
+        return false; // declared in a way this program never wrote: left as it is
     const qint64 version = connection.scalar(QStringLiteral("PRAGMA schema_version")).toInt();
     connection.exec(QStringLiteral("PRAGMA writable_schema = ON"));
     try {
@@ -145,9 +145,10 @@ void widenOnFile(Connection& connection, const schema::ColumnRef& ref)
         throw;
     }
     connection.exec(QStringLiteral("PRAGMA writable_schema = OFF"));
+    return true;
 }
 
-void upgradeFile(Connection& connection)
+bool upgradeFile(Connection& connection)
 {
     QStringList additions;
     QList<schema::ColumnRef> narrow;
@@ -158,13 +159,15 @@ void upgradeFile(Connection& connection)
         if (fileColumnTypes(connection, ref.table).value(ref.column.toLower()) == QStringLiteral("INTEGER"))
             narrow << ref;
     if (additions.isEmpty() && narrow.isEmpty())
-        return;
+        return false;
     db::Transaction upgrading(connection);
     for (const QString& sql : additions)
         connection.exec(sql);
+    bool rewritten = false;
     for (const schema::ColumnRef& ref : narrow)
-        widenOnFile(connection, ref);
+        rewritten = widenOnFile(connection, ref) || rewritten;
     upgrading.commit();
+    return rewritten;
 }
 
 void upgradeServer(Connection& connection)
@@ -209,12 +212,13 @@ void upgradeServer(Connection& connection)
 
 } // namespace
 
-void upgradeColumns(db::Connection& connection)
+bool upgradeColumns(db::Connection& connection)
 {
-    if (connection.isServer())
+    if (connection.isServer()) {
         upgradeServer(connection);
-    else
-        upgradeFile(connection);
+        return false;
+    }
+    return upgradeFile(connection);
 }
 
 } // namespace data

@@ -31,7 +31,9 @@ void addMissingTables(db::Connection& connection);
 // integer columns widened since (schema::widenedColumns(): the stored values
 // are already whole on both engines, only the declared kind changes), in one
 // transaction; a database that has them all is not written. Runs before any
-// dataset reads the tables it changes. Throws db::DatabaseError.
-void upgradeColumns(db::Connection& connection);
+// dataset reads the tables it changes. True when the file's declarations
+// were rewritten: the engine's connection that wrote them reads them only
+// once opened again. Throws db::DatabaseError.
+bool upgradeColumns(db::Connection& connection);
 
 } // namespace data
