@@ -65,8 +65,8 @@ TEST(ProductCode, CheckDigitsOfEanAndUpcCodes)
         {Q_INT64_C(7891234567890), true, K::Other, "7891234567890"},
         {78912342, false, K::Ean8, "78912342"},
         {78912341, true, K::Other, "78912341"},
-        {Q_INT64_C(400638133393), false, K::UpcA, "400638133393"},
-        {Q_INT64_C(400638133390), true, K::Other, "400638133390"},
+        {Q_INT64_C(123456789012), false, K::UpcA, "123456789012"},
+        {Q_INT64_C(123456789010), true, K::Other, "123456789010"},
         // A UPC-A beginning with 0 is kept as a number of 11 digits.
         {Q_INT64_C(36000291452), false, K::UpcA, "036000291452"},
         {Q_INT64_C(36000291453), false, K::Other, "36000291453"},
