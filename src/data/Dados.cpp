@@ -199,6 +199,12 @@ void TTab::connectDatabase()
         } else {
             ADOConnection1->open(settings_.databasePath(), settings_.password, data::schema::isShopDatabase);
         }
+        // Columns added or widened since the file was made, before any
+        // dataset reads the tables they belong to.
+        if (data::upgradeColumns(*ADOConnection1)) {
+            ADOConnection1->close();
+            ADOConnection1->open(settings_.databasePath(), settings_.password, data::schema::isShopDatabase);
+        }
         TbOstrel->open();
         // Known now to be this program's file (it has the company table):
         // tables added since the file was made are created.

@@ -5,6 +5,7 @@
 #include "platform/os/Settings.h"
 
 #include <QDate>
+#include <QRegularExpression>
 
 namespace data {
 
@@ -54,6 +55,170 @@ void addMissingTables(db::Connection& connection)
         for (const QString& sql : connection.isServer() ? schema::serverCreateStatements(table) : schema::createStatements(table))
             connection.exec(sql);
     adding.commit();
+}
+
+namespace {
+
+using db::Connection;
+using db::Value;
+
+// What a table's columns are declared as, by name in lower case, read past
+// the connection's caches (nothing has read the tables yet, and what is read
+// here may change).
+QHash<QString, QString> fileColumnTypes(Connection& connection, const QString& table)
+{
+    QHash<QString, QString> types;
+    db::Statement info = connection.prepare(
+        QStringLiteral("PRAGMA table_info(\"%1\")").arg(QString(table).replace(u'"', QStringLiteral("\"\""))), false);
+    while (info.step())
+        types.insert(info.textAt(1).toLower(), info.textAt(2).toUpper());
+    return types;
+}
+
+QString fileTableSql(Connection& connection, const QString& table)
+{
+    return connection
+        .scalar(QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'table' AND name = ?1 COLLATE NOCASE"), {Value(table)})
+        .toText();
+}
+
+struct ServerColumn
+{
+    QString type;    // as the server names it: "bigint"
+    QString comment; // the program's name and declared type: "Cod INTEGER"
+};
+
+QHash<QString, ServerColumn> serverColumns(Connection& connection, const QString& table)
+{
+    QHash<QString, ServerColumn> columns;
+    db::Statement info = connection.prepare(
+        QStringLiteral("SELECT a.attname::text, format_type(a.atttypid, a.atttypmod)::text, "
+                       "coalesce(col_description(c.oid, a.attnum), '') "
+                       "FROM pg_class c JOIN pg_attribute a ON a.attrelid = c.oid "
+                       "WHERE c.relname = ?1 AND pg_table_is_visible(c.oid) AND a.attnum > 0 AND NOT a.attisdropped"),
+        false);
+    info.bind(1, Value(table.toLower()));
+    while (info.step())
+        columns.insert(info.textAt(0).toLower(), {info.textAt(1), info.textAt(2)});
+    return columns;
+}
+
+void quoteName(QString& sql, const QString& name)
+{
+    sql += u'"' + QString(name).replace(u'"', QStringLiteral("\"\"")) + u'"';
+}
+
+// An added text column on a file made before the Portuguese order had its
+// own name takes the NOCASE its other text columns declare, so that the
+// file stays readable by the tools as it was.
+QString fileAddColumn(Connection& connection, const schema::ColumnRef& ref)
+{
+    QString sql = schema::addColumnStatement(ref, false);
+    if (fileTableSql(connection, ref.table).contains(QStringLiteral("COLLATE NOCASE"), Qt::CaseInsensitive))
+        sql.replace(QStringLiteral("COLLATE PTBR"), QStringLiteral("COLLATE NOCASE"));
+    return sql;
+}
+
+// The file's engine keeps every integer whole in 64 bits whatever its
+// declaration: widening a column is its declared type alone, rewritten in
+// the schema text as the engine allows for a change that leaves the stored
+// rows as they are (both declarations have the same integer affinity).
+bool widenOnFile(Connection& connection, const schema::ColumnRef& ref)
+{
+    const QString sql = fileTableSql(connection, ref.table);
+    const QRegularExpression declared(QStringLiteral("([(,]\\s*)\"?%1\"?\\s+INTEGER\\b").arg(QRegularExpression::escape(ref.column)),
+                                      QRegularExpression::CaseInsensitiveOption);
+    QString widened = sql;
+    QString column;
+    quoteName(column, ref.column);
+    widened.replace(declared, QStringLiteral("\\1") + column + u' ' + schema::fileTypeOf(schema::columnOf(ref)));
+    if (widened == sql)
+        return false; // declared in a way this program never wrote: left as it is
+    const qint64 version = connection.scalar(QStringLiteral("PRAGMA schema_version")).toInt();
+    connection.exec(QStringLiteral("PRAGMA writable_schema = ON"));
+    try {
+        connection.exec(QStringLiteral("UPDATE sqlite_master SET sql = ?1 WHERE type = 'table' AND name = ?2 COLLATE NOCASE"),
+                        {Value(widened), Value(ref.table)});
+        connection.exec(QStringLiteral("PRAGMA schema_version = %1").arg(version + 1));
+    } catch (...) {
+        connection.exec(QStringLiteral("PRAGMA writable_schema = OFF"));
+        throw;
+    }
+    connection.exec(QStringLiteral("PRAGMA writable_schema = OFF"));
+    return true;
+}
+
+bool upgradeFile(Connection& connection)
+{
+    QStringList additions;
+    QList<schema::ColumnRef> narrow;
+    for (const schema::ColumnRef& ref : schema::addedColumns())
+        if (!fileColumnTypes(connection, ref.table).contains(ref.column.toLower()))
+            additions << fileAddColumn(connection, ref);
+    for (const schema::ColumnRef& ref : schema::widenedColumns())
+        if (fileColumnTypes(connection, ref.table).value(ref.column.toLower()) == QStringLiteral("INTEGER"))
+            narrow << ref;
+    if (additions.isEmpty() && narrow.isEmpty())
+        return false;
+    db::Transaction upgrading(connection);
+    for (const QString& sql : additions)
+        connection.exec(sql);
+    bool rewritten = false;
+    for (const schema::ColumnRef& ref : narrow)
+        rewritten = widenOnFile(connection, ref) || rewritten;
+    upgrading.commit();
+    return rewritten;
+}
+
+void upgradeServer(Connection& connection)
+{
+    QStringList statements;
+    for (const schema::ColumnRef& ref : schema::addedColumns()) {
+        if (serverColumns(connection, ref.table).contains(ref.column.toLower()))
+            continue;
+        const schema::Column& column = schema::columnOf(ref);
+        statements << schema::addColumnStatement(ref, true);
+        QString comment = QStringLiteral("COMMENT ON COLUMN ");
+        quoteName(comment, ref.table.toLower());
+        comment += u'.';
+        quoteName(comment, column.name.toLower());
+        statements << comment + QStringLiteral(" IS '%1'").arg(schema::serverCommentOf(column).replace(u'\'', QStringLiteral("''")));
+    }
+    for (const schema::ColumnRef& ref : schema::widenedColumns()) {
+        const schema::Column& column = schema::columnOf(ref);
+        const ServerColumn stored = serverColumns(connection, ref.table).value(ref.column.toLower());
+        if (stored.type.isEmpty() || stored.comment == schema::serverCommentOf(column))
+            continue;
+        QString name;
+        quoteName(name, ref.table.toLower());
+        name += u'.';
+        QString columnName;
+        quoteName(columnName, column.name.toLower());
+        if (stored.type != QStringLiteral("bigint")) {
+            QString alter = QStringLiteral("ALTER TABLE ");
+            quoteName(alter, ref.table.toLower());
+            statements << alter + QStringLiteral(" ALTER COLUMN ") + columnName + QStringLiteral(" TYPE bigint");
+        }
+        statements << QStringLiteral("COMMENT ON COLUMN ") + name + columnName
+                          + QStringLiteral(" IS '%1'").arg(schema::serverCommentOf(column).replace(u'\'', QStringLiteral("''")));
+    }
+    if (statements.isEmpty())
+        return;
+    db::Transaction upgrading(connection);
+    for (const QString& sql : statements)
+        connection.exec(sql);
+    upgrading.commit();
+}
+
+} // namespace
+
+bool upgradeColumns(db::Connection& connection)
+{
+    if (connection.isServer()) {
+        upgradeServer(connection);
+        return false;
+    }
+    return upgradeFile(connection);
 }
 
 } // namespace data

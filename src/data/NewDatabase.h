@@ -26,4 +26,14 @@ void initServerDatabase(const db::ServerSettings& server);
 // all is not written. Throws db::DatabaseError.
 void addMissingTables(db::Connection& connection);
 
+// Gives an open database of this program the columns added since it was made
+// (schema::addedColumns(), empty in every row) and declares 64 bits wide the
+// integer columns widened since (schema::widenedColumns(): the stored values
+// are already whole on both engines, only the declared kind changes), in one
+// transaction; a database that has them all is not written. Runs before any
+// dataset reads the tables it changes. True when the file's declarations
+// were rewritten: the engine's connection that wrote them reads them only
+// once opened again. Throws db::DatabaseError.
+bool upgradeColumns(db::Connection& connection);
+
 } // namespace data

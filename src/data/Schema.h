@@ -13,6 +13,7 @@
 // the field layer reads it back from (PRAGMA table_info):
 //   auto-increment  INTEGER PRIMARY KEY AUTOINCREMENT
 //   integer         INTEGER
+//   large integer   BIGINT             (64 bits: a product code that is a barcode)
 //   word            WORD INTEGER
 //   smallint        SMALLINT
 //   float           FLOAT
@@ -36,7 +37,7 @@ namespace data::schema {
 // "OSTR".
 inline constexpr qint64 ApplicationId = 0x4F535452;
 
-enum class ColumnType { AutoIncrement, Integer, Word, SmallInt, Float, Currency, DateTime, Boolean, Text, Memo };
+enum class ColumnType { AutoIncrement, Integer, LargeInt, Word, SmallInt, Float, Currency, DateTime, Boolean, Text, Memo };
 
 struct Column {
     QString name;
@@ -74,6 +75,25 @@ QStringList serverCreateStatements(const QString& table);
 // Tables added since the first shops' files were made. A file of this
 // program that lacks one gets it, empty, when it is opened.
 const QStringList& addedTables();
+// Columns added to a table since the first shops' files were made, and
+// integer columns widened to 64 bits since (their stored values stay as
+// they are; only the declared kind changes). A file or server database that
+// lacks one, or declares it narrower, is brought up to date when opened.
+struct ColumnRef {
+    QString table;
+    QString column;
+};
+const QList<ColumnRef>& addedColumns();
+const QList<ColumnRef>& widenedColumns();
+// The column of tables() (which must exist).
+const Column& columnOf(const ColumnRef& ref);
+// ALTER TABLE ... ADD COLUMN for an added column, on the file or a server.
+QString addColumnStatement(const ColumnRef& ref, bool server);
+// The column's declared type on a file, as the engine reports it (PRAGMA
+// table_info), and the comment a server keeps it in ("Cod BIGINT").
+QString fileTypeOf(const Column& column);
+QString serverCommentOf(const Column& column);
+
 // CREATE TABLE and CREATE INDEX of one table of tables().
 QStringList createStatements(const QString& table);
 

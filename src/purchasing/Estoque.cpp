@@ -1,6 +1,8 @@
 #include "purchasing/Estoque.h"
 
 #include "data/Dados.h"
+#include "data/ProductCode.h"
+#include "labels/LabelSheet.h"
 #include "platform/db/dataset/DataSource.h"
 #include "platform/db/dataset/Dataset.h"
 #include "platform/ui/Guard.h"
@@ -98,7 +100,7 @@ TFEstoque::TFEstoque(QWidget* parent)
     ButCancelar = ToolBar1->addButton(u"ButCancelar"_s, 23, {}, u"Cancelar"_s);
     ButSalvar = ToolBar1->addButton(u"ButSalvar"_s, 6, {}, u"Salvar"_s);
     ToolBar1->addSeparator();
-    ButPrint = ToolBar1->addButton(u"ButPrint"_s, 72, {}, u"Imprimir"_s);
+    ButPrint = ToolBar1->addButton(u"ButPrint"_s, 72, u"Etiquetas"_s);
     ButSair = ToolBar1->addButton(u"ButSair"_s, 77, u"Sair"_s);
 
     DBTextNome = productNameHeader(dsProdutos, this);
@@ -125,7 +127,7 @@ TFEstoque::TFEstoque(QWidget* parent)
     DBEditReg = edit("DBEditReg", "Reg", 80);
     DBEditReg->setReadOnly(true);
     widgets::setBaseColour(DBEditReg, InfoBackground);
-    DBEditCod = edit("DBEditCod", "Cod", 90);
+    DBEditCod = edit("DBEditCod", "Cod", 130);
     DBEditNome = edit("DBEditNome", "Nome", 0);
     DBEditUnid = edit("DBEditUnid", "Unid", 60);
     DBLookupTipo = lookup("DBLookupTipo", "CdTipo", Tab->dsProdutoTipo);
@@ -186,7 +188,7 @@ TFEstoque::TFEstoque(QWidget* parent)
     RadioNome->setChecked(true);
 
     EditCodigo = productSearchBox("EditCodigo", this);
-    EditCodigo->setFixedWidth(90);
+    EditCodigo->setFixedWidth(130);
     EditNome = productSearchBox("EditNome", this);
     EditPesquisa = productSearchBox("EditPesquisa", this);
     ButListar = button("ButListar", u"Listar"_s);
@@ -325,6 +327,7 @@ TFEstoque::TFEstoque(QWidget* parent)
     connect(ButCancelar, &QToolButton::clicked, this, ui::guard([this] { cancel(); }));
     connect(ButSalvar, &QToolButton::clicked, this, ui::guard([this] { save(); }));
     connect(ButSair, &QToolButton::clicked, this, [this] { closeScreen(); });
+    connect(ButPrint, &QToolButton::clicked, this, ui::guard([this] { printLabels(); }));
     connect(ButListar, &QPushButton::clicked, this, ui::guard([this] { list(); }));
     connect(ButComeca, &QPushButton::clicked, this, ui::guard([this] { listStartingWith(); }));
     connect(ButLiberar, &QPushButton::clicked, this, ui::guard([this] { release(); }));
@@ -389,8 +392,17 @@ void TFEstoque::save()
         ui::messages().information(u"Já consta um produto com este código!\n\n"_s + other);
         return;
     }
+    if (!data::confirmProductCode(*QryProdutos))
+        return;
     QryProdutos->post(); // its rule sets VrTotal and EstoqMin
     showCount();
+}
+
+void TFEstoque::printLabels()
+{
+    if (QryProdutos->isEditing())
+        return;
+    labels::previewLabels(labels::listedProducts(*QryProdutos), Tab->settings().iniPath);
 }
 
 void TFEstoque::list()

@@ -38,11 +38,13 @@ class ScreenToolBar;
 // count, a mark with its date on each product counted, which "< o >" and
 // "< - >" list and "Limpar Conferencia Estoque" clears.
 //
-// Saving refuses a code another product has, naming it, and sets the stock
-// value and low-stock flag (EstoqueStock). The field "Valor Minimo de
-// Venda" is the product's minimum sale price VrMinimo. F12 shows
-// "Vr. Ult.Cp". Closing asks the purchase and order screens to read their
-// product lists again.
+// Saving refuses a code another product has, naming it, asks about a
+// barcode whose check digit is wrong, and sets the stock value and
+// low-stock flag (EstoqueStock). The field "Valor Minimo de Venda" is the
+// product's minimum sale price VrMinimo. F12 shows "Vr. Ult.Cp". The print
+// button previews the barcode labels of the products listed
+// (labels/LabelSheet). Closing asks the purchase and order screens to read
+// their product lists again.
 class TFEstoque : public ui::Screen
 {
     Q_OBJECT
@@ -62,6 +64,7 @@ public:
     void listCounted(bool counted); // "< o >", "< - >"
     void clearCount();      // "Limpar Conferencia Estoque"
     void fillLastPurchasePrices(); // "Vr. Ult.Cp"
+    void printLabels();     // the print button: barcode labels of the listed products
 
     db::Dataset* QryProdutos;
     db::DataSource* dsProdutos;

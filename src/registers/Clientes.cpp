@@ -1,6 +1,7 @@
 #include "registers/Clientes.h"
 
 #include "data/Dados.h"
+#include "data/TaxNumber.h"
 #include "platform/db/dataset/DataSource.h"
 #include "platform/db/dataset/Dataset.h"
 #include "platform/ui/Guard.h"
@@ -136,6 +137,13 @@ void TFClientes::cancel()
 
 void TFClientes::save()
 {
+    // A tax number that does not check is asked about; "Não" leaves the
+    // row in editing as typed.
+    if (QryClientes->isEditing()) {
+        QryClientes->updateRecord();
+        if (!data::confirmTaxNumber(*QryClientes, QStringLiteral("Cpf")))
+            return;
+    }
     QryClientes->post();
     // The other screens look customers up through the shared table.
     Tab->TbClientes->close();

@@ -1,6 +1,8 @@
 #include "registers/Produtos.h"
 
 #include "data/Dados.h"
+#include "data/ProductCode.h"
+#include "labels/LabelSheet.h"
 #include "platform/db/dataset/DataSource.h"
 #include "platform/db/dataset/Dataset.h"
 #include "platform/ui/Guard.h"
@@ -76,6 +78,8 @@ TFProdutos::TFProdutos(QWidget* parent)
     ToolBar1 = new widgets::ScreenToolBar(this);
     ToolBar1->addRegisterButtons(dsProdutos, widgets::ScreenToolBar::Hints::ExitOnly,
                                  {&DbNavigator1, &ButNovo, &ButCancelar, &ButSalvar, &ButSair});
+    ToolBar1->addSeparator();
+    ButEtiquetas = ToolBar1->addButton(QStringLiteral("ButEtiquetas"), 72, QStringLiteral("Etiquetas"));
 
     DbTextNome = new widgets::DbText(dsProdutos, QStringLiteral("Nome"), this);
     DbTextNome->setObjectName(QStringLiteral("DbTextNome"));
@@ -89,7 +93,7 @@ TFProdutos::TFProdutos(QWidget* parent)
     widgets::setInformationBackground(DbEditReg);
     DbEditReg->setFixedWidth(90);
     DbEditCod = edit("DbEditCod", "Cod");
-    DbEditCod->setFixedWidth(90);
+    DbEditCod->setFixedWidth(130); // a barcode of 13 digits
     DbEditNome = edit("DbEditNome", "Nome");
     DbEditUnid = edit("DbEditUnid", "Unid");
     DbEditUnid->setFixedWidth(70);
@@ -183,6 +187,7 @@ TFProdutos::TFProdutos(QWidget* parent)
     connect(ButCancelar, &QToolButton::clicked, this, ui::guard([this] { cancel(); }));
     connect(ButSalvar, &QToolButton::clicked, this, ui::guard([this] { save(); }));
     connect(ButSair, &QToolButton::clicked, this, [this] { closeScreen(); });
+    connect(ButEtiquetas, &QToolButton::clicked, this, ui::guard([this] { printLabels(); }));
     connect(DbGrid1, &QAbstractItemView::doubleClicked, this, ui::guard([this] { editCurrent(); }));
     connect(DbEditNome, &QLineEdit::textChanged, this, [this](const QString& text) { searchName(text); });
 
@@ -226,6 +231,13 @@ void TFProdutos::cancel()
 void TFProdutos::save()
 {
     const db::Value editing = QryEdita->field(QStringLiteral("Reg")).value();
+    // A barcode with a wrong check digit is asked about; "Não" leaves the
+    // product in editing as typed.
+    if (QryEdita->isEditing()) {
+        QryEdita->updateRecord();
+        if (!data::confirmProductCode(*QryEdita))
+            return;
+    }
     try {
         QryEdita->post();
     } catch (const db::ChangedElsewhere&) {
@@ -244,6 +256,11 @@ void TFProdutos::save()
     DbGrid1->setFocus(Qt::OtherFocusReason);
     // The product lists of the other screens.
     Tab->productsSaved({reg});
+}
+
+void TFProdutos::printLabels()
+{
+    labels::previewLabels(labels::listedProducts(*QryProdutos), Tab->settings().iniPath);
 }
 
 void TFProdutos::editCurrent()

@@ -31,7 +31,9 @@ class ScreenToolBar;
 // at or after the typed text. Saving writes the edit row, reads that one
 // product of the list again by its key and makes it current, and tells the
 // screens that list products (the purchase and order screens, where open)
-// through the data module's productsSaved().
+// through the data module's productsSaved(). A code that is a barcode with
+// a wrong check digit is asked about before it is saved. "Etiquetas"
+// previews the barcode labels of the listed products.
 // "Tipo +", "Fabricante +" and "Fornecedor +" open the product-type,
 // manufacturer and creditor registers, which close with this screen.
 class TFProdutos : public ui::Screen
@@ -49,6 +51,8 @@ public:
     void newProduct();
     void cancel();
     void save();
+    // "Etiquetas": the barcode labels of every product of the list.
+    void printLabels();
     // The list's current product into the edit row, in editing.
     void editCurrent();
     // Opens this product in the edit row.
@@ -67,6 +71,7 @@ public:
     QToolButton* ButCancelar;
     QToolButton* ButSalvar;
     QToolButton* ButSair;
+    QToolButton* ButEtiquetas;
     widgets::DbText* DbTextNome; // the list's current name
     widgets::DbEdit* DbEditReg;
     widgets::DbEdit* DbEditCod;

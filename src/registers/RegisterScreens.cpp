@@ -5,6 +5,7 @@
 #include "registers/Cidade.h"
 #include "registers/Clientes.h"
 #include "registers/Contas.h"
+#include "registers/Empresa.h"
 #include "registers/EstoqueTipo.h"
 #include "registers/Fabricante.h"
 #include "registers/FormaPagto.h"
@@ -24,4 +25,5 @@ void addRegisterScreens()
     ui::screens().add<TFContas>();
     ui::screens().add<TFClientes>();
     ui::screens().add<TFVendedor>();
+    ui::screens().add<TFEmpresa>();
 }

@@ -1,6 +1,7 @@
 #include "registers/Vendedor.h"
 
 #include "data/Dados.h"
+#include "data/TaxNumber.h"
 #include "platform/db/dataset/DataSource.h"
 #include "platform/db/dataset/Dataset.h"
 #include "platform/ui/Guard.h"
@@ -174,6 +175,13 @@ void TFVendedor::cancel()
 
 void TFVendedor::save()
 {
+    // A tax number that does not check is asked about; "Não" leaves the
+    // row in editing as typed.
+    if (TbVendedor->isEditing()) {
+        TbVendedor->updateRecord();
+        if (!data::confirmTaxNumber(*TbVendedor, QStringLiteral("CPF")))
+            return;
+    }
     TbVendedor->post();
 }
 

@@ -17,6 +17,7 @@
 #include "platform/widgets/Forms.h"
 #include "platform/widgets/ScreenToolBar.h"
 #include "sales/OrderLists.h"
+#include "sales/PixWindow.h"
 
 #include <QDate>
 #include <QGridLayout>
@@ -86,6 +87,7 @@ TFCaixaReceb::TFCaixaReceb(QWidget* parent)
     ToolBar1->addSeparator();
     ButConcluir = ToolBar1->addButton(u"ButConcluir"_s, 23, u"Retornar Pedido"_s);
     ButSalvar = ToolBar1->addButton(u"ButSalvar"_s, 88, u"Confirma Recebimento"_s);
+    sales::addPixButton(*ToolBar1, *TbPedido, this); // the order's PIX code, for a shop with a key
     ToolBar1->addSeparator();
     ButSair = ToolBar1->addButton(u"ButSair"_s, 77, u"Sair"_s);
 

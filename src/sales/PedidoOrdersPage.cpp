@@ -110,7 +110,7 @@ QWidget* TFPedido::buildOrdersTab()
 
     EditCodigo = new QLineEdit(page);
     EditCodigo->setObjectName(QStringLiteral("EditCodigo"));
-    EditCodigo->setFixedWidth(90);
+    EditCodigo->setFixedWidth(130); // a scanned barcode of 13 digits
 
     DBLookupProduto = new widgets::DbLookupComboBox(dsPedidoItens, QStringLiteral("CdItem"), dsProdutos, page);
     DBLookupProduto->setObjectName(QStringLiteral("DBLookupProduto"));

@@ -3,6 +3,7 @@
 #include "platform/db/engine/Connection.h"
 #include "platform/db/values/Errors.h"
 #include "platform/db/values/Formats.h"
+#include "sales/PixPayload.h"
 
 namespace {
 
@@ -34,6 +35,8 @@ QuoteReport::QuoteReport(db::Connection& connection, db::Dataset& company, qint6
         order_.field(QString::fromLatin1(column)).setDisplayFormat(MoneyFormat);
     for (const char* column : {"VrUnitario", "VrTotal"})
         lines_.field(QString::fromLatin1(column)).setDisplayFormat(MoneyFormat);
+    if (!order_.isEmpty())
+        pix_ = pix::payload(pix::chargeFor(company, order_.field(QStringLiteral("VrToral")).asMoney(), orderCod));
     declare(company);
 }
 
@@ -80,6 +83,21 @@ void QuoteReport::declare(db::Dataset& company)
     summary.field(86.3, 2, order_, QStringLiteral("VrFrete")).points(12);
     summary.label(127.0, 2.5, QStringLiteral("TOTAL"));
     summary.fieldRightTo(189.4, 1.5, order_, QStringLiteral("VrToral")).points(14);
+
+    if (pix_.isEmpty())
+        return;
+    // The code to scan, and beside it the same text to paste, in lines that
+    // fit beside the code.
+    constexpr qsizetype PerLine = 60;
+    QStringList lines;
+    for (qsizetype at = 0; at < pix_.size(); at += PerLine)
+        lines << pix_.mid(at, PerLine);
+    report::Band& pix = summary.child(QStringLiteral("pix"), std::max(48.0, 14.0 + 4.0 * double(lines.size())));
+    pix.symbol(0, 3, 42, 42, report::Symbology::QrCode, [payload = pix_] { return payload; });
+    pix.label(48, 4, QStringLiteral("Pague com PIX: aponte a câmera do aplicativo do seu banco para o código")).points(10).bold();
+    pix.label(48, 11, QStringLiteral("PIX copia e cola:")).points(9);
+    for (qsizetype i = 0; i < lines.size(); ++i)
+        pix.label(48, 16 + 4.0 * double(i), lines[i]).points(8).fixedPitch();
 }
 
 QString QuoteReport::missingText() const

@@ -14,6 +14,8 @@ class Connection;
 // end. Made for any order by its number, open or received, even one
 // without lines; the order is read as the file holds it. A number no order
 // has gives the company header with empty customer fields and no lines.
+// When the company has a PIX key, the total is followed by the PIX QR code
+// of the order's total (PixPayload) and its "copia e cola" text.
 class QuoteReport
 {
 public:
@@ -33,11 +35,14 @@ public:
 
     db::Dataset& order() { return order_; }
     db::Dataset& lines() { return lines_; }
+    // The PIX code printed under the total; empty when none is.
+    const QString& pixPayload() const { return pix_; }
 
 private:
     void declare(db::Dataset& company);
 
     qint64 cod_;
+    QString pix_;
     db::Dataset order_;
     db::Dataset lines_;
     report::Report report_;

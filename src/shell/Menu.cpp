@@ -218,6 +218,7 @@ void TFMenu::buildMenus()
     cadastro->addSeparator();
     screenItem(cadastro, "mnCidade", QStringLiteral("Cidade"), 20, "TFCidade");
     screenItem(cadastro, "mnBairro", QStringLiteral("Bairro"), 127, "TFBairro");
+    screenItem(cadastro, "mnEmpresa", QStringLiteral("Dados da Empresa"), -1, "TFEmpresa");
     cadastro->addSeparator();
     commandItem(cadastro, "mnSair", QStringLiteral("Sair"), 51, {}); // the program gives it no action
 

@@ -8,6 +8,7 @@
 #include "data/Dados.h"
 #include "data/NewDatabase.h"
 #include "data/ServerCopy.h"
+#include "labels/LabelSheet.h"
 #include "demo/DemoShop.h"
 #include "payables/PagtoPeriod.h"
 #include "payables/PayablesScreens.h"
@@ -129,6 +130,19 @@ const QList<Printout>& printouts()
          {},
          [](const ParsedCommandLine&) { return QString(); },
          [](TTab& tab, const ParsedCommandLine&) { return ContactListReport(*tab.ADOConnection1, *tab.TbOstrel).layOut(); }},
+        {{QStringLiteral("--print-labels"), {},
+          QString::fromUtf8("grava em PDF (--pdf ARQUIVO) as etiquetas com código de barras de todos os produtos ativos")},
+         {},
+         [](const ParsedCommandLine&) { return QString(); },
+         [](TTab& tab, const ParsedCommandLine&) {
+             const labels::LabelLayout layout = labels::LabelLayout::load(tab.settings().iniPath);
+             if (const QString problem = layout.problem(); !problem.isEmpty())
+                 throw db::Error(problem);
+             const QList<labels::LabelProduct> products = labels::activeProducts(*tab.ADOConnection1);
+             if (products.isEmpty())
+                 throw db::Error(QString::fromUtf8("Não há produtos ativos para imprimir etiquetas."));
+             return labels::labelSheets(products, layout);
+         }},
     };
     return list;
 }

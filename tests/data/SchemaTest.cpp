@@ -99,7 +99,7 @@ TEST_F(SchemaTest, DeclaresColumnsWithTheirTypesAndSpellings)
     struct Case { const char* table; const char* column; const char* type; bool notNull; };
     const Case cases[] = {
         {"Produtos", "Reg", "INTEGER", false},
-        {"Produtos", "Cod", "INTEGER", false},
+        {"Produtos", "Cod", "BIGINT", false}, // a barcode of 13 digits
         {"Produtos", "CdTipo", "WORD INTEGER", false},
         {"Produtos", "CdFornecedor", "SMALLINT", false},
         {"Produtos", "QtdEstoque", "FLOAT", false},
@@ -155,6 +155,7 @@ TEST_F(SchemaTest, EveryColumnIsStoredInOrderWithTheDeclaredTypeOfItsKind)
         switch (c.type) {
         case ColumnType::AutoIncrement: return u"INTEGER"_s;
         case ColumnType::Integer:       return u"INTEGER"_s;
+        case ColumnType::LargeInt:      return u"BIGINT"_s;
         case ColumnType::Word:          return u"WORD INTEGER"_s;
         case ColumnType::SmallInt:      return u"SMALLINT"_s;
         case ColumnType::Float:         return u"FLOAT"_s;

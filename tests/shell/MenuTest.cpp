@@ -68,6 +68,7 @@ const Item menuItems[] = {
     {"Cadastro", "-", -1, nullptr, nullptr},
     {"Cadastro", "Cidade", 20, "mnCidade", "TFCidade"},
     {"Cadastro", "Bairro", 127, "mnBairro", "TFBairro"},
+    {"Cadastro", "Dados da Empresa", -1, "mnEmpresa", "TFEmpresa"},
     {"Cadastro", "-", -1, nullptr, nullptr},
     {"Cadastro", "Sair", 51, "mnSair", nullptr},
     {"Consultas", "Estoque", 96, "mnEstoque", "TFEstoque"},

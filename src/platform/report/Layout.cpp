@@ -226,6 +226,18 @@ private:
                 page.items.push_back(image);
                 break;
             }
+            case Item::Kind::Symbol: {
+                Placed symbol;
+                symbol.kind = Placed::Kind::Symbol;
+                symbol.rect = QRectF(item.x, top + item.y, item.w, item.h);
+                symbol.text = item.text ? item.text() : QString();
+                symbol.symbology = item.symbology;
+                if (!symbol.text.isEmpty())
+                    symbol.symbol = encodeSymbol(item.symbology, symbol.text);
+                symbol.band = band.name();
+                page.items.push_back(symbol);
+                break;
+            }
             }
         }
         if (band.hasRuleBelow())

@@ -13,16 +13,19 @@ namespace report {
 // top-left corner of the printable area (inside the margins).
 struct Placed
 {
-    enum class Kind { Text, Rule, Image };
+    enum class Kind { Text, Rule, Image, Symbol };
 
     Kind kind = Kind::Text;
     QRectF rect;    // texts: the box the text is drawn in; rules: a line of height 0
-    QString text;   // texts: the text as printed; images: the file name
+    QString text;   // texts: the text as printed; images: the file name; symbols: the data
     Font font;
     Align align = Align::Left;
     double pen = 0; // rules: width in mm, 0 a hairline
     bool stretch = false; // images: fill the box
     QString band;   // the band it came from ("detail", "summary", ...)
+    // symbols: what libzint made of the data (empty when it could not)
+    std::shared_ptr<const SymbolShape> symbol;
+    Symbology symbology = Symbology::Code128;
 };
 
 struct Page

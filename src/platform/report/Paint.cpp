@@ -77,6 +77,10 @@ void paintPage(QPainter& painter, const Page& page)
             painter.drawImage(QRectF(box.topLeft(), size), image);
             break;
         }
+        case Placed::Kind::Symbol:
+            if (item.symbol)
+                paintSymbol(painter, scale.rect(item.rect), *item.symbol);
+            break;
         }
     }
     painter.restore();

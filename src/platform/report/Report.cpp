@@ -57,6 +57,15 @@ Item& Band::image(double x, double y, double w, double h, TextSource fileName)
     return item;
 }
 
+Item& Band::symbol(double x, double y, double w, double h, Symbology symbology, TextSource data)
+{
+    Item& item = add(Item::Kind::Symbol, x, y).width(w);
+    item.h = h;
+    item.symbology = symbology;
+    item.text = std::move(data);
+    return item;
+}
+
 Band& Band::child(const QString& name, double height)
 {
     children_.emplace_back(name, height);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/report/Symbol.h"
+
 #include <QDateTime>
 #include <QList>
 #include <QString>
@@ -56,14 +58,15 @@ enum class SystemField {
 //   band.field(116.4, 0, tb, "Nome_Vendedor").width(38.4);
 struct Item
 {
-    enum class Kind { Text, System, Rule, Image };
+    enum class Kind { Text, System, Rule, Image, Symbol };
 
     Kind kind = Kind::Text;
     double x = 0;
     double y = 0;
     double w = 0; // 0: as wide as the text (texts); the band's width (rules)
-    double h = 0; // images: the box; rules: the pen width (0: a hairline)
-    TextSource text;     // texts; images: the file name
+    double h = 0; // images and symbols: the box; rules: the pen width (0: a hairline)
+    TextSource text;     // texts; images: the file name; symbols: the data
+    Symbology symbology = Symbology::Code128;
     SystemField system = SystemField::PageNumber;
     QString prefix;      // before a system field's value ("Página: ")
     Font font;
@@ -116,6 +119,9 @@ public:
     // A picture from a file, scaled into the box keeping its proportions;
     // a file that cannot be read leaves the box empty.
     Item& image(double x, double y, double w, double h, TextSource fileName);
+    // A barcode or QR code of the data, drawn into the box (Symbol.h); an
+    // empty text, or one the symbology cannot carry, leaves the box empty.
+    Item& symbol(double x, double y, double w, double h, Symbology symbology, TextSource data);
 
     // Rules along the band's top or bottom edge, across the page.
     Band& ruleAbove(bool on = true) { ruleAbove_ = on; return *this; }

@@ -28,6 +28,8 @@ ColumnKind kindFromDeclaredType(const QString& declared, bool primaryKey)
     }
     if (t.contains(QLatin1String("FLOA")) || t.contains(QLatin1String("REAL")) || t.contains(QLatin1String("DOUB")))
         return {FieldKind::Float, 0};
+    if (t.startsWith(QLatin1String("BIGINT")))
+        return {FieldKind::LargeInt, 0};
     if (t.contains(QLatin1String("INT")))
         return {FieldKind::Integer, 0};
     if (t.contains(QLatin1String("TEXT")) || t.contains(QLatin1String("CLOB")))
