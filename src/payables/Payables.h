@@ -108,8 +108,9 @@ public:
     // the value with its interest) and a payment dated inside a closed cash
     // period are refused. A refusal leaves the row in edit, nothing written.
     std::optional<Refusal> settle(db::Dataset& instalment, const QDate& today);
-    // The refusal of a payment dated in a cash period already closed: the
-    // closed period with the earliest closing date on or after date.
+    // The refusal of a payment dated in a cash period already closed
+    // (data::closedCashPeriod: a date before the first period is closed
+    // too), naming the period and the last day closed.
     std::optional<Refusal> closedPeriodRefusal(const QDate& date) const;
 
     // Valor + Juros - Desconto of an instalment, computed as the floating
