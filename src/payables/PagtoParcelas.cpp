@@ -66,9 +66,9 @@ TFPagtoParcelas::TFPagtoParcelas(QWidget* parent)
 
     RxSpin = new widgets::SpinEdit(this);
     RxSpin->setObjectName(u"RxSpin"_s);
-    // Wider than a series may be, so that a count typed too large is told,
-    // not cut to its first digits.
-    RxSpin->setRange(1, 999);
+    // Wider than a series may be, so that a count typed too small or too
+    // large is told, not turned into another count.
+    RxSpin->setRange(0, 999);
     RxSpin->setValue(1);
     EditDoc = new QLineEdit(this);
     EditDoc->setObjectName(u"EditDoc"_s);
@@ -228,7 +228,12 @@ void TFPagtoParcelas::recompute()
     RadioGroup1->setEnabled(RxSpin->value() > 1);
     // While the operator types the value, the number typed so far counts.
     const double total = RxSpin->value() * RxCalcEdit1->shownValue();
-    ui::runGuarded([&] { CurrencyEdit2->setMoney(db::Money::fromDouble(total)); });
+    // A total past what money holds shows empty (its launch is refused).
+    try {
+        CurrencyEdit2->setMoney(db::Money::fromDouble(total));
+    } catch (const db::MoneyOverflow&) {
+        CurrencyEdit2->clear();
+    }
     DateEdit3->setDate(lastDueDate());
 }
 

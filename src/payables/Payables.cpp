@@ -52,6 +52,14 @@ Payables::Payables(db::Connection* connection, QObject* parent)
     TbCaixa->setFilter(u"Cod = 0"_s);
 }
 
+std::optional<QString> Payables::amountTooLarge(double amount, const QString& what)
+{
+    if (amount < MaxAmount)
+        return std::nullopt;
+    return u"%1 deve ser menor que %2: valores maiores não são guardados com exatidão!"_s.arg(
+        what, db::formatFloat(u",0.00"_s, MaxAmount));
+}
+
 std::optional<Refusal> Payables::checkSeries(const Series& s) const
 {
     using enum Refusal::Entry;
@@ -78,6 +86,8 @@ std::optional<Refusal> Payables::checkSeries(const Series& s) const
     // An instalment below zero could never be settled.
     if (!(s.value > 0))
         return refuse(Value, u"O valor da parcela deve ser maior que zero!"_s);
+    if (auto tooLarge = amountTooLarge(s.value, u"O valor da parcela"_s))
+        return refuse(Value, *tooLarge);
     return std::nullopt;
 }
 
@@ -146,6 +156,13 @@ std::optional<Refusal> Payables::closedPeriodRefusal(const QDate& date) const
 std::optional<Refusal> Payables::settle(db::Dataset& instalment, const QDate& today)
 {
     using enum Refusal::Entry;
+    const QString noInstalment = u"Não há conta a pagar em aberto para dar baixa!"_s;
+    if (instalment.state() == db::DatasetState::Insert) {
+        instalment.cancel();
+        return refuse(Instalment, noInstalment);
+    }
+    if (!instalment.isEditing() && instalment.isEmpty())
+        return refuse(Instalment, noInstalment);
     if (!instalment.isEditing())
         instalment.edit();
     instalment.updateRecord();
@@ -163,6 +180,11 @@ std::optional<Refusal> Payables::settle(db::Dataset& instalment, const QDate& to
         return refuse(Interest, u"O Juro deve ser  maior que zero!"_s);
     if (instalment.field(u"Desconto"_s).asFloat() < 0)
         return refuse(Discount, u"O Desconto deve ser  maior que zero!"_s);
+    for (const auto& [entry, column, what] : {std::tuple{Value, "Valor", u"O Valor"_s}, std::tuple{Interest, "Juros", u"O Juro"_s},
+                                              std::tuple{Discount, "Desconto", u"O Desconto"_s}}) {
+        if (auto tooLarge = amountTooLarge(instalment.field(QString::fromLatin1(column)).asFloat(), what))
+            return refuse(entry, *tooLarge);
+    }
     // A discount larger than what is owed would book money coming in.
     if (!(totalOf(instalment) > db::Money()))
         return refuse(Discount, u"O Desconto não pode ser maior que o Valor com os Juros!"_s);
