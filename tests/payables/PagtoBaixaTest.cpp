@@ -297,7 +297,8 @@ TEST_F(PagtoBaixa, AmountsPastWhatAFloatKeepsToTheCentAreRefused)
     messages.clear();
     click(b, "ButSalvar");
     EXPECT_TRUE(messages.shown().isEmpty()) << messages.texts().join(u'\n').toStdString();
-    EXPECT_EQ(sql(u"SELECT printf('%.2f', Valor) FROM Pagtos WHERE Reg = 101"_s), u"99999999999.99"_s);
+    const double stored = connection().scalar(u"SELECT Valor FROM Pagtos WHERE Reg = 101"_s).toReal();
+    EXPECT_EQ(db::Money::fromDouble(stored).raw(), 999999999999900);
     EXPECT_EQ(sql(u"SELECT Debito FROM Caixa"_s), u"999999999999900"_s);
 }
 

@@ -269,8 +269,11 @@ TEST_F(PagtoParcelas, AValuePastWhatAFloatKeepsToTheCentIsRefused)
     messages.clear();
     launch(p);
     EXPECT_EQ(messages.texts(), QStringList{u"99 Parcelas lançadas com sucesso!"_s});
-    EXPECT_EQ(joined(u"SELECT count(*), min(printf('%.2f', Valor)), max(printf('%.2f', Valor)) FROM Pagtos"_s, {}, u" "_s),
-              u"99 99999999999.99 99999999999.99"_s);
+    EXPECT_EQ(sql(u"SELECT count(*) FROM Pagtos"_s), u"99"_s);
+    for (const char* extreme : {"min", "max"}) {
+        const double stored = connection().scalar(u"SELECT %1(Valor) FROM Pagtos"_s.arg(QString::fromLatin1(extreme))).toReal();
+        EXPECT_EQ(db::Money::fromDouble(stored).raw(), 999999999999900) << extreme;
+    }
 }
 
 } // namespace
