@@ -143,6 +143,14 @@ void TFCaixa::cancel()
 
 void TFCaixa::save()
 {
+    if (!QryCaixa->isEditing())
+        return;
+    QryCaixa->updateRecord();
+    if (const auto refusal = book->amountRefusal()) {
+        ui::messages().information(refusal->message);
+        (refusal->column == u"Credito" ? entry.DbCalcCredito : entry.DbCalcDebito)->setFocus(Qt::OtherFocusReason);
+        return;
+    }
     book->save();
 }
 
@@ -150,7 +158,15 @@ void TFCaixa::removeEntry()
 {
     if (book->count() == 0 || !ui::messages().question(RemoveQuestion))
         return;
-    book->remove();
+    try {
+        book->remove();
+    } catch (...) {
+        // An entry a closing confirmed meanwhile: the list shows what is
+        // open now, behind the refusal.
+        if (book->listBehind())
+            book->refresh();
+        throw;
+    }
 }
 
 void TFCaixa::openClosing()

@@ -32,9 +32,9 @@ public:
     explicit TFCaixa(QWidget* parent = nullptr);
     ~TFCaixa() override;
 
-    // Reads the list and the sums again (on the data module's
+    // Reads the period, the list and the sums again (on the data module's
     // cashEntriesClosed(), after a closing's confirmation); a pending entry
-    // is left as it is.
+    // is left as it is, the list read when it is saved or cancelled.
     Q_INVOKABLE void refresh();
 
     // The toolbar's actions; errors reach the caller.

@@ -30,12 +30,19 @@ void CaixaClosing::open()
     QryCaixa->first();
 }
 
-bool CaixaClosing::isValidClosingDate(const QDate& closingDate) const
+CaixaClosing::Outcome CaixaClosing::checkClosingDate(const QDate& closingDate) const
 {
     if (!closingDate.isValid())
-        return false;
+        return Outcome::InvalidPeriod;
     const QDate first = initialDate();
-    return !first.isValid() || closingDate >= first;
+    if (first.isValid() && closingDate < first)
+        return Outcome::InvalidPeriod;
+    return closedPeriod(closingDate) ? Outcome::AlreadyClosed : Outcome::Done;
+}
+
+std::optional<data::ClosedCashPeriod> CaixaClosing::closedPeriod(const QDate& date) const
+{
+    return data::closedCashPeriod(*connection_, date);
 }
 
 void CaixaClosing::listUpTo(const std::optional<QDate>& closingDate)
@@ -54,8 +61,8 @@ void CaixaClosing::listUpTo(const std::optional<QDate>& closingDate)
 
 CaixaClosing::Outcome CaixaClosing::refresh(const QDate& closingDate)
 {
-    if (!isValidClosingDate(closingDate))
-        return Outcome::InvalidPeriod;
+    if (const Outcome check = checkClosingDate(closingDate); check != Outcome::Done)
+        return check;
     listUpTo(closingDate);
     return Outcome::Done;
 }
@@ -75,8 +82,8 @@ bool CaixaClosing::fileHoldsTheList(const std::vector<Listed>& listed, const QDa
 
 CaixaClosing::Outcome CaixaClosing::confirm(const QDate& closingDate)
 {
-    if (!isValidClosingDate(closingDate))
-        return Outcome::InvalidPeriod;
+    if (const Outcome check = checkClosingDate(closingDate); check != Outcome::Done)
+        return check;
     if (listedUpTo_ != closingDate) {
         listUpTo(closingDate);
         return count() == 0 ? Outcome::NothingToConfirm : Outcome::ListRefreshed;
@@ -151,20 +158,6 @@ CaixaClosing::Outcome CaixaClosing::confirm(const QDate& closingDate)
     listUpTo(std::nullopt);
     QryCaixa->first();
     return Outcome::Done;
-}
-
-std::optional<CaixaClosing::ClosedPeriod> CaixaClosing::closedPeriodContaining(db::Connection& connection, const QDate& date)
-{
-    db::Statement period = connection.prepare(
-        u"SELECT Cod, DataInicial, DataFinal FROM CaixaFech WHERE Ativo = 0 AND DataFinal IS NOT NULL "
-        "AND DataFinal >= ?1 AND (DataInicial IS NULL OR DataInicial <= ?1) ORDER BY DataFinal LIMIT 1"_s);
-    period.bind(1, db::sqlDate(date));
-    if (!date.isValid() || !period.step())
-        return std::nullopt;
-    const auto day = [&](int column) {
-        return period.isNull(column) ? QDate() : QDate::fromString(period.textAt(column).left(10), u"yyyy-MM-dd"_s);
-    };
-    return ClosedPeriod{period.intAt(0), day(1), day(2)};
 }
 
 } // namespace cashbook

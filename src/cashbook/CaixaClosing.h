@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cashbook/OpenPeriod.h"
+#include "data/ClosedCashPeriod.h"
 
 #include <optional>
 #include <vector>
@@ -33,6 +34,7 @@ public:
     enum class Outcome {
         Done,
         InvalidPeriod,    // no closing date, or one before the period's first day
+        AlreadyClosed,    // a closing date inside a period closed before (closedPeriod() names it)
         NothingToConfirm, // no entry listed (for the closing date)
         ListRefreshed,    // the list was not that of the closing date: read again, nothing confirmed
     };
@@ -43,8 +45,13 @@ public:
     void open() override;
 
     // The closing date must be given and not before the first day of the
-    // current period (any date when there is none).
-    bool isValidClosingDate(const QDate& closingDate) const;
+    // current period (any date when there is none): InvalidPeriod; nor
+    // inside a period closed already, which a book whose current period
+    // lacks its first day (or has none) would allow: AlreadyClosed. Done
+    // for a closing date that may be confirmed.
+    Outcome checkClosingDate(const QDate& closingDate) const;
+    // The closed period a date belongs to (data::closedCashPeriod).
+    std::optional<data::ClosedCashPeriod> closedPeriod(const QDate& date) const;
     // Lists the open entries dated on or before the closing date and sums
     // them.
     Outcome refresh(const QDate& closingDate);
@@ -54,18 +61,6 @@ public:
     // The closing date the list was last read for; none while it holds
     // every open entry.
     std::optional<QDate> listedUpTo() const { return listedUpTo_; }
-
-    // A period that a closing ended: its number and first and last days
-    // (no first day for a period closed without a current one).
-    struct ClosedPeriod
-    {
-        qint64 cod = 0;
-        QDate first;
-        QDate last;
-    };
-    // The closed period whose days hold date, if any: a cash entry dated
-    // there would change a period already confirmed.
-    static std::optional<ClosedPeriod> closedPeriodContaining(db::Connection& connection, const QDate& date);
 
 private:
     struct Listed

@@ -4,6 +4,7 @@
 #include "data/Dados.h"
 #include "platform/db/dataset/DataSource.h"
 #include "platform/db/dataset/Dataset.h"
+#include "platform/db/values/Formats.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/ScreenRegistry.h"
@@ -95,6 +96,12 @@ bool TFCaixaFech::refused(Outcome outcome)
         return false;
     case Outcome::InvalidPeriod:
         ui::messages().error(cashbook::InvalidPeriod);
+        EditDataFinal->setFocus(Qt::OtherFocusReason);
+        break;
+    case Outcome::AlreadyClosed:
+        if (const auto period = closing->closedPeriod(EditDataFinal->date()))
+            ui::messages().error(u"O caixa até %1 já está fechado: a Data Final deve ser posterior a %1!"_s.arg(
+                db::dateText(period->closedUpTo)));
         EditDataFinal->setFocus(Qt::OtherFocusReason);
         break;
     case Outcome::NothingToConfirm:

@@ -13,7 +13,9 @@ namespace cashbook {
 namespace {
 
 const QString NoLongerOpen = u"Este lançamento não está mais em aberto: foi confirmado por um fechamento de caixa "
-                             "ou excluído. Cancele a alteração e atualize a lista."_s;
+                             "ou excluído."_s;
+// Cancelling reads the list again (see listBehind()).
+const QString NoLongerOpenToSave = NoLongerOpen + u" Cancele a alteração: a lista será lida novamente."_s;
 
 // What the removal log keeps of an entry, copied from the file's row.
 const QString LogRemoval = u"INSERT INTO CaixaExclusao (CdCaixa, DataExclusao, Data, Doc, Historico, Obs, Conta1, Conta2, "
@@ -35,7 +37,21 @@ CaixaMovement::CaixaMovement(db::Connection* connection, QObject* parent)
     QryCaixa->beforePost = [this](db::Dataset& entry) {
         if (entry.state() == db::DatasetState::Edit)
             refuseUnlessOpen(entry.field(u"Cod"_s).value());
+        if (const auto refusal = amountRefusal())
+            throw db::DataError(refusal->message);
     };
+}
+
+std::optional<CaixaMovement::AmountRefusal> CaixaMovement::amountRefusal() const
+{
+    if (!QryCaixa->isActive() || (QryCaixa->isEmpty() && !QryCaixa->isEditing()))
+        return std::nullopt;
+    for (const auto& [column, name] : {std::pair{u"Credito"_s, u"crédito"_s}, std::pair{u"Debito"_s, u"débito"_s}}) {
+        const db::Field& amount = QryCaixa->field(column);
+        if (!amount.isNull() && !(amount.asMoney() > db::Money()))
+            return AmountRefusal{column, u"O valor do %1 deve ser maior que zero!"_s.arg(name)};
+    }
+    return std::nullopt;
 }
 
 void CaixaMovement::open()
@@ -44,22 +60,37 @@ void CaixaMovement::open()
     QryCaixa->last();
 }
 
+void CaixaMovement::rereadPeriod()
+{
+    QryCaixaFech->close();
+    QryCaixaFech->open();
+    refreshTotals();
+}
+
 void CaixaMovement::refresh()
 {
-    if (QryCaixa->isEditing())
-        return; // the operator's pending entry first
+    if (QryCaixa->isEditing()) {
+        // The operator's pending entry first; the balance is the new
+        // period's already.
+        listBehind_ = true;
+        rereadPeriod();
+        return;
+    }
     const db::Value cod = QryCaixa->isActive() && !QryCaixa->isEmpty() ? QryCaixa->field(u"Cod"_s).value() : db::Value();
     QryCaixaFech->close();
     QryCaixaFech->open();
     reopenAt(cod);
     refreshTotals();
+    listBehind_ = false;
 }
 
 void CaixaMovement::refuseUnlessOpen(const db::Value& cod)
 {
     const db::Value open = connection_->scalar(u"SELECT 1 FROM Caixa WHERE Cod = ?1 AND Ok = 0 AND CdTipo IN (2, 3)"_s, {cod});
-    if (open.isNull())
-        throw db::DataError(NoLongerOpen);
+    if (open.isNull()) {
+        listBehind_ = true;
+        throw db::DataError(QryCaixa->isEditing() ? NoLongerOpenToSave : NoLongerOpen);
+    }
 }
 
 void CaixaMovement::newEntry(EntryKind kind)
@@ -88,13 +119,18 @@ void CaixaMovement::kindChosen()
 void CaixaMovement::save()
 {
     QryCaixa->post();
+    QryCaixaFech->close();
+    QryCaixaFech->open();
     reopenAt(QryCaixa->field(u"Cod"_s).value());
     refreshTotals();
+    listBehind_ = false;
 }
 
 void CaixaMovement::cancel()
 {
     QryCaixa->cancel();
+    if (listBehind_)
+        refresh();
 }
 
 void CaixaMovement::remove()
@@ -109,8 +145,10 @@ void CaixaMovement::remove()
         db::HeldControls held{QryCaixa};
         db::Transaction removal(*connection_);
         connection_->exec(LogRemoval, {cod, now()});
-        if (connection_->changes() != 1)
+        if (connection_->changes() != 1) {
+            listBehind_ = true;
             throw db::DataError(NoLongerOpen);
+        }
         entry.edit();
         entry.field(u"Data"_s).clear();
         entry.field(u"Doc"_s).setString(u"0"_s);
@@ -132,8 +170,11 @@ void CaixaMovement::remove()
     }
     const bool last = entry.recNo() >= entry.recordCount();
     const db::Value next = last ? db::Value() : (entry.next(), entry.field(u"Cod"_s).value());
+    QryCaixaFech->close();
+    QryCaixaFech->open();
     reopenAt(next);
     refreshTotals();
+    listBehind_ = false;
 }
 
 } // namespace cashbook

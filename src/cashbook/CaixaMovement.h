@@ -3,6 +3,8 @@
 #include "cashbook/CaixaData.h"
 #include "cashbook/OpenPeriod.h"
 
+#include <optional>
+
 namespace cashbook {
 
 // The rules of the cash movement screen over the open entries: a new credit
@@ -17,7 +19,14 @@ namespace cashbook {
 //
 // Only entries that are still open in the file are changed: an entry that a
 // closing confirmed (or another screen removed) since the list was read is
-// refused, so that a confirmed period never changes.
+// refused, so that a confirmed period never changes. An amount given must be
+// above zero.
+//
+// The period, the list and the sums are read again together, so that the
+// balance is always the current period's: on every save and removal, and
+// on refresh(). A refresh asked for while an entry is pending reads the
+// period and the sums at once and the list when the entry is saved or
+// cancelled; so does a save refused because the entry is no longer open.
 class CaixaMovement : public OpenPeriod
 {
     Q_OBJECT
@@ -27,9 +36,23 @@ public:
 
     // Opens the data at the last entry.
     void open() override;
-    // Reads the list and the sums again, the current entry kept current
-    // (entries written by other screens then show).
+    // Reads the period, the list and the sums again, the current entry kept
+    // current (entries written by other screens then show; a closing's
+    // confirmed ones leave).
     void refresh();
+    // The list is behind the file (see above) until the pending entry ends.
+    bool listBehind() const { return listBehind_; }
+
+    // The refusal of the pending entry's amounts: a Credito or a Debito of
+    // zero or less ("O valor do crédito deve ser maior que zero!"), with the
+    // column refused; none when both are empty or above zero. Saving checks
+    // it (the amounts as the controls last wrote them).
+    struct AmountRefusal
+    {
+        QString column;
+        QString message;
+    };
+    std::optional<AmountRefusal> amountRefusal() const;
 
     // A new open entry of this kind, no date or amount proposed.
     void newEntry(EntryKind kind);
@@ -47,6 +70,10 @@ public:
 
 private:
     void refuseUnlessOpen(const db::Value& cod);
+    // Reads the period and the sums again (the list stays as it is).
+    void rereadPeriod();
+
+    bool listBehind_ = false;
 };
 
 } // namespace cashbook

@@ -5,6 +5,7 @@
 #include "payables/Payables.h"
 #include "platform/db/dataset/DataSource.h"
 #include "platform/db/dataset/Dataset.h"
+#include "platform/db/values/Errors.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/Messages.h"
 #include "platform/widgets/CountPanel.h"
@@ -53,6 +54,11 @@ TFPagtoAlterar::TFPagtoAlterar(QWidget* parent)
     // Pending at first; " Filtro " switches to the paid ones.
     TbPagtos = payables::openInstalments(connection, this, u"TbPagtos"_s, *AccountNames, 2);
     TbPagtos->field(u"Parcela"_s).setSize(7);
+    // A value that its float column would not keep to the cent is refused.
+    TbPagtos->beforePost = [](db::Dataset& instalment) {
+        if (auto tooLarge = payables::Payables::amountTooLarge(instalment.field(u"Valor"_s).asFloat(), u"O Valor"_s))
+            throw db::DataError(*tooLarge);
+    };
     dsPagtos = new db::DataSource(TbPagtos, this, u"dsPagtos"_s);
 
     // The account lists; line 1 of each is its condition.

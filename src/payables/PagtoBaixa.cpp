@@ -4,6 +4,7 @@
 #include "payables/PagtoLists.h"
 #include "platform/db/dataset/DataSource.h"
 #include "platform/db/dataset/Dataset.h"
+#include "platform/db/values/Errors.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/ScreenRegistry.h"
@@ -65,6 +66,9 @@ TFPagtoBaixa::TFPagtoBaixa(QWidget* parent)
         } catch (const db::MoneyOverflow&) {
         }
     };
+    // Instalments come into being only at the instalment entry: typing with
+    // no instalment listed starts no new row.
+    TbPgto->beforeInsert = [](db::Dataset&) { throw db::Abort(); };
     dsPgto = new db::DataSource(TbPgto, this, u"dsPgto"_s);
 
     // What the open instalments add up to.

@@ -36,9 +36,12 @@ class AccountNames;
 // (Valor + Juros - Desconto) under its accounts and payment form, dated the
 // payment date, and mark it paid, in one transaction; it then leaves the
 // list. Saving without one keeps the instalment open with its corrections.
-// A payment dated in a cash period already closed is refused. While a row
-// is edited only save and cancel act: the list, the navigator and "Novas
-// Parcelas" wait, so that no edit is saved past the rules.
+// A payment dated in a cash period already closed is refused, and so are
+// amounts a float would not keep to the cent. With no instalment open the
+// screen edits nothing: instalments come into being only at the instalment
+// entry ("Novas Parcelas"). While a row is edited only save and cancel act:
+// the list, the navigator and "Novas Parcelas" wait, so that no edit is
+// saved past the rules.
 class TFPagtoBaixa : public ui::Screen
 {
     Q_OBJECT

@@ -6,7 +6,6 @@
 #include "platform/ui/Messages.h"
 #include "platform/widgets/DateEdit.h"
 #include "platform/widgets/DbGrid.h"
-#include "platform/widgets/DbLookupComboBox.h"
 #include "platform/widgets/FieldLink.h"
 
 #include <QHeaderView>
@@ -99,15 +98,6 @@ bool datesGiven(widgets::DateEdit* initial, widgets::DateEdit* final)
         }
     }
     return true;
-}
-
-void accountChosen(int level, const QList<db::Dataset*>& tables, const QList<widgets::DbLookupComboBox*>& choices)
-{
-    if (level < 1 || level > tables.size() || level > choices.size())
-        return;
-    tables[level - 1]->locate(u"Cod"_s, choices[level - 1]->currentKey());
-    for (qsizetype below = level; below < choices.size(); ++below)
-        choices[below]->setCurrentKey({});
 }
 
 void showInstalments(widgets::DbGrid* grid, db::DataSource* source, const QString& account1Title,

@@ -20,7 +20,6 @@ class Dataset;
 namespace widgets {
 class DateEdit;
 class DbGrid;
-class DbLookupComboBox;
 class FieldLink;
 } // namespace widgets
 
@@ -72,12 +71,6 @@ void showOnly(QLineEdit* edit, widgets::FieldLink& link);
 // for the first one missing ("Qual a data inicial de consulta?", "Qual a
 // data final de consulta?"), the focus goes to it, and false.
 bool datesGiven(widgets::DateEdit* initial, widgets::DateEdit* final);
-
-// The operator chose an account at level (1 to 3) of a screen's chart,
-// whose level tables list the children of the current row above: that
-// table follows the choice, and the choices below it, which belonged to
-// the account replaced, are blanked.
-void accountChosen(int level, const QList<db::Dataset*>& tables, const QList<widgets::DbLookupComboBox*>& choices);
 
 // The columns of the instalment lists of entry and settlement: "Doc",
 // "Cedente", account 1 and 2 (titled as given), "DataVcto", "Parcela",

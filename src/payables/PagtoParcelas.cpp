@@ -1,6 +1,7 @@
 #include "payables/PagtoParcelas.h"
 
 #include "data/Dados.h"
+#include "payables/AccountChooser.h"
 #include "payables/PagtoLists.h"
 #include "platform/db/dataset/DataSource.h"
 #include "platform/db/dataset/Dataset.h"
@@ -54,36 +55,29 @@ TFPagtoParcelas::TFPagtoParcelas(QWidget* parent)
     TbPagto = payables::openInstalments(connection, this, u"TbPagto"_s, *AccountNames, 2);
     dsPagto = new db::DataSource(TbPagto, this, u"dsPagto"_s);
 
-    // The chart of accounts of the screen: each level lists the children
-    // of the current account above it.
-    const auto level = [this, connection](const QString& name, const QString& table, const QString& order,
-                                          db::DataSource* master, const QString& parentKey, db::DataSource*& source) {
-        auto* accounts = new db::Dataset(connection, this, name);
-        accounts->setTableName(table);
-        accounts->setIndexFieldNames(order);
-        if (master)
-            accounts->setMasterLink(master, u"Cod"_s, parentKey);
-        source = new db::DataSource(accounts, this, u"ds"_s + table);
-        return accounts;
-    };
-    TbConta1 = level(u"TbConta1"_s, u"Conta1"_s, u"Nome"_s, nullptr, {}, dsConta1);
-    TbConta2 = level(u"TbConta2"_s, u"Conta2"_s, u"CDConta1;Nome"_s, dsConta1, u"CDConta1"_s, dsConta2);
-    TbConta3 = level(u"TbConta3"_s, u"Conta3"_s, u"CdConta2;Nome"_s, dsConta2, u"CdConta2"_s, dsConta3);
+    // The chart of accounts of the screen, chosen level by level.
+    Accounts = new payables::AccountChooser(connection, this);
+    TbConta1 = Accounts->table(1);
+    TbConta2 = Accounts->table(2);
+    TbConta3 = Accounts->table(3);
+    dsConta1 = Accounts->source(1);
+    dsConta2 = Accounts->source(2);
+    dsConta3 = Accounts->source(3);
 
     RxSpin = new widgets::SpinEdit(this);
     RxSpin->setObjectName(u"RxSpin"_s);
-    // Wider than a series may be, so that a count typed too large is told,
-    // not cut to its first digits.
-    RxSpin->setRange(1, 999);
+    // Wider than a series may be, so that a count typed too small or too
+    // large is told, not turned into another count.
+    RxSpin->setRange(0, 999);
     RxSpin->setValue(1);
     EditDoc = new QLineEdit(this);
     EditDoc->setObjectName(u"EditDoc"_s);
     EditDoc->setMaxLength(10);
 
     LookupFornecedor = widgets::chooser(this, "LookupFornecedor", Tab->dsCedente);
-    LookupConta1 = widgets::chooser(this, "LookupConta1", dsConta1);
-    LookupConta2 = widgets::chooser(this, "LookupConta2", dsConta2);
-    LookupConta3 = widgets::chooser(this, "LookupConta3", dsConta3);
+    LookupConta1 = Accounts->box(1);
+    LookupConta2 = Accounts->box(2);
+    LookupConta3 = Accounts->box(3);
     LookupFormaPgto = widgets::chooser(this, "LookupFormaPgto", Tab->dsFormaPagto);
     using widgets::screenLink;
     LabelFornecedor = screenLink(u"LabelFornecedor"_s, u"Cedente +"_s, LookupFornecedor, this, u"TFPagtoCedente"_s);
@@ -202,11 +196,8 @@ TFPagtoParcelas::TFPagtoParcelas(QWidget* parent)
     connect(RxCalcEdit1, &widgets::CalcEdit::valueChanged, this, [this] { recompute(); });
     connect(DateEdit2, &widgets::DateEdit::dateChanged, this, [this] { recompute(); });
     connect(Periods, &QButtonGroup::idClicked, this, [this] { recompute(); });
-    connect(LookupConta1, &widgets::DbLookupComboBox::keyChosen, this, [this] { accountChosen(1); });
-    connect(LookupConta2, &widgets::DbLookupComboBox::keyChosen, this, [this] { accountChosen(2); });
-    connect(LookupConta3, &widgets::DbLookupComboBox::keyChosen, this, [this] { accountChosen(3); });
     connect(ButLancar, &QPushButton::clicked, this, ui::guard([this] { launch(); }));
-    payables::followChart(this, AccountNames, {TbConta1, TbConta2, TbConta3});
+    payables::followChart(this, AccountNames, Accounts->tables());
 
     setPreferredSize(QSize(900, 640));
     openData({Tab->TbCedente, Tab->TbFormaPagto, AccountNames->level(1), AccountNames->level(2), TbPagto, TbConta1,
@@ -237,15 +228,13 @@ void TFPagtoParcelas::recompute()
     RadioGroup1->setEnabled(RxSpin->value() > 1);
     // While the operator types the value, the number typed so far counts.
     const double total = RxSpin->value() * RxCalcEdit1->shownValue();
-    ui::runGuarded([&] { CurrencyEdit2->setMoney(db::Money::fromDouble(total)); });
+    // A total past what money holds shows empty (its launch is refused).
+    try {
+        CurrencyEdit2->setMoney(db::Money::fromDouble(total));
+    } catch (const db::MoneyOverflow&) {
+        CurrencyEdit2->clear();
+    }
     DateEdit3->setDate(lastDueDate());
-}
-
-void TFPagtoParcelas::accountChosen(int level)
-{
-    // The lists below follow the account chosen; what was chosen below it
-    // no longer belongs to it.
-    payables::accountChosen(level, {TbConta1, TbConta2, TbConta3}, {LookupConta1, LookupConta2, LookupConta3});
 }
 
 payables::Series TFPagtoParcelas::series() const
@@ -255,9 +244,9 @@ payables::Series TFPagtoParcelas::series() const
     s.count = RxSpin->value();
     s.doc = EditDoc->text();
     s.creditor = LookupFornecedor->currentKey();
-    s.account1 = LookupConta1->currentKey();
-    s.account2 = LookupConta2->currentKey();
-    s.account3 = LookupConta3->currentKey();
+    s.account1 = Accounts->account(1);
+    s.account2 = Accounts->account(2);
+    s.account3 = Accounts->account(3);
     s.paymentForm = LookupFormaPgto->currentKey();
     s.registered = DateEdit1->date();
     s.firstDue = DateEdit2->date();
@@ -275,8 +264,8 @@ void TFPagtoParcelas::launch()
         return;
     }
     EditDoc->clear();
-    for (widgets::DbLookupComboBox* choice : {LookupConta1, LookupConta2, LookupConta3, LookupFornecedor})
-        choice->setCurrentKey({});
+    Accounts->clear();
+    LookupFornecedor->setCurrentKey({});
     RxCalcEdit1->setValue(0);
     recompute();
     ui::messages().information(QString::number(s.count) + u" Parcelas lançadas com sucesso!"_s);

@@ -24,8 +24,9 @@ class SpinEdit;
 } // namespace widgets
 
 namespace payables {
+class AccountChooser;
 class AccountNames;
-}
+} // namespace payables
 
 // A new debt to a creditor, entered as a series of open instalments of one
 // value ("Laçamento de Contas a Vencer"): count, document, creditor, the
@@ -56,6 +57,7 @@ public:
 
     payables::Payables* Rules;
     payables::AccountNames* AccountNames;
+    payables::AccountChooser* Accounts;
 
     db::Dataset* TbPagto;
     db::DataSource* dsPagto;
@@ -96,7 +98,6 @@ protected:
 private:
     std::optional<payables::Period> period() const;
     void recompute();
-    void accountChosen(int level);
     void showCount();
     void focusOn(payables::Refusal::Entry entry);
 };

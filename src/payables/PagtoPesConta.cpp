@@ -1,6 +1,7 @@
 #include "payables/PagtoPesConta.h"
 
 #include "data/Dados.h"
+#include "payables/AccountChooser.h"
 #include "payables/PagtoLists.h"
 #include "platform/db/dataset/DataSource.h"
 #include "platform/db/dataset/Dataset.h"
@@ -42,26 +43,17 @@ TFPagtoPesConta::TFPagtoPesConta(QWidget* parent)
     dsPagtos = new db::DataSource(QryPagtos, this, u"dsPagtos"_s);
     dsTotal = new db::DataSource(QryTotal, this, u"dsTotal"_s);
 
-    // The chart of the screen: each level lists the accounts under the
-    // current one above it, by name.
-    const auto level = [this, connection](const QString& table, db::DataSource* master, const QString& parentColumn,
-                                          db::DataSource*& source) {
-        auto* accounts = new db::Dataset(connection, this, u"Tb"_s + table);
-        accounts->setTableName(table);
-        accounts->setIndexFieldNames(master ? parentColumn + u";Nome"_s : u"Nome"_s);
-        accounts->setReadOnly(true);
-        if (master)
-            accounts->setMasterLink(master, u"Cod"_s, parentColumn);
-        source = new db::DataSource(accounts, this, u"ds"_s + table);
-        return accounts;
-    };
-    TbConta1 = level(u"Conta1"_s, nullptr, {}, dsConta1);
-    TbConta2 = level(u"Conta2"_s, dsConta1, u"CDConta1"_s, dsConta2);
-    TbConta3 = level(u"Conta3"_s, dsConta2, u"CdConta2"_s, dsConta3);
-
-    LookupConta1 = widgets::chooser(this, "LookupConta1", dsConta1);
-    LookupConta2 = widgets::chooser(this, "LookupConta2", dsConta2);
-    LookupConta3 = widgets::chooser(this, "LookupConta3", dsConta3);
+    // The chart of the screen, chosen level by level.
+    Accounts = new payables::AccountChooser(connection, this);
+    TbConta1 = Accounts->table(1);
+    TbConta2 = Accounts->table(2);
+    TbConta3 = Accounts->table(3);
+    dsConta1 = Accounts->source(1);
+    dsConta2 = Accounts->source(2);
+    dsConta3 = Accounts->source(3);
+    LookupConta1 = Accounts->box(1);
+    LookupConta2 = Accounts->box(2);
+    LookupConta3 = Accounts->box(3);
     const auto button = [this](const char* name) {
         auto* b = new QPushButton(QString::fromLatin1(name), this);
         b->setObjectName(u"But"_s + QString::fromLatin1(name));
@@ -150,10 +142,10 @@ TFPagtoPesConta::TFPagtoPesConta(QWidget* parent)
     widgets::setTabOrder({LookupConta1, LookupConta2, LookupConta3, ButConta1, ButConta2, ButConta3, DateIni, DateFim,
                           RadioAbertas, RadioPagas, RadioTudo, DBGrid1});
 
-    connect(LookupConta1, &widgets::DbLookupComboBox::keyChosen, this, [this] { accountChosen(1); });
-    connect(LookupConta2, &widgets::DbLookupComboBox::keyChosen, this, [this] { accountChosen(2); });
-    connect(LookupConta3, &widgets::DbLookupComboBox::keyChosen, this, [this] { accountChosen(3); });
-    payables::followChart(this, nullptr, {TbConta1, TbConta2, TbConta3});
+    // An account chosen anew takes the list of the account consulted
+    // before away.
+    connect(Accounts, &payables::AccountChooser::chosen, this, [this] { emptyList(); });
+    payables::followChart(this, nullptr, Accounts->tables());
     connect(ButConta1, &QPushButton::clicked, this, ui::guard([this] { consult(1); }));
     connect(ButConta2, &QPushButton::clicked, this, ui::guard([this] { consult(2); }));
     connect(ButConta3, &QPushButton::clicked, this, ui::guard([this] { consult(3); }));
@@ -176,8 +168,7 @@ Status TFPagtoPesConta::status() const
 
 void TFPagtoPesConta::consult(int level)
 {
-    widgets::DbLookupComboBox* const chosen[] = {LookupConta1, LookupConta2, LookupConta3};
-    const db::Value account = chosen[level - 1]->currentKey();
+    const db::Value account = Accounts->account(level);
     if (account.isNull())
         return;
     if (!payables::datesGiven(DateIni, DateFim))
@@ -194,14 +185,6 @@ void TFPagtoPesConta::consult(int level)
     StatusBar1->setText(1, statusText + db::dateText(c.period.first()) + u"  à  "_s + db::dateText(c.period.last()));
     Consulta->run(c);
     Panel1->setCount(QryPagtos->recordCount());
-}
-
-// An account chosen anew takes the choices below it away, and the list of
-// the account consulted before.
-void TFPagtoPesConta::accountChosen(int level)
-{
-    payables::accountChosen(level, {TbConta1, TbConta2, TbConta3}, {LookupConta1, LookupConta2, LookupConta3});
-    emptyList();
 }
 
 void TFPagtoPesConta::emptyList()

@@ -12,6 +12,10 @@ class DataSource;
 class Dataset;
 } // namespace db
 
+namespace payables {
+class AccountChooser;
+}
+
 namespace widgets {
 class CountPanel;
 class DateEdit;
@@ -46,6 +50,7 @@ public:
     payables::Status status() const;
 
     payables::InstalmentList* Consulta;
+    payables::AccountChooser* Accounts;
     db::Dataset* TbConta1;
     db::DataSource* dsConta1;
     db::Dataset* TbConta2;
@@ -79,6 +84,5 @@ protected:
     void closingSteps() override;
 
 private:
-    void accountChosen(int level);
     void emptyList();
 };

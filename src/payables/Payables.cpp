@@ -1,10 +1,13 @@
 #include "payables/Payables.h"
 
+#include "data/ClosedCashPeriod.h"
 #include "platform/db/engine/Connection.h"
 #include "platform/db/dataset/Dataset.h"
 #include "platform/db/values/Formats.h"
 
 #include <QStringList>
+
+#include <tuple>
 
 using namespace Qt::StringLiterals;
 
@@ -17,11 +20,6 @@ const QString AccountMissing = u"Entre com a Conta!"_s;
 bool chosen(const db::Value& key)
 {
     return !key.isNull() && !(key.isInt() && key.toInt() == 0) && !(key.isText() && key.toText().trimmed().isEmpty());
-}
-
-QDate dateOfSql(const QString& text)
-{
-    return QDate::fromString(text.left(10), u"yyyy-MM-dd"_s);
 }
 
 Refusal refuse(Refusal::Entry entry, const QString& message)
@@ -54,6 +52,14 @@ Payables::Payables(db::Connection* connection, QObject* parent)
     TbCaixa->setFilter(u"Cod = 0"_s);
 }
 
+std::optional<QString> Payables::amountTooLarge(double amount, const QString& what)
+{
+    if (amount < MaxAmount)
+        return std::nullopt;
+    return u"%1 deve ser menor que %2: valores maiores não são guardados com exatidão!"_s.arg(
+        what, db::formatFloat(u",0.00"_s, MaxAmount));
+}
+
 std::optional<Refusal> Payables::checkSeries(const Series& s) const
 {
     using enum Refusal::Entry;
@@ -80,6 +86,8 @@ std::optional<Refusal> Payables::checkSeries(const Series& s) const
     // An instalment below zero could never be settled.
     if (!(s.value > 0))
         return refuse(Value, u"O valor da parcela deve ser maior que zero!"_s);
+    if (auto tooLarge = amountTooLarge(s.value, u"O valor da parcela"_s))
+        return refuse(Value, *tooLarge);
     return std::nullopt;
 }
 
@@ -132,25 +140,29 @@ db::Money Payables::totalOf(const db::Dataset& instalment)
 
 std::optional<Refusal> Payables::closedPeriodRefusal(const QDate& date) const
 {
-    // Periods follow one another (the next starts the day after a closing),
-    // so the first closing on or after the date is the period holding it;
-    // a date before the first period belongs to the first closing.
-    db::Statement period = connection_->prepare(
-        u"SELECT DataInicial, DataFinal FROM CaixaFech WHERE Ativo = 0 AND DataFinal IS NOT NULL AND DataFinal >= ?1 "
-        "ORDER BY DataFinal LIMIT 1"_s);
-    period.bind(1, db::sqlDate(date));
-    if (!period.step())
+    const std::optional<data::ClosedCashPeriod> period = data::closedCashPeriod(*connection_, date);
+    if (!period)
         return std::nullopt;
-    const QString closed = db::dateText(dateOfSql(period.textAt(1)));
-    const QString range = period.isNull(0) ? u"até %1"_s.arg(closed)
-                                           : u"de %1 a %2"_s.arg(db::dateText(dateOfSql(period.textAt(0))), closed);
+    const QString closed = db::dateText(period->last);
+    const QString range = period->first.isValid() ? u"de %1 a %2"_s.arg(db::dateText(period->first), closed)
+                                                  : u"até %1"_s.arg(closed);
+    // The first day the payment may take is after the last closing, which
+    // is this period's own end unless later periods were closed too.
     return refuse(Refusal::Entry::PaymentDate,
-                  u"O caixa %1 já está fechado: a data do pagamento deve ser posterior a %2!"_s.arg(range, closed));
+                  u"O caixa %1 já está fechado: a data do pagamento deve ser posterior a %2!"_s.arg(
+                      range, db::dateText(period->closedUpTo)));
 }
 
 std::optional<Refusal> Payables::settle(db::Dataset& instalment, const QDate& today)
 {
     using enum Refusal::Entry;
+    const QString noInstalment = u"Não há conta a pagar em aberto para dar baixa!"_s;
+    if (instalment.state() == db::DatasetState::Insert) {
+        instalment.cancel();
+        return refuse(Instalment, noInstalment);
+    }
+    if (!instalment.isEditing() && instalment.isEmpty())
+        return refuse(Instalment, noInstalment);
     if (!instalment.isEditing())
         instalment.edit();
     instalment.updateRecord();
@@ -168,6 +180,11 @@ std::optional<Refusal> Payables::settle(db::Dataset& instalment, const QDate& to
         return refuse(Interest, u"O Juro deve ser  maior que zero!"_s);
     if (instalment.field(u"Desconto"_s).asFloat() < 0)
         return refuse(Discount, u"O Desconto deve ser  maior que zero!"_s);
+    for (const auto& [entry, column, what] : {std::tuple{Value, "Valor", u"O Valor"_s}, std::tuple{Interest, "Juros", u"O Juro"_s},
+                                              std::tuple{Discount, "Desconto", u"O Desconto"_s}}) {
+        if (auto tooLarge = amountTooLarge(instalment.field(QString::fromLatin1(column)).asFloat(), what))
+            return refuse(entry, *tooLarge);
+    }
     // A discount larger than what is owed would book money coming in.
     if (!(totalOf(instalment) > db::Money()))
         return refuse(Discount, u"O Desconto não pode ser maior que o Valor com os Juros!"_s);

@@ -64,6 +64,7 @@ struct Refusal
         FirstDueDate,
         Value,
         // Settlement
+        Instalment,
         DueDate,
         PaymentDate,
         Interest,
@@ -87,6 +88,15 @@ public:
     // A series holds at most this many instalments: Parcela keeps "99/99".
     static constexpr int MaxCount = 99;
 
+    // Amounts of Pagtos are floats, and each goes into the cash book as
+    // money of four decimals: a float holds 15 significant digits, so an
+    // amount keeps its cents (and its four decimals, interest and discount
+    // added) only below a hundred thousand million. Larger ones are refused.
+    static constexpr double MaxAmount = 1e11;
+    // The refusal of an amount at or above MaxAmount, naming it as what
+    // ("O valor da parcela", "O Juro"...); none for a smaller one.
+    static std::optional<QString> amountTooLarge(double amount, const QString& what);
+
     explicit Payables(db::Connection* connection, QObject* parent = nullptr);
 
     // Instalment entry. The checks run in the order the screen asks for the
@@ -107,9 +117,13 @@ public:
     // instalment saved still open. A total of 0 or less (a discount above
     // the value with its interest) and a payment dated inside a closed cash
     // period are refused. A refusal leaves the row in edit, nothing written.
+    // Without a current instalment (an empty list, or a row being inserted,
+    // which is dropped) nothing is settled: instalments come into being only
+    // by launch().
     std::optional<Refusal> settle(db::Dataset& instalment, const QDate& today);
-    // The refusal of a payment dated in a cash period already closed: the
-    // closed period with the earliest closing date on or after date.
+    // The refusal of a payment dated in a cash period already closed
+    // (data::closedCashPeriod: a date before the first period is closed
+    // too), naming the period and the last day closed.
     std::optional<Refusal> closedPeriodRefusal(const QDate& date) const;
 
     // Valor + Juros - Desconto of an instalment, computed as the floating

@@ -225,37 +225,26 @@ TEST_F(CaixaClosingRules, WithoutACurrentPeriodTheBalanceStartsFromZero)
                                                   u"2026-12-02|NULL|123456787|NULL|NULL|NULL|1"_s}));
 }
 
-// The closed period a date falls in: none before the first or in the current
-// period; a period closed without a first day holds every day up to its end.
-TEST_F(CaixaClosingRules, TheClosedPeriodContainingADate)
+// A closing date inside a period closed before is refused by both steps,
+// nothing listed anew nor written, also where the current period lacks its
+// first day (a book not kept by this program) or the date comes before the
+// first period: that period's closing confirmed every entry up to it.
+TEST_F(CaixaClosingRules, AClosingDateInsideAClosedPeriodIsRefused)
 {
     ASSERT_EQ(closing->refresh(Dec(5)), Outcome::Done);
     ASSERT_EQ(closing->confirm(Dec(5)), Outcome::Done);
-    ASSERT_EQ(closing->refresh(Dec(8)), Outcome::Done);
-    ASSERT_EQ(closing->confirm(Dec(8)), Outcome::NothingToConfirm);
-    cashrows::addEntry(connection(), 9, u"2026-12-07"_s, 2, 10000);
-    ASSERT_EQ(closing->refresh(Dec(8)), Outcome::Done);
-    ASSERT_EQ(closing->confirm(Dec(8)), Outcome::Done);
-
-    const qint64 first = sql(u"SELECT Cod FROM CaixaFech WHERE DataFinal LIKE '2026-12-05%'"_s).toLongLong();
-    const qint64 second = sql(u"SELECT Cod FROM CaixaFech WHERE DataFinal LIKE '2026-12-08%'"_s).toLongLong();
-    struct Case
-    {
-        QDate date;
-        qint64 period; // 0: none
-    };
-    for (const Case& c : {Case{Dec(1).addDays(-1), 0}, Case{Dec(1), first}, Case{Dec(5), first}, Case{Dec(6), second},
-                          Case{Dec(8), second}, Case{Dec(9), 0}, Case{QDate(), 0}}) {
-        SCOPED_TRACE(c.date.toString().toStdString());
-        const auto found = CaixaClosing::closedPeriodContaining(connection(), c.date);
-        EXPECT_EQ(found ? found->cod : 0, c.period);
-        if (found && found->cod == second) {
-            EXPECT_EQ(found->first, Dec(6));
-            EXPECT_EQ(found->last, Dec(8));
-        }
+    exec(u"UPDATE CaixaFech SET DataInicial = NULL WHERE Ativo = 1"_s);
+    closing->open();
+    const QStringList written = periods(connection());
+    for (const QDate& date : {Dec(5), Dec(1), QDate(2026, 11, 1)}) {
+        SCOPED_TRACE(date.toString().toStdString());
+        EXPECT_EQ(closing->refresh(date), Outcome::AlreadyClosed);
+        EXPECT_EQ(closing->confirm(date), Outcome::AlreadyClosed);
+        EXPECT_EQ(closing->listedUpTo(), std::nullopt);
+        EXPECT_EQ(closing->closedPeriod(date)->closedUpTo, Dec(5));
     }
-    exec(u"UPDATE CaixaFech SET DataInicial = NULL WHERE Cod = %1"_s.arg(first));
-    EXPECT_EQ(CaixaClosing::closedPeriodContaining(connection(), QDate(2020, 1, 1))->cod, first);
+    EXPECT_EQ(periods(connection()), written);
+    EXPECT_EQ(closing->refresh(Dec(6)), Outcome::Done);
 }
 
 } // namespace

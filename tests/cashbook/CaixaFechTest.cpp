@@ -140,6 +140,35 @@ TEST_F(CaixaFech, RefusesInvalidDatesAndAnEmptyList)
     EXPECT_EQ(periods(connection()).size(), 1);
 }
 
+// In a book whose current period lacks its first day, a closing date inside
+// a period closed before, or before the first period, is refused by both
+// buttons, naming the last day closed; nothing is confirmed.
+TEST_F(CaixaFech, AClosingDateInsideAClosedPeriodIsRefused)
+{
+    exec(u"UPDATE CaixaFech SET DataInicial = NULL WHERE Ativo = 1;"
+         "INSERT INTO CaixaFech (DataInicial, DataFinal, SaldoInicial, VrCreditos, VrDebitos, SaldoFinal, Ativo) "
+         "VALUES ('2026-11-01 00:00:00', '2026-11-30 00:00:00', 0, 0, 0, 1000000, 0)"_s);
+    TFCaixaFech* f = openFech();
+    const QStringList before = periods(connection());
+    for (const char* button : {"ButAtualizar", "ButConfirmar"}) {
+        for (const QString& typed : {u"30112026"_s, u"15102026"_s}) {
+            SCOPED_TRACE(std::string(button) + " " + typed.toStdString());
+            closingDate(typed);
+            f->ButSair->setFocus();
+            messages.clear();
+            click(f, button);
+            EXPECT_EQ(errors(), u"O caixa até 30/11/2026 já está fechado: a Data Final deve ser posterior a 30/11/2026!"_s);
+            EXPECT_TRUE(f->EditDataFinal->hasFocus());
+            EXPECT_EQ(states(), QStringList(4, u"0|NULL"_s));
+            EXPECT_EQ(periods(connection()), before);
+        }
+    }
+    closingDate(u"01122026"_s);
+    messages.clear();
+    click(f, "ButAtualizar");
+    EXPECT_EQ(errors(), QString());
+}
+
 // Confirming without a refresh, or after changing "Data Final" to an
 // earlier date since it, confirms nothing: the list is read for the date
 // and the operator is asked to check it and confirm again; no entry dated

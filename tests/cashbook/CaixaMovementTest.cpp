@@ -162,4 +162,39 @@ TEST_F(CaixaMovementRules, OnlyOpenEntriesChangeAndAFailedRemovalWritesNothing)
     EXPECT_EQ(current(), 2);
 }
 
+// Whatever saves an entry, an amount of zero or less is refused with the
+// entry pending; a refresh asked for meanwhile reads the period and the
+// sums at once and the list once the entry is cancelled.
+TEST_F(CaixaMovementRules, AmountsAboveZeroAndARefreshHeldForThePendingEntry)
+{
+    book->newEntry(cashbook::Debit);
+    entries().field(u"Historico"_s).setString(u"Troco"_s);
+    entries().field(u"Conta1"_s).setInteger(2);
+    entries().field(u"Conta2"_s).setInteger(12);
+    entries().field(u"Debito"_s).setMoney(db::Money::fromRaw(-1));
+    ASSERT_TRUE(book->amountRefusal());
+    EXPECT_EQ(book->amountRefusal()->column, u"Debito"_s);
+    try {
+        entries().post();
+        ADD_FAILURE() << "saved";
+    } catch (const db::DataError& e) {
+        EXPECT_EQ(e.message(), u"O valor do débito deve ser maior que zero!"_s);
+    }
+    EXPECT_EQ(entries().state(), db::DatasetState::Insert);
+    EXPECT_EQ(sql(u"SELECT count(*) FROM Caixa"_s), u"3"_s);
+
+    exec(u"UPDATE Caixa SET Ok = 1 WHERE Cod = 1;"
+         "UPDATE CaixaFech SET Ativo = 0, DataFinal = '2026-12-02 00:00:00' WHERE Ativo = 1;"
+         "INSERT INTO CaixaFech (DataInicial, SaldoInicial, Ativo) VALUES ('2026-12-03 00:00:00', 1500000, 1)"_s);
+    book->refresh();
+    EXPECT_TRUE(book->listBehind());
+    EXPECT_EQ(book->initialBalance(), db::Money::fromRaw(1500000));
+    EXPECT_EQ(book->balance(), db::Money::fromRaw(1500000 + 100000 - 300000));
+    EXPECT_EQ(book->count(), 3);
+    book->cancel();
+    EXPECT_FALSE(book->listBehind());
+    EXPECT_EQ(book->count(), 2);
+    EXPECT_EQ(book->balance(), db::Money::fromRaw(1300000));
+}
+
 } // namespace

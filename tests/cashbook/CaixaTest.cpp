@@ -313,4 +313,124 @@ TEST_F(Caixa, RemovalAsksBlanksAndLogsTheEntry)
     EXPECT_EQ(sql(u"SELECT count(*) FROM Caixa WHERE CdTipo = 1"_s), u"3"_s);
 }
 
+// A credit or a debit of zero or less is refused with the focus on its
+// amount and nothing written, the entry pending for correction; so is an
+// entry of the list changed to one. An empty amount is left to the
+// operator, as before.
+TEST_F(Caixa, AmountsOfZeroOrLessAreRefused)
+{
+    addOpenEntries();
+    TFCaixa* c = openCaixa();
+    const cashbook::EntryForm& e = c->entry;
+    const QStringList before = dump(u"Caixa"_s);
+    const QString credit = u"O valor do crédito deve ser maior que zero!"_s;
+    const QString debit = u"O valor do débito deve ser maior que zero!"_s;
+    const struct
+    {
+        const char* button;
+        widgets::DbCalcEdit* amount;
+        QString typed;
+        QString message;
+    } cases[] = {
+        {"ButNovoCredito", e.DbCalcCredito, u"-10"_s, credit},
+        {"ButNovoCredito", e.DbCalcCredito, u"0"_s, credit},
+        {"ButNovoDebito", e.DbCalcDebito, u"-0,01"_s, debit},
+        {"ButNovoDebito", e.DbCalcDebito, u"0"_s, debit},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE((k.message + u' ' + k.typed).toStdString());
+        click(c, k.button);
+        fill(e.DbEditHistorico, u"Ajuste"_s);
+        pickItem(e.DbLookupConta1, u"Geral"_s);
+        pressTab();
+        pickItem(e.DbLookupConta2, u"Outras"_s);
+        pressTab();
+        fill(k.amount, k.typed);
+        messages.clear();
+        click(c, "ButSalvar");
+        EXPECT_EQ(messages.texts(), QStringList{k.message});
+        EXPECT_EQ(QApplication::focusWidget(), k.amount);
+        EXPECT_EQ(c->QryCaixa->state(), DatasetState::Insert);
+        EXPECT_EQ(dump(u"Caixa"_s), before);
+        click(c, "ButCancelar");
+    }
+
+    c->QryCaixa->locate(u"Cod"_s, db::Value(2)); // the debit of 30,00
+    fill(e.DbCalcDebito, u"-30"_s);
+    messages.clear();
+    click(c, "ButSalvar");
+    EXPECT_EQ(messages.texts(), QStringList{debit});
+    EXPECT_EQ(dump(u"Caixa"_s), before);
+    fill(e.DbCalcDebito, u"0,01"_s);
+    messages.clear();
+    click(c, "ButSalvar");
+    EXPECT_EQ(errors(), QString());
+    EXPECT_EQ(sql(u"SELECT Debito FROM Caixa WHERE Cod = 2"_s), u"100"_s);
+}
+
+// A closing confirmed while an entry is being changed here: the period and
+// the balance show the new period at once; saving the entry the closing
+// confirmed is refused, saying what to do; "Cancelar" lists the entries
+// still open, and the next entry saved counts from the new period.
+TEST_F(Caixa, AClosingConfirmedWhileAnEntryIsChangedShowsTheNewPeriod)
+{
+    addOpenEntries();
+    cashrows::addEntry(connection(), 4, u"2026-12-10"_s, 2, 70000, u"Depois"_s);
+    TFCaixa* c = openCaixa();
+    const cashbook::EntryForm& e = c->entry;
+    c->QryCaixa->locate(u"Cod"_s, db::Value(1));
+    fill(e.DbEditHistorico, u"Venda corrigida"_s);
+    ASSERT_EQ(c->QryCaixa->state(), DatasetState::Edit);
+
+    auto* closing = openFrom<TFCaixaFech>("mnCaixaFechamento");
+    ASSERT_NE(closing, nullptr);
+    typeDate(closing->EditDataFinal, u"05122026"_s);
+    QTest::keyClick(closing->EditDataFinal, Qt::Key_Return);
+    click(closing, "ButAtualizar");
+    click(closing, "ButConfirmar");
+    ASSERT_EQ(errors(), QString());
+    ASSERT_EQ(cashrows::entryState(connection(), 1), u"1|1500000"_s);
+
+    EXPECT_EQ(openCaixa(), c); // back to the movement, still changing the entry
+    EXPECT_EQ(c->QryCaixa->state(), DatasetState::Edit);
+    EXPECT_EQ(shownTotals(), u"4|06/12/2026|130,00|7,00||137,00"_s);
+    click(c, "ButSalvar");
+    EXPECT_EQ(errors(), u"Este lançamento não está mais em aberto: foi confirmado por um fechamento de caixa ou excluído. "
+                        "Cancele a alteração: a lista será lida novamente."_s);
+    EXPECT_EQ(c->QryCaixa->state(), DatasetState::Edit);
+    messages.clear();
+    click(c, "ButCancelar");
+    EXPECT_EQ(listed(c->DbGrid1, 2), QStringList{u"Depois"_s});
+    EXPECT_EQ(shownTotals(), u"1|06/12/2026|130,00|7,00||137,00"_s);
+
+    click(c, "ButNovoCredito");
+    fill(e.DbDateData, u"07122026"_s);
+    fill(e.DbEditHistorico, u"Venda"_s);
+    pickItem(e.DbLookupConta1, u"Receitas"_s);
+    pressTab();
+    pickItem(e.DbLookupConta2, u"Vendas balcão"_s);
+    pressTab();
+    fill(e.DbCalcCredito, u"20"_s);
+    click(c, "ButSalvar");
+    EXPECT_EQ(errors(), QString());
+    EXPECT_EQ(shownTotals(), u"2|06/12/2026|130,00|27,00||157,00"_s);
+    EXPECT_EQ(sql(u"SELECT Historico FROM Caixa WHERE Cod = 1"_s), u"Venda balcão"_s);
+}
+
+// An entry that a closing confirmed after the list was read is not removed;
+// the list shows at once what is open.
+TEST_F(Caixa, AnEntryConfirmedMeanwhileIsNotRemoved)
+{
+    addOpenEntries();
+    TFCaixa* c = openCaixa();
+    c->QryCaixa->first();
+    exec(u"UPDATE Caixa SET Ok = 1, Saldo = 1500000 WHERE Cod = 1"_s);
+    messages.answer(true);
+    click(c, "ButDeletar");
+    EXPECT_EQ(messages.texts(), (QStringList{RemoveQuestion, u"Este lançamento não está mais em aberto: foi confirmado por um "
+                                                             "fechamento de caixa ou excluído."_s}));
+    EXPECT_EQ(sql(u"SELECT count(*) FROM CaixaExclusao"_s), u"0"_s);
+    EXPECT_EQ(listed(c->DbGrid1, 2), (QStringList{u"Aluguel"_s, u"Serviço"_s}));
+}
+
 } // namespace

@@ -144,4 +144,19 @@ TEST_F(PagtoAlterar, AccountsBelowFollowTheOneAbove)
     EXPECT_EQ(cell(a->DBGrid1, 0, 4), u"Salários"_s);
 }
 
+// A value its float column would not keep to the cent is refused, the row
+// left in edit and nothing written.
+TEST_F(PagtoAlterar, AValuePastWhatAFloatKeepsToTheCentIsRefused)
+{
+    TFPagtoAlterar* a = openAlterar();
+    const QStringList before = dump(u"Pagtos"_s);
+    retype(a->DbCalcValor, u"99.999.999.999.999,99"_s);
+    leave(a->DbCalcValor);
+    save(a);
+    EXPECT_EQ(messages.texts(),
+              QStringList{u"O Valor deve ser menor que 100.000.000.000,00: valores maiores não são guardados com exatidão!"_s});
+    EXPECT_EQ(a->TbPagtos->state(), db::DatasetState::Edit);
+    EXPECT_EQ(dump(u"Pagtos"_s), before);
+}
+
 } // namespace

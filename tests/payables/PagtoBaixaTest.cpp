@@ -213,7 +213,7 @@ TEST_F(PagtoBaixa, APaymentInAClosedPeriodIsRefused)
 }
 
 // An amount past what money holds shows no total, and its settlement
-// is refused with the data layer's message, nothing written.
+// is refused, nothing written.
 TEST_F(PagtoBaixa, AnAmountPastMoneyShowsNoTotal)
 {
     exec(u"UPDATE Pagtos SET Valor = 1e16 WHERE Reg = 101"_s);
@@ -225,7 +225,8 @@ TEST_F(PagtoBaixa, AnAmountPastMoneyShowsNoTotal)
     pay(b, today);
     messages.clear();
     click(b, "ButSalvar");
-    EXPECT_EQ(messages.texts(), QStringList{u"Valor monetário fora do limite"_s});
+    EXPECT_EQ(messages.texts(),
+              QStringList{u"O Valor deve ser menor que 100.000.000.000,00: valores maiores não são guardados com exatidão!"_s});
     EXPECT_EQ(tables(), before);
 }
 
@@ -239,6 +240,66 @@ TEST_F(PagtoBaixa, NothingOpen)
     EXPECT_EQ(b->DbCalcTotalPagar->text(), u"0,00"_s);
     click(b, "ButSalvar");
     EXPECT_TRUE(messages.shown().isEmpty());
+}
+
+// With no instalment open the screen edits nothing: a value, a payment
+// date and a save write no instalment and no cash debit, with or without
+// the date, and "Total a Pagar" stays 0,00.
+TEST_F(PagtoBaixa, WithNothingOpenNothingIsTypedNorWritten)
+{
+    exec(u"UPDATE Pagtos SET PgtoOk = 1"_s);
+    TFPagtoBaixa* b = openBaixa();
+    const QStringList before = tables();
+    for (const bool withPayment : {true, false}) {
+        SCOPED_TRACE(withPayment);
+        retype(b->DbCalcValor, u"30"_s);
+        leave(b->DbCalcValor);
+        if (withPayment)
+            pay(b, today);
+        EXPECT_EQ(b->TbPgto->state(), db::DatasetState::Browse);
+        EXPECT_FALSE(b->ButSalvar->isEnabled());
+        click(b, "ButSalvar");
+        EXPECT_EQ(tables(), before);
+        EXPECT_EQ(b->DbCalcTotalPagar->text(), u"0,00"_s);
+        EXPECT_EQ(b->Panel1->text(), u"0"_s);
+        EXPECT_EQ(b->DBGrid1->model()->rowCount(), 0);
+    }
+    EXPECT_TRUE(messages.shown().isEmpty()) << messages.texts().join(u'\n').toStdString();
+}
+
+// Amounts a float would not keep to the cent are refused, nothing written;
+// the largest one taken is stored exactly and paid to the cent.
+TEST_F(PagtoBaixa, AmountsPastWhatAFloatKeepsToTheCentAreRefused)
+{
+    TFPagtoBaixa* b = openBaixa();
+    const QStringList before = tables();
+    const struct { widgets::DbCalcEdit* control; QString message; } refused[] = {
+        {b->DbCalcValor, u"O Valor deve ser menor que 100.000.000.000,00: valores maiores não são guardados com exatidão!"_s},
+        {b->DbCalcJuros, u"O Juro deve ser menor que 100.000.000.000,00: valores maiores não são guardados com exatidão!"_s},
+        {b->DbCalcDesconto, u"O Desconto deve ser menor que 100.000.000.000,00: valores maiores não são guardados com exatidão!"_s},
+    };
+    for (const auto& r : refused) {
+        SCOPED_TRACE(r.message.toStdString());
+        retype(r.control, u"99.999.999.999.999,99"_s);
+        leave(r.control);
+        pay(b, today);
+        messages.clear();
+        click(b, "ButSalvar");
+        EXPECT_EQ(messages.texts(), QStringList{r.message});
+        EXPECT_EQ(QApplication::focusWidget(), r.control);
+        EXPECT_EQ(tables(), before);
+        click(b, "ButCancelar");
+    }
+
+    retype(b->DbCalcValor, u"99.999.999.999,99"_s);
+    leave(b->DbCalcValor);
+    pay(b, today);
+    messages.clear();
+    click(b, "ButSalvar");
+    EXPECT_TRUE(messages.shown().isEmpty()) << messages.texts().join(u'\n').toStdString();
+    const double stored = connection().scalar(u"SELECT Valor FROM Pagtos WHERE Reg = 101"_s).toReal();
+    EXPECT_EQ(db::Money::fromDouble(stored).raw(), 999999999999900);
+    EXPECT_EQ(sql(u"SELECT Debito FROM Caixa"_s), u"999999999999900"_s);
 }
 
 } // namespace

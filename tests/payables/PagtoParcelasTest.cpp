@@ -229,4 +229,51 @@ TEST_F(PagtoParcelas, AnIncompleteSeriesIsRefusedEntryByEntry)
               u"99 99/99 2035-02-10 00:00:00 0"_s);
 }
 
+// A count of 0 typed is refused as one of 100 is, with the focus on it;
+// nothing is written.
+TEST_F(PagtoParcelas, ACountOfZeroIsRefused)
+{
+    TFPagtoParcelas* p = openParcelas();
+    fillSeries(p);
+    setCount(p, 0);
+    leave(p->RxSpin);
+    EXPECT_EQ(p->RxSpin->value(), 0);
+    messages.clear();
+    launch(p);
+    EXPECT_EQ(messages.texts(), QStringList{u"A quantidade de parcelas deve ser de 1 a 99!"_s});
+    EXPECT_EQ(QApplication::focusWidget(), p->RxSpin);
+    EXPECT_EQ(sql(u"SELECT count(*) FROM Pagtos"_s), u"0"_s);
+}
+
+// A value its float column would not keep to the cent is refused, nothing
+// written; the largest one taken is stored to the cent, and the total shown
+// is the instalments' sum.
+TEST_F(PagtoParcelas, AValuePastWhatAFloatKeepsToTheCentIsRefused)
+{
+    TFPagtoParcelas* p = openParcelas();
+    for (const QString& typed : {u"99.999.999.999.999,99"_s, u"100.000.000.000,00"_s}) {
+        SCOPED_TRACE(typed.toStdString());
+        fillSeries(p, typed);
+        messages.clear();
+        launch(p);
+        EXPECT_EQ(messages.texts(),
+                  QStringList{u"O valor da parcela deve ser menor que 100.000.000.000,00: valores maiores não são "
+                              "guardados com exatidão!"_s});
+        EXPECT_EQ(QApplication::focusWidget(), p->RxCalcEdit1);
+        EXPECT_EQ(sql(u"SELECT count(*) FROM Pagtos"_s), u"0"_s);
+    }
+
+    setCount(p, 99);
+    fillSeries(p, u"99.999.999.999,99"_s);
+    EXPECT_EQ(p->CurrencyEdit2->text(), u"9.899.999.999.999,01"_s);
+    messages.clear();
+    launch(p);
+    EXPECT_EQ(messages.texts(), QStringList{u"99 Parcelas lançadas com sucesso!"_s});
+    EXPECT_EQ(sql(u"SELECT count(*) FROM Pagtos"_s), u"99"_s);
+    for (const char* extreme : {"min", "max"}) {
+        const double stored = connection().scalar(u"SELECT %1(Valor) FROM Pagtos"_s.arg(QString::fromLatin1(extreme))).toReal();
+        EXPECT_EQ(db::Money::fromDouble(stored).raw(), 999999999999900) << extreme;
+    }
+}
+
 } // namespace

@@ -327,15 +327,62 @@ TEST_F(PayablesTest, ARefusedSettlementWritesNothing)
     EXPECT_EQ(sql(u"SELECT Data || ' ' || Debito FROM Caixa"_s), u"2026-12-01 00:00:00 1000000"_s);
 }
 
-// An amount past what money holds is refused with the data layer's
-// message before anything is written.
-TEST_F(PayablesTest, AnAmountPastMoneyIsRefused)
+// An amount past what money holds, or past what a float keeps to the cent,
+// is refused before anything is written; the largest one taken is paid to
+// the ten-thousandth, its interest added.
+TEST_F(PayablesTest, AnAmountPastWhatAFloatKeepsIsRefused)
 {
-    openInstalment(1e16);
+    const QString tooLarge = u"deve ser menor que 100.000.000.000,00: valores maiores não são guardados com exatidão!"_s;
+    const struct { const char* column; double amount; Refusal::Entry entry; QString what; } cases[] = {
+        {"Valor", 1e16, Refusal::Entry::Value, u"O Valor"_s},
+        {"Valor", 99999999999999.99, Refusal::Entry::Value, u"O Valor"_s},
+        {"Valor", 1e11, Refusal::Entry::Value, u"O Valor"_s},
+        {"Juros", 1e11, Refusal::Entry::Interest, u"O Juro"_s},
+        {"Desconto", 1e11, Refusal::Entry::Discount, u"O Desconto"_s},
+    };
+    openInstalment(100.0);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.amount);
+        pagtos->cancel();
+        pagtos->edit();
+        pagtos->field(QString::fromLatin1(c.column)).setFloat(c.amount);
+        pagtos->field(u"DataPgto"_s).setDate(today);
+        const auto refusal = rules->settle(*pagtos, today);
+        ASSERT_TRUE(refusal);
+        EXPECT_EQ(refusal->entry, c.entry);
+        EXPECT_EQ(refusal->message, c.what + u' ' + tooLarge);
+        EXPECT_EQ(dump(u"Caixa"_s), QStringList());
+        EXPECT_EQ(sql(u"SELECT PgtoOk FROM Pagtos"_s), u"0"_s);
+    }
+    pagtos->cancel();
+    pagtos->edit();
+    pagtos->field(u"Valor"_s).setFloat(99999999999.99);
+    pagtos->field(u"Juros"_s).setFloat(99999999999.99);
     pagtos->field(u"DataPgto"_s).setDate(today);
-    EXPECT_THROW(rules->settle(*pagtos, today), db::MoneyOverflow);
+    EXPECT_FALSE(rules->settle(*pagtos, today));
+    EXPECT_EQ(sql(u"SELECT Debito FROM Caixa"_s), u"1999999999999800"_s);
+}
+
+// Without a current instalment nothing is settled: not on an empty list,
+// nor a row being inserted, which is dropped. Instalments come into being
+// only by a launch.
+TEST_F(PayablesTest, NothingIsSettledWithoutACurrentInstalment)
+{
+    pagtos->open();
+    ASSERT_TRUE(pagtos->isEmpty());
+    const QString none = u"Não há conta a pagar em aberto para dar baixa!"_s;
+    EXPECT_EQ(rules->settle(*pagtos, today)->message, none);
+    pagtos->edit(); // on an empty list: a new row
+    ASSERT_EQ(pagtos->state(), db::DatasetState::Insert);
+    pagtos->field(u"Valor"_s).setFloat(30);
+    pagtos->field(u"DataPgto"_s).setDate(today);
+    const auto refusal = rules->settle(*pagtos, today);
+    ASSERT_TRUE(refusal);
+    EXPECT_EQ(refusal->entry, Refusal::Entry::Instalment);
+    EXPECT_EQ(refusal->message, none);
+    EXPECT_EQ(pagtos->state(), db::DatasetState::Browse);
+    EXPECT_EQ(dump(u"Pagtos"_s), QStringList());
     EXPECT_EQ(dump(u"Caixa"_s), QStringList());
-    EXPECT_EQ(sql(u"SELECT PgtoOk FROM Pagtos"_s), u"0"_s);
 }
 
 // A closed period without its first day (closed with no period open)
