@@ -22,6 +22,7 @@ using schema::ColumnType;
 namespace {
 
 const QString NothingWritten = u"Nada foi gravado."_s;
+constexpr int ImportCacheKiB = 16384;
 
 QString native(const QString& path)
 {
@@ -230,8 +231,13 @@ void JetImport::writeInto(db::Connection& target)
 {
     checkTables();
     summary_.tables.clear();
-    if (!target.isServer())
+    if (!target.isServer()) {
         target.exec(u"PRAGMA application_id = %1"_s.arg(schema::ApplicationId));
+        // The new file is written once, in key order: a small page cache
+        // is enough, and keeps the import's memory from growing with the
+        // shop's size (the program's own cache would hold the whole file).
+        target.exec(u"PRAGMA cache_size = -%1"_s.arg(ImportCacheKiB));
+    }
     for (const QString& sql : target.isServer() ? schema::serverCreateStatements() : schema::createStatements())
         target.exec(sql);
 
@@ -386,6 +392,9 @@ ImportSummary importJetFile(os::DatabaseSettings& settings, const QString& oldPa
 {
     if (!settings.server.isSet()) {
         const QString target = settings.databasePath();
+        if (QFileInfo::exists(oldPath) && QFileInfo(target).canonicalFilePath() == QFileInfo(oldPath).canonicalFilePath())
+            throw db::Error(u"O arquivo %1 está no lugar do banco de dados novo. Mova-o para outra pasta e importe-o de lá, ou "
+                            "abra o programa, que oferece a importação. %2"_s.arg(native(oldPath), NothingWritten));
         if (QFileInfo::exists(target))
             throw db::Error(u"O banco de dados %1 já existe; a importação só cria um banco de dados novo. %2"_s.arg(
                 native(target), NothingWritten));
