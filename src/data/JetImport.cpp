@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 namespace data {
 
@@ -68,6 +69,19 @@ bool wholeDouble(double d, qint64& out)
     return true;
 }
 
+// A cell's value as a whole number, when it is one exactly.
+std::optional<qint64> wholeValue(const jet::Cell& cell, jet::Kind kind)
+{
+    qint64 value = 0;
+    if (isIntegerKind(kind) || kind == jet::Kind::Boolean)
+        return cell.integer;
+    if ((kind == jet::Kind::Double || kind == jet::Kind::Single) && wholeDouble(cell.real, value))
+        return value;
+    if (kind == jet::Kind::Money && cell.integer % 10000 == 0)
+        return cell.integer / 10000;
+    return std::nullopt;
+}
+
 // The value of one cell as the new column holds it; problem says why it
 // does not fit, when it does not.
 db::Value converted(const jet::Cell& cell, const jet::Column& from, const schema::Column& to, QString& problem)
@@ -87,16 +101,12 @@ db::Value converted(const jet::Cell& cell, const jet::Column& from, const schema
         return {};
     }
     if (isWholeNumber(to.type)) {
-        qint64 value = 0;
-        if (isIntegerKind(from.kind) || from.kind == Kind::Boolean)
-            value = cell.integer;
-        else if ((from.kind == Kind::Double || from.kind == Kind::Single) && wholeDouble(cell.real, value)) {
-        } else if (from.kind == Kind::Money && cell.integer % 10000 == 0)
-            value = cell.integer / 10000;
-        else {
+        const std::optional<qint64> whole = wholeValue(cell, from.kind);
+        if (!whole) {
             problem = u"a coluna guarda números inteiros"_s;
             return {};
         }
+        const qint64 value = *whole;
         const auto [low, high] = rangeOf(to.type);
         if (value < low || value > high) {
             problem = u"o número %1 passa dos limites da coluna (%2 a %3)"_s.arg(value).arg(low).arg(high);
