@@ -78,8 +78,10 @@ QString benchFile(int products, int lines)
     return file;
 }
 
-// Every table of the file read by libmdb with every column bound as text.
-qint64 rawRead(const QString& file, QStringList& tables)
+// Every table of the file read by libmdb with every column bound as text
+// (bound = false: the rows walked with no value taken, the least a read
+// can do).
+qint64 rawRead(const QString& file, QStringList& tables, bool bound = true)
 {
     MdbHandle* mdb = mdb_open(QFile::encodeName(file).constData(), MDB_NOFLAGS);
     if (!mdb || !mdb_read_catalog(mdb, MDB_TABLE)) {
@@ -94,9 +96,9 @@ qint64 rawRead(const QString& file, QStringList& tables)
         tables << QString::fromUtf8(entry->object_name);
         MdbTableDef* table = mdb_read_table(entry);
         mdb_read_columns(table);
-        std::vector<std::vector<char>> bound(table->num_cols, std::vector<char>(MDB_BIND_SIZE));
-        for (unsigned int c = 0; c < table->num_cols; ++c)
-            mdb_bind_column(table, int(c + 1), bound[c].data(), nullptr);
+        std::vector<std::vector<char>> buffers(table->num_cols, std::vector<char>(MDB_BIND_SIZE));
+        for (unsigned int c = 0; bound && c < table->num_cols; ++c)
+            mdb_bind_column(table, int(c + 1), buffers[c].data(), nullptr);
         mdb_rewind_table(table);
         while (mdb_fetch_row(table))
             ++rows;
@@ -187,11 +189,20 @@ int main(int argc, char** argv)
         data::importJetFileInto(file, dir.filePath(QStringLiteral("bd_Ostrel.mdb")), Password);
     const double importMs = double(timer.nsecsElapsed()) / 1e6;
     const long peak = peakKiB();
+    // What of it the engine took (its page cache of the new file, which
+    // grows up to Connection::CacheKiB as pages are written).
+    sqlite3_int64 engineNow = 0, engineHigh = 0;
+    sqlite3_status64(SQLITE_STATUS_MEMORY_USED, &engineNow, &engineHigh, 0);
+    const double newMiB = double(QFileInfo(dir.filePath(QStringLiteral("bd_Ostrel.mdb"))).size()) / 1048576.0;
 
     QStringList tables;
     timer.restart();
     const qint64 rawRows = rawRead(file, tables);
     const double readMs = double(timer.nsecsElapsed()) / 1e6;
+    QStringList again;
+    timer.restart();
+    rawRead(file, again, false);
+    const double walkMs = double(timer.nsecsElapsed()) / 1e6;
     QList<QPair<QString, qint64>> counts;
     for (const data::ImportedTable& t : summary.tables)
         counts << qMakePair(t.table, t.rows);
@@ -204,8 +215,11 @@ int main(int argc, char** argv)
     std::printf("importação: %.0f ms, %.0f linhas/s\n", importMs, double(summary.rows()) / importMs * 1000.0);
     std::printf("leitura crua (libmdb, %lld linhas): %.0f ms; inserção crua: %.0f ms; soma: %.0f ms\n",
                 static_cast<long long>(rawRows), readMs, insertMs, readMs + insertMs);
-    std::printf("memória de pico da importação: %ld KiB (%ld KiB antes dela; o arquivo tem %.0f KiB)\n", peak, before,
-                fileMiB * 1024.0);
+    std::printf("leitura crua sem os valores (as linhas percorridas apenas): %.0f ms; com a inserção crua: %.0f ms (%.2f x)\n",
+                walkMs, walkMs + insertMs, importMs / (walkMs + insertMs));
+    std::printf("memória de pico da importação: %ld KiB (%ld KiB antes dela; o arquivo Jet tem %.0f KiB); dela, o cache do "
+                "SQLCipher: %lld KiB (o banco novo tem %.0f KiB)\n",
+                peak, before, fileMiB * 1024.0, static_cast<long long>(engineHigh / 1024), newMiB * 1024.0);
     std::printf("importação: %.2f x raw\n", importMs / (readMs + insertMs));
     return 0;
 }

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 namespace data {
 
@@ -22,6 +23,7 @@ using schema::ColumnType;
 namespace {
 
 const QString NothingWritten = u"Nada foi gravado."_s;
+constexpr int ImportCacheKiB = 16384;
 
 QString native(const QString& path)
 {
@@ -67,6 +69,19 @@ bool wholeDouble(double d, qint64& out)
     return true;
 }
 
+// A cell's value as a whole number, when it is one exactly.
+std::optional<qint64> wholeValue(const jet::Cell& cell, jet::Kind kind)
+{
+    qint64 value = 0;
+    if (isIntegerKind(kind) || kind == jet::Kind::Boolean)
+        return cell.integer;
+    if ((kind == jet::Kind::Double || kind == jet::Kind::Single) && wholeDouble(cell.real, value))
+        return value;
+    if (kind == jet::Kind::Money && cell.integer % 10000 == 0)
+        return cell.integer / 10000;
+    return std::nullopt;
+}
+
 // The value of one cell as the new column holds it; problem says why it
 // does not fit, when it does not.
 db::Value converted(const jet::Cell& cell, const jet::Column& from, const schema::Column& to, QString& problem)
@@ -86,16 +101,12 @@ db::Value converted(const jet::Cell& cell, const jet::Column& from, const schema
         return {};
     }
     if (isWholeNumber(to.type)) {
-        qint64 value = 0;
-        if (isIntegerKind(from.kind) || from.kind == Kind::Boolean)
-            value = cell.integer;
-        else if ((from.kind == Kind::Double || from.kind == Kind::Single) && wholeDouble(cell.real, value)) {
-        } else if (from.kind == Kind::Money && cell.integer % 10000 == 0)
-            value = cell.integer / 10000;
-        else {
+        const std::optional<qint64> whole = wholeValue(cell, from.kind);
+        if (!whole) {
             problem = u"a coluna guarda números inteiros"_s;
             return {};
         }
+        const qint64 value = *whole;
         const auto [low, high] = rangeOf(to.type);
         if (value < low || value > high) {
             problem = u"o número %1 passa dos limites da coluna (%2 a %3)"_s.arg(value).arg(low).arg(high);
@@ -230,8 +241,13 @@ void JetImport::writeInto(db::Connection& target)
 {
     checkTables();
     summary_.tables.clear();
-    if (!target.isServer())
+    if (!target.isServer()) {
         target.exec(u"PRAGMA application_id = %1"_s.arg(schema::ApplicationId));
+        // The new file is written once, in key order: a small page cache
+        // is enough, and keeps the import's memory from growing with the
+        // shop's size (the program's own cache would hold the whole file).
+        target.exec(u"PRAGMA cache_size = -%1"_s.arg(ImportCacheKiB));
+    }
     for (const QString& sql : target.isServer() ? schema::serverCreateStatements() : schema::createStatements())
         target.exec(sql);
 
@@ -386,6 +402,9 @@ ImportSummary importJetFile(os::DatabaseSettings& settings, const QString& oldPa
 {
     if (!settings.server.isSet()) {
         const QString target = settings.databasePath();
+        if (QFileInfo::exists(oldPath) && QFileInfo(target).canonicalFilePath() == QFileInfo(oldPath).canonicalFilePath())
+            throw db::Error(u"O arquivo %1 está no lugar do banco de dados novo. Mova-o para outra pasta e importe-o de lá, ou "
+                            "abra o programa, que oferece a importação. %2"_s.arg(native(oldPath), NothingWritten));
         if (QFileInfo::exists(target))
             throw db::Error(u"O banco de dados %1 já existe; a importação só cria um banco de dados novo. %2"_s.arg(
                 native(target), NothingWritten));

@@ -11,6 +11,8 @@
 #include <QFileInfo>
 #include <QProgressDialog>
 
+#include <functional>
+
 #include <unistd.h>
 
 using namespace Qt::StringLiterals;
@@ -25,6 +27,23 @@ QString native(const QString& path)
 QString summaryText(const data::ImportSummary& summary)
 {
     return u"%1 tabelas, %2 linhas importadas:\n%3"_s.arg(summary.tables.size()).arg(summary.rows()).arg(summary.lines().join(u'\n'));
+}
+
+// Runs an import under a progress dialog that names the table being read.
+data::ImportSummary withProgress(const std::function<data::ImportSummary(const data::JetImport::Progress&)>& import)
+{
+    QProgressDialog progress(u"Importando o banco de dados do programa anterior…"_s, QString(), 0, 1);
+    progress.setWindowTitle(u"Importação"_s);
+    progress.setWindowModality(Qt::ApplicationModal);
+    progress.setMinimumDuration(0);
+    return import([&](const QString& table, int done, int total) {
+        progress.setMaximum(total);
+        progress.setValue(done);
+        progress.setLabelText(u"Importando o banco de dados do programa anterior…\nLendo a tabela %1 (%2 de %3)"_s.arg(table)
+                                  .arg(done + 1)
+                                  .arg(total));
+        QCoreApplication::processEvents();
+    });
 }
 
 } // namespace
@@ -71,30 +90,31 @@ bool offerJetImport(os::DatabaseSettings& settings)
     if (settings.password.isEmpty())
         settings.storeNewPassword();
 
-    QProgressDialog progress(u"Importando o banco de dados do programa anterior…"_s, QString(), 0, 1);
-    progress.setWindowTitle(u"Importação"_s);
-    progress.setWindowModality(Qt::ApplicationModal);
-    progress.setMinimumDuration(0);
-    const auto tell = [&](const QString& table, int done, int total) {
-        progress.setMaximum(total);
-        progress.setValue(done);
-        progress.setLabelText(u"Importando o banco de dados do programa anterior…\nLendo a tabela %1 (%2 de %3)"_s.arg(table)
-                                  .arg(done + 1)
-                                  .arg(total));
-        QCoreApplication::processEvents();
-    };
     try {
-        const data::ImportSummary summary = data::importJetFileInto(path, staging, settings.password, tell);
+        const data::ImportSummary summary = withProgress([&](const data::JetImport::Progress& tell) {
+            return data::importJetFileInto(path, staging, settings.password, tell);
+        });
         if (::rename(QFile::encodeName(staging).constData(), QFile::encodeName(path).constData()) != 0)
             throw db::Error(u"O novo banco de dados não pôde tomar o lugar do arquivo antigo em %1."_s.arg(native(path)));
-        progress.reset();
         ui::messages().information(u"Importação concluída. %1\n\nO arquivo antigo foi guardado como:\n%2"_s.arg(summaryText(summary),
                                                                                                                 native(kept)));
         return true;
     } catch (const db::Error& e) {
-        progress.reset();
         QFile::remove(staging);
         ::unlink(QFile::encodeName(kept).constData()); // the old file is still at its path
+        ui::messages().error(e.message());
+        return false;
+    }
+}
+
+bool importEarlierProgramFile(os::DatabaseSettings& settings, const QString& oldPath)
+{
+    try {
+        const data::ImportSummary summary = withProgress(
+            [&](const data::JetImport::Progress& tell) { return data::importJetFile(settings, oldPath, tell); });
+        ui::messages().information(u"Importação concluída. %1\n\nO arquivo antigo não foi alterado."_s.arg(summaryText(summary)));
+        return true;
+    } catch (const db::Error& e) {
         ui::messages().error(e.message());
         return false;
     }

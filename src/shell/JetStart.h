@@ -18,6 +18,12 @@ bool isEarlierProgramFile(const os::DatabaseSettings& settings);
 // is there.
 bool offerJetImport(os::DatabaseSettings& settings);
 
+// Imports the earlier program's file at oldPath (anywhere) into the new
+// database of the settings, with the progress dialog and then the summary;
+// a refusal is told. For a window that offers the import of a file the
+// operator picks. Returns whether the new database is there.
+bool importEarlierProgramFile(os::DatabaseSettings& settings, const QString& oldPath);
+
 // The name the old file is kept under beside the new database: the first
 // of "bd_Ostrel (programa anterior).mdb", "... 2).mdb", ... that is free.
 QString keptEarlierFileName(const QString& databasePath);

@@ -210,6 +210,21 @@ TEST(JetImport, RefusalsWriteNothing)
     }
 }
 
+// The old file at the new database's own path is not taken for it.
+TEST(JetImport, RefusesTheOldFileAtTheNewDatabasesPath)
+{
+    TempDir dir;
+    os::DatabaseSettings settings = settingsIn(dir);
+    QDir().mkpath(settings.folder);
+    const QByteArray old = bytesOf(jetfixtures::path(u"loja.mdb"_s));
+    writeBytes(settings.databasePath(), old);
+    QString output;
+    QTextStream out(&output);
+    EXPECT_EQ(importJetCommand(settings, settings.databasePath(), out), 1);
+    EXPECT_TRUE(output.contains(u"está no lugar do banco de dados novo"_s)) << output.toStdString();
+    EXPECT_EQ(bytesOf(settings.databasePath()), old);
+}
+
 // A second import over the database it made is refused; the database stays
 // as it was.
 TEST(JetImport, NeverOverAnExistingDatabase)

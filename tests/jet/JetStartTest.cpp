@@ -120,4 +120,17 @@ TEST_F(JetStart, AFailedImportLeavesTheOldFileAsItWas)
     EXPECT_EQ(QDir(settings.folder).entryList(QDir::Files | QDir::Hidden), QStringList{u"bd_Ostrel.mdb"_s});
 }
 
+// The import of a file the operator picks elsewhere (the first start's
+// offer): the progress, the summary, the new database; a refusal is told.
+TEST_F(JetStart, ImportsAFileChosenElsewhere)
+{
+    QFile::remove(settings.databasePath());
+    EXPECT_FALSE(importEarlierProgramFile(settings, jetfixtures::path(u"access/test2V2000.mdb"_s)));
+    EXPECT_EQ(messages.shown().back().kind, ui::ScriptedMessages::Message::Kind::Error);
+    EXPECT_FALSE(QFile::exists(settings.databasePath()));
+    ASSERT_TRUE(importEarlierProgramFile(settings, jetfixtures::path(u"loja.mdb"_s)));
+    EXPECT_TRUE(messages.shown().back().text.contains(u"Pedido: 3 linhas."_s)) << messages.shown().back().text.toStdString();
+    EXPECT_EQ(unixMode(settings.databasePath()), 0600u);
+}
+
 } // namespace
