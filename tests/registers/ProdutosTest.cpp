@@ -272,7 +272,7 @@ TEST_F(Produtos, ASaveOfAProductChangedElsewhereIsRefusedAndReadAgain)
     retype(p->DbEditNome, u"Melancia baby"_s);
     Tab->ADOConnection1->exec(u"UPDATE Produtos SET QtdEstoque = QtdEstoque - 3, Unid = 'KG' WHERE Reg = 1"_s);
     click(p, "ButSalvar");
-    EXPECT_EQ(messages.texts(), (QStringList{u"O registro foi alterado em outro terminal; ele será lido novamente"_s}));
+    EXPECT_EQ(messages.texts(), (QStringList{u"O registro foi alterado em outra tela ou outro terminal; ele será lido novamente"_s}));
     EXPECT_EQ(sql(u"SELECT Nome || '|' || Unid FROM Produtos WHERE Reg = 1 AND QtdEstoque = 7"_s), u"Melancia|KG"_s);
     EXPECT_EQ(p->QryEdita->state(), DatasetState::Browse);
     EXPECT_EQ(p->DbEditNome->text(), u"Melancia"_s);
