@@ -185,7 +185,7 @@ QWidget* TFPedido::buildProductsTab()
         if (!text.isEmpty() && QryProdutos->isActive())
             ui::runGuarded([this, text] {
                 QryProdutos->locateAtOrAfter(QStringLiteral("Nome"), text);
-                productUnknown_ = false;
+                showProductChosen();
             });
     });
     widgets::onEnter(DBGridProdutos, [this] {
@@ -193,16 +193,47 @@ QWidget* TFPedido::buildProductsTab()
         EditLocalizar->clear();
         EditPesquisa->clear();
     });
+    connect(DBGridProdutos, &QAbstractItemView::clicked, this, [this] { showProductChosen(); });
     connect(DBGridProdutos, &QAbstractItemView::doubleClicked, this, [this] { CalcQuantidade->setFocus(Qt::OtherFocusReason); });
+    // The code told unknown is told again once the box holds another.
+    connect(EditCodigoProd, &QLineEdit::textChanged, this, [this](const QString& text) {
+        if (text.trimmed() != unknownCodeTold_)
+            unknownCodeTold_.clear();
+    });
     connect(CalcQuantidade, &QLineEdit::textChanged, this, [this] { showItemTotal(); });
     connect(dsProdutos, &db::DataSource::dataChanged, this, [this](db::Field* field) {
         if (!field)
-            productUnknown_ = false; // another product is current: the operator chose it
-        showItemTotal();
+            showProductChosen(); // another product is current: the operator chose it
+        else
+            showItemTotal();
     });
     for (QWidget* amount : {static_cast<QWidget*>(DBCalcDesconto2), static_cast<QWidget*>(DBCalcFrete2)})
         widgets::onLeave(amount, [this] { ButtonSum->click(); });
     return page;
+}
+
+// No product chosen: its name and price show nothing, the list marks no
+// row and "Total do Item" is 0, until a code is found, a row of the list is
+// chosen or "Localizar" finds one.
+void TFPedido::showNoProductChosen()
+{
+    productUnknown_ = true;
+    DBTextNomeProd->setFieldName({});
+    DBTextVrVenda->setFieldName({});
+    DBGridProdutos->selectionModel()->clear();
+    showItemTotal();
+}
+
+void TFPedido::showProductChosen()
+{
+    if (productUnknown_) {
+        productUnknown_ = false;
+        DBTextNomeProd->setFieldName(QStringLiteral("Nome"));
+        DBTextVrVenda->setFieldName(QStringLiteral("VrVenda"));
+        if (const int row = DBGridProdutos->datasetModel()->currentRow(); row >= 0)
+            DBGridProdutos->selectRow(row);
+    }
+    showItemTotal();
 }
 
 QWidget* TFPedido::buildQuotesTab()
