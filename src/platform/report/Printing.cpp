@@ -16,12 +16,6 @@
 namespace report {
 namespace {
 
-PrintService*& current()
-{
-    static PrintService* service = &systemPrinting();
-    return service;
-}
-
 class RecordedTextJob : public TextJob
 {
 public:
@@ -146,27 +140,21 @@ TextPrinterSettings TextPrinterSettings::load(const QString& iniPath)
     return settings;
 }
 
-PrintService& printing()
-{
-    return *current();
-}
-
 SystemPrinting& systemPrinting()
 {
     static SystemPrinting system;
     return system;
 }
 
-ScopedPrintService::ScopedPrintService(PrintService& service)
-    : previous_(current())
+} // namespace report
+
+template <>
+report::PrintService& ui::Replaceable<report::PrintService>::standard()
 {
-    current() = &service;
+    return report::systemPrinting();
 }
 
-ScopedPrintService::~ScopedPrintService()
-{
-    current() = previous_;
-}
+namespace report {
 
 void SystemPrinting::preview(const Document& document)
 {
