@@ -1,6 +1,7 @@
 #include "platform/report/Printing.h"
 
 #include "platform/os/Settings.h"
+#include "platform/report/Paint.h"
 #include "platform/report/Preview.h"
 #include "platform/ui/Desktop.h"
 #include "platform/ui/Modal.h"
@@ -46,6 +47,7 @@ public:
     {
         printer_->setDocName(title);
         printer_->setFullPage(false);
+        ownOutputFile(*printer_);
         if (!painter_.begin(printer_.get()))
             throw PrintError(QString::fromUtf8("Não foi possível iniciar a impressão na impressora \"%1\".")
                                  .arg(printer_->printerName()));
