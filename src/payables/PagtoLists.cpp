@@ -9,7 +9,6 @@
 #include "platform/widgets/DbLookupComboBox.h"
 #include "platform/widgets/FieldLink.h"
 
-#include <QHeaderView>
 #include <QLineEdit>
 
 using namespace Qt::StringLiterals;
@@ -72,15 +71,6 @@ db::Dataset* openInstalments(db::Connection* connection, QObject* owner, const Q
     return pagtos;
 }
 
-void showList(widgets::DbGrid* grid, db::DataSource* source, const QList<widgets::GridColumn>& columns)
-{
-    grid->setReadOnly(true);
-    grid->setRowSelect(true);
-    grid->setColumns(columns);
-    grid->setDataSource(source);
-    grid->horizontalHeader()->setStretchLastSection(true);
-}
-
 void showOnly(QLineEdit* edit, widgets::FieldLink& link)
 {
     edit->setReadOnly(true);
@@ -110,17 +100,18 @@ void accountChosen(int level, const QList<db::Dataset*>& tables, const QList<wid
         choices[below]->setCurrentKey({});
 }
 
-void showInstalments(widgets::DbGrid* grid, db::DataSource* source, const QString& account1Title,
-                     const QString& account2Title)
+widgets::DbGrid* instalmentsGrid(const QString& accessibleName, db::DataSource* source, const QString& account1Title,
+                                 const QString& account2Title, QWidget* parent)
 {
-    showList(grid, source,
-             {{u"Doc"_s, {}, 90},
-              {u"Ce_dente"_s, u"Cedente"_s, 200},
-              {u"Con_ta1"_s, account1Title, 140},
-              {u"Con_ta2"_s, account2Title, 140},
-              {u"DataVcto"_s, {}, 90},
-              {u"Parcela"_s, {}, 60},
-              {u"Valor"_s, {}, 100}});
+    return widgets::DbGrid::list(u"DBGrid1"_s, accessibleName, source,
+                                 {{u"Doc"_s, {}, 90},
+                                  {u"Ce_dente"_s, u"Cedente"_s, 200},
+                                  {u"Con_ta1"_s, account1Title, 140},
+                                  {u"Con_ta2"_s, account2Title, 140},
+                                  {u"DataVcto"_s, {}, 90},
+                                  {u"Parcela"_s, {}, 60},
+                                  {u"Valor"_s, {}, 100}},
+                                 parent);
 }
 
 } // namespace payables

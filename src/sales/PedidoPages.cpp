@@ -23,7 +23,6 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -60,19 +59,14 @@ QWidget* TFPedido::buildProductsTab()
     ButComeca = button("ButComeca", QString::fromUtf8("Começa com"));
     ButLiberar = button("ButLiberar", QStringLiteral("Liberar"));
 
-    DBGridProdutos = new widgets::DbGrid(page);
-    DBGridProdutos->setObjectName(QStringLiteral("DBGridProdutos"));
-    DBGridProdutos->setAccessibleName(QStringLiteral("Lista de produtos"));
-    DBGridProdutos->setReadOnly(true);
-    DBGridProdutos->setRowSelect(true);
-    DBGridProdutos->setColumns({{QStringLiteral("Cod"), {}, 60},
-                                {QStringLiteral("Nome"), {}, 260},
-                                {QStringLiteral("Fabri_cante"), QStringLiteral("Fabricante"), 130},
-                                {QStringLiteral("Unid"), {}, 50},
-                                {QStringLiteral("QtdEstoque"), QStringLiteral("Estoque"), 80},
-                                {QStringLiteral("VrVenda"), QStringLiteral("Valor Venda"), 90}});
-    DBGridProdutos->setDataSource(dsProdutos);
-    DBGridProdutos->horizontalHeader()->setStretchLastSection(true);
+    DBGridProdutos = widgets::DbGrid::list(QStringLiteral("DBGridProdutos"), QStringLiteral("Lista de produtos"), dsProdutos,
+                                           {{QStringLiteral("Cod"), {}, 60},
+                                            {QStringLiteral("Nome"), {}, 260},
+                                            {QStringLiteral("Fabri_cante"), QStringLiteral("Fabricante"), 130},
+                                            {QStringLiteral("Unid"), {}, 50},
+                                            {QStringLiteral("QtdEstoque"), QStringLiteral("Estoque"), 80},
+                                            {QStringLiteral("VrVenda"), QStringLiteral("Valor Venda"), 90}},
+                                           page);
     DBGridProdutos->setCellPainter([](QPainter*, QStyleOptionViewItem& option, int, const db::Field& field) {
         if (field.name() == QStringLiteral("QtdEstoque"))
             option.palette.setColor(QPalette::Text, Qt::blue);
@@ -307,17 +301,12 @@ QWidget* TFPedido::buildCustomersTab()
     ButTodoCadastro = button("ButTodoCadastro", QStringLiteral("Todo Cadastro"));
     ButPedidoCliente = button("ButPedidoCliente", QStringLiteral("Pedido"));
 
-    DBGridClientes = new widgets::DbGrid(page);
-    DBGridClientes->setObjectName(QStringLiteral("DBGridClientes"));
-    DBGridClientes->setAccessibleName(QStringLiteral("Clientes encontrados"));
-    DBGridClientes->setReadOnly(true);
-    DBGridClientes->setRowSelect(true);
-    DBGridClientes->setColumns({{QStringLiteral("Cod"), {}, 60},
-                                {QStringLiteral("Nome"), {}, 300},
-                                {QStringLiteral("Fone"), {}, 140},
-                                {QStringLiteral("Celular"), {}, 140}});
-    DBGridClientes->setDataSource(dsClientes);
-    DBGridClientes->horizontalHeader()->setStretchLastSection(true);
+    DBGridClientes = widgets::DbGrid::list(QStringLiteral("DBGridClientes"), QStringLiteral("Clientes encontrados"), dsClientes,
+                                           {{QStringLiteral("Cod"), {}, 60},
+                                            {QStringLiteral("Nome"), {}, 300},
+                                            {QStringLiteral("Fone"), {}, 140},
+                                            {QStringLiteral("Celular"), {}, 140}},
+                                           page);
     DBGridClientes->setCellPainter([](QPainter*, QStyleOptionViewItem& option, int, const db::Field& field) {
         if (field.name() == QStringLiteral("Cod"))
             option.displayAlignment = Qt::AlignCenter;
