@@ -8,16 +8,15 @@
 //   bench_caixafech [entries]     (default 100000)
 
 #include "BenchSupport.h"
+#include "BenchShop.h"
 #include "cashbook/CaixaClosing.h"
 #include "data/Dados.h"
-#include "data/NewDatabase.h"
 #include "platform/db/engine/Connection.h"
 #include "platform/ui/Messages.h"
 
 #include <QApplication>
 #include <QDate>
 #include <QElapsedTimer>
-#include <QTemporaryDir>
 
 #include <sqlite3.h>
 
@@ -124,15 +123,9 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     const int entries = argc > 1 ? std::max(1, std::atoi(argv[1])) : 100000;
 
-    QTemporaryDir dir;
-    os::DatabaseSettings settings;
-    settings.folder = dir.path();
-    settings.password = QStringLiteral("bench");
-    data::createDatabase(settings.databasePath(), settings.password);
     bench::AnswerYes yes;
-    ui::ScopedMessageService scoped(yes);
-    TTab tab(settings);
-    db::Connection& c = *tab.ADOConnection1;
+    const bench::Shop shop(&yes);
+    db::Connection& c = shop.connection();
     fill(c, entries);
 
     cashbook::CaixaClosing closing(&c);

@@ -6,8 +6,8 @@
 //
 //   bench_compras [products]     (default 100000)
 
+#include "BenchShop.h"
 #include "data/Dados.h"
-#include "data/NewDatabase.h"
 #include "platform/db/engine/Connection.h"
 #include "platform/db/dataset/Dataset.h"
 #include "purchasing/ComprasPurchase.h"
@@ -15,7 +15,6 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QTemporaryDir>
 
 #include <sqlite3.h>
 
@@ -142,13 +141,9 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     const int products = argc > 1 ? std::max(Counted * 2, std::atoi(argv[1])) : 100000;
 
-    QTemporaryDir dir;
-    os::DatabaseSettings settings;
-    settings.folder = dir.path();
-    settings.password = QStringLiteral("bench");
-    data::createDatabase(settings.databasePath(), settings.password);
-    TTab tab(settings);
-    db::Connection& c = *tab.ADOConnection1;
+    const bench::Shop shop;
+    TTab& tab = *shop.tab;
+    db::Connection& c = shop.connection();
     fill(c, products);
 
     // The purchase screen's rules with their lists open, as the operator has them.

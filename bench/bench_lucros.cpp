@@ -6,8 +6,8 @@
 //   bench_lucros [lines] [products]     (default 20000 lines, 100000 products)
 
 #include "BenchSupport.h"
+#include "BenchShop.h"
 #include "data/Dados.h"
-#include "data/NewDatabase.h"
 #include "platform/db/engine/Connection.h"
 #include "platform/db/dataset/Dataset.h"
 #include "platform/db/values/Money.h"
@@ -15,7 +15,6 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QTemporaryDir>
 
 #include <sqlite3.h>
 
@@ -97,15 +96,9 @@ int main(int argc, char** argv)
     const int lines = argc > 1 ? std::max(LinesPerOrder, std::atoi(argv[1])) : 20000;
     const int products = argc > 2 ? std::max(1, std::atoi(argv[2])) : 100000;
 
-    QTemporaryDir dir;
-    os::DatabaseSettings settings;
-    settings.folder = dir.path();
-    settings.password = QStringLiteral("bench");
-    data::createDatabase(settings.databasePath(), settings.password);
     bench::AnswerYes yes;
-    ui::ScopedMessageService scoped(yes);
-    TTab tab(settings);
-    db::Connection& c = *tab.ADOConnection1;
+    const bench::Shop shop(&yes);
+    db::Connection& c = shop.connection();
     fill(c, lines, products);
 
     SalesSummary summary(&c);

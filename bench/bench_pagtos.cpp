@@ -9,8 +9,8 @@
 //
 //   bench_pagtos [open instalments]     (default 20000)
 
+#include "BenchShop.h"
 #include "data/Dados.h"
-#include "data/NewDatabase.h"
 #include "payables/PagtoBaixa.h"
 #include "payables/PagtoParcelas.h"
 #include "payables/Payables.h"
@@ -27,7 +27,6 @@
 #include <QDate>
 #include <QElapsedTimer>
 #include <QLineEdit>
-#include <QTemporaryDir>
 
 #include <sqlite3.h>
 
@@ -134,15 +133,9 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     const int open = argc > 1 ? std::max(2 * SettleRuns + 1, std::atoi(argv[1])) : 20000;
 
-    QTemporaryDir dir;
-    os::DatabaseSettings settings;
-    settings.folder = dir.path();
-    settings.password = QStringLiteral("bench");
-    data::createDatabase(settings.databasePath(), settings.password);
     Quiet quiet;
-    ui::ScopedMessageService scoped(quiet);
-    TTab tab(settings);
-    db::Connection& c = *tab.ADOConnection1;
+    const bench::Shop shop(&quiet);
+    db::Connection& c = shop.connection();
     fill(c, open);
     ui::screens().reset();
     ui::screens().add<TFPagtoParcelas>();

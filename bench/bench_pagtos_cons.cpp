@@ -10,8 +10,8 @@
 //   bench_pagtos_cons [instalments]     (default 100000)
 
 #include "BenchSupport.h"
+#include "BenchShop.h"
 #include "data/Dados.h"
-#include "data/NewDatabase.h"
 #include "payables/PagtoConsulta.h"
 #include "payables/PrintPgtoPesq.h"
 #include "platform/db/engine/Connection.h"
@@ -19,7 +19,6 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QTemporaryDir>
 
 #include <sqlite3.h>
 
@@ -128,13 +127,9 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const int count = argc > 1 ? std::max(3650, std::atoi(argv[1])) : 100000;
-    QTemporaryDir dir;
-    os::DatabaseSettings settings;
-    settings.folder = dir.path();
-    settings.password = QStringLiteral("bench");
-    data::createDatabase(settings.databasePath(), settings.password);
-    TTab tab(settings);
-    db::Connection& c = *tab.ADOConnection1;
+    const bench::Shop shop;
+    TTab& tab = *shop.tab;
+    db::Connection& c = shop.connection();
     fill(c, count);
     payables::InstalmentList list(&c);
 

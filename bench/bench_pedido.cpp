@@ -13,8 +13,8 @@
 #include "BenchData.h"
 #include "BenchServerScreens.h"
 #include "BenchSupport.h"
+#include "BenchShop.h"
 #include "data/Dados.h"
-#include "data/NewDatabase.h"
 #include "platform/db/engine/Connection.h"
 #include "platform/db/dataset/Dataset.h"
 #include "platform/ui/Messages.h"
@@ -24,7 +24,6 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QTemporaryDir>
 
 #include <algorithm>
 #include <cstdio>
@@ -97,23 +96,21 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     const int products = bench::productsArgument(argc, argv, 100000, 1000);
     const int added = 100;
-    QTemporaryDir dir;
-    os::DatabaseSettings settings;
-    settings.folder = dir.path();
-    settings.password = QStringLiteral("bench");
-    const QString file = bench::productDatabase(dir.path(), products);
     // With OSTREL_DB_HOST set, a line added on a server as well.
-    const std::unique_ptr<bench::ServerColumn> server = bench::serverColumn(file, settings.password, products);
+    std::unique_ptr<bench::ServerColumn> server;
     ui::ScriptedMessages messages;
-    ui::ScopedMessageService scoped(messages);
-    TTab tab(settings);
+    const bench::Shop shop(&messages, [&](const os::DatabaseSettings& settings) {
+        const QString file = bench::productDatabase(settings.folder, products);
+        server = bench::serverColumn(file, settings.password, products);
+    });
+    TTab& tab = *shop.tab;
     addOrders(*tab.ADOConnection1, products);
     const double columnBytes = bench::productColumnBytes(tab.ADOConnection1->handle());
 
     // The program's main window is up before any screen opens: what Qt
     // sets up once for the first window shown (fonts, style, painting) is
     // not the order screen's.
-    TFMenu menu(dir.filePath(QStringLiteral("ostrel.ini")));
+    TFMenu menu(shop.file(QStringLiteral("ostrel.ini")));
     menu.show();
     QApplication::processEvents();
 
@@ -205,7 +202,7 @@ int main(int argc, char** argv)
     std::printf("product register opened, peak memory %.1f MiB\n\n", registerMemory / bench::MiB);
     delete products_;
     delete screen;
-    const double serverLineRatio = server ? bench::serverLineAdded(*server, settings, products) : 0;
+    const double serverLineRatio = server ? bench::serverLineAdded(*server, shop.settings, products) : 0;
 
     std::printf("order screen open: %.0f ms\n", openMs);
     std::printf("order screen memory: %.2f x product columns (%.0f MiB)\n", orderMemory / columnBytes, orderMemory / bench::MiB);

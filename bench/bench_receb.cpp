@@ -16,8 +16,8 @@
 #include "BenchServerScreens.h"
 #include "BenchOrders.h"
 #include "BenchSupport.h"
+#include "BenchShop.h"
 #include "data/Dados.h"
-#include "data/NewDatabase.h"
 #include "platform/db/engine/Connection.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/ScreenRegistry.h"
@@ -28,7 +28,6 @@
 #include <QApplication>
 #include <QDate>
 #include <QElapsedTimer>
-#include <QTemporaryDir>
 
 #include <sqlite3.h>
 
@@ -95,17 +94,14 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     const int products = bench::productsArgument(argc, argv, 100000, Lines);
 
-    QTemporaryDir dir;
-    os::DatabaseSettings settings;
-    settings.folder = dir.path();
-    settings.password = QStringLiteral("bench");
-    const QString file = bench::productDatabase(dir.path(), products);
     // With OSTREL_DB_HOST set, the receipt on a server as well.
-    const std::unique_ptr<bench::ServerColumn> server = bench::serverColumn(file, settings.password, products);
+    std::unique_ptr<bench::ServerColumn> server;
     bench::AnswerYes yes;
-    ui::ScopedMessageService scoped(yes);
-    TTab tab(settings);
-    db::Connection& c = *tab.ADOConnection1;
+    const bench::Shop shop(&yes, [&](const os::DatabaseSettings& settings) {
+        const QString file = bench::productDatabase(settings.folder, products);
+        server = bench::serverColumn(file, settings.password, products);
+    });
+    db::Connection& c = shop.connection();
 
     ui::screens().reset();
     ui::screens().add<TFCaixaReceb>();
@@ -165,7 +161,7 @@ int main(int argc, char** argv)
     std::printf("  receipt screen:  %8.3f ms\n\n", receiptRepaint);
     delete order;
     ui::screens().reset();
-    const double serverRatio = server ? bench::serverReceipt(*server, settings, products) : 0;
+    const double serverRatio = server ? bench::serverReceipt(*server, shop.settings, products) : 0;
 
     std::printf("receipt: %.2f x raw\n", s / r);
     std::printf("first repaint after a receipt, order screen: %.2f ms\n", orderRepaint);

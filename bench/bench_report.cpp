@@ -5,8 +5,8 @@
 //   bench_report [lines]     (default 5000)
 
 #include "BenchSupport.h"
+#include "BenchShop.h"
 #include "data/Dados.h"
-#include "data/NewDatabase.h"
 #include "platform/db/engine/Connection.h"
 #include "platform/report/Paint.h"
 #include "platform/ui/Messages.h"
@@ -14,7 +14,6 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QTemporaryDir>
 
 #include <sqlite3.h>
 
@@ -86,13 +85,9 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     const int lines = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5000;
 
-    QTemporaryDir dir;
-    os::DatabaseSettings settings;
-    settings.folder = dir.path();
-    settings.password = QStringLiteral("bench");
-    data::createDatabase(settings.databasePath(), settings.password);
-    TTab tab(settings);
-    db::Connection& c = *tab.ADOConnection1;
+    const bench::Shop shop;
+    TTab& tab = *shop.tab;
+    db::Connection& c = shop.connection();
     const qint64 order = fill(c, lines);
 
     std::vector<double> reportTimes, rawTimes, openTimes;
@@ -116,7 +111,7 @@ int main(int argc, char** argv)
     }
     QElapsedTimer timer;
     timer.start();
-    report::writePdf(last, dir.filePath(QStringLiteral("quote.pdf")));
+    report::writePdf(last, shop.file(QStringLiteral("quote.pdf")));
     const double pdf = double(timer.nsecsElapsed()) / 1e6;
 
     const double r = bench::medianMs(reportTimes), raw = bench::medianMs(rawTimes);

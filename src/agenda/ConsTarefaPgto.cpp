@@ -12,7 +12,6 @@
 
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -28,15 +27,7 @@ TFConsTarefaPgto::TFConsTarefaPgto(QWidget* parent)
 
     const auto grid = [this](const char* name, const QString& accessibleName, db::DataSource* source,
                              const QList<widgets::GridColumn>& columns) {
-        auto* g = new widgets::DbGrid(this);
-        g->setObjectName(QString::fromLatin1(name));
-        g->setAccessibleName(accessibleName);
-        g->setReadOnly(true);
-        g->setRowSelect(true);
-        g->setColumns(columns);
-        g->setDataSource(source);
-        g->horizontalHeader()->setStretchLastSection(true);
-        return g;
+        return widgets::DbGrid::list(QString::fromLatin1(name), accessibleName, source, columns, this);
     };
     DBGridTarefas = grid("DBGridTarefas", u"Tarefas"_s, dsTarefas,
                          {{u"Data"_s, {}, 120}, {u"Descricao"_s, {}, 200}, {u"Obs"_s, {}, 120}});

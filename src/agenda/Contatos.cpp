@@ -24,7 +24,6 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -213,17 +212,12 @@ QWidget* TFContatos::buildCadastro()
 
 widgets::DbGrid* TFContatos::resultGrid(const char* name, const QString& accessibleName, db::DataSource* source)
 {
-    auto* grid = new widgets::DbGrid(this);
-    grid->setObjectName(QString::fromLatin1(name));
-    grid->setAccessibleName(accessibleName);
-    grid->setReadOnly(true);
-    grid->setRowSelect(true);
-    grid->setColumns({{u"Cod"_s, {}, 50},      {u"Nome"_s, {}, 260},    {u"Contato"_s, {}, 140},
-                      {u"Endereco"_s, {}, 200}, {u"Cep"_s, {}, 80},      {u"Fone1"_s, {}, 100},
-                      {u"Fone2"_s, {}, 100},    {u"Celular"_s, {}, 100}, {u"Email"_s, {}, 180},
-                      {u"HomePage"_s, {}, 160}, {u"Servicos"_s, {}, 200}, {u"Obs"_s, {}, 200}});
-    grid->setDataSource(source);
-    return grid;
+    return widgets::DbGrid::list(QString::fromLatin1(name), accessibleName, source,
+                                 {{u"Cod"_s, {}, 50},      {u"Nome"_s, {}, 260},    {u"Contato"_s, {}, 140},
+                                  {u"Endereco"_s, {}, 200}, {u"Cep"_s, {}, 80},      {u"Fone1"_s, {}, 100},
+                                  {u"Fone2"_s, {}, 100},    {u"Celular"_s, {}, 100}, {u"Email"_s, {}, 180},
+                                  {u"HomePage"_s, {}, 160}, {u"Servicos"_s, {}, 200}, {u"Obs"_s, {}, 200}},
+                                 this);
 }
 
 QWidget* TFContatos::buildConsulta()
@@ -318,14 +312,8 @@ QWidget* TFContatos::buildLista()
 {
     auto* page = new QWidget(this);
     page->setObjectName(u"TabLista"_s);
-    DBGridLista = new widgets::DbGrid(page);
-    DBGridLista->setObjectName(u"DBGridLista"_s);
-    DBGridLista->setAccessibleName(u"Lista de contatos"_s);
-    DBGridLista->setReadOnly(true);
-    DBGridLista->setRowSelect(true);
-    DBGridLista->setColumns({{u"Nome"_s, {}, 320}, {u"Contato"_s, {}, 0}});
-    DBGridLista->setDataSource(dsContatos);
-    DBGridLista->horizontalHeader()->setStretchLastSection(true);
+    DBGridLista = widgets::DbGrid::list(u"DBGridLista"_s, u"Lista de contatos"_s, dsContatos,
+                                        {{u"Nome"_s, {}, 320}, {u"Contato"_s, {}, 0}}, page);
     ButCadastroLista = new QPushButton(u"Cadastro"_s, page);
     ButCadastroLista->setObjectName(u"ButCadastroLista"_s);
     PanelLista = new widgets::CountPanel(u"PanelLista"_s, u"Quantidade de contatos"_s, page);

@@ -16,7 +16,6 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLocale>
 #include <QPushButton>
 #include <QToolButton>
@@ -74,14 +73,8 @@ TFTarefas::TFTarefas(QWidget* parent)
     ButConcluidos = new QPushButton(u"Concluidos"_s, this);
     ButConcluidos->setObjectName(u"ButConcluidos"_s);
 
-    DBGrid1 = new widgets::DbGrid(this);
-    DBGrid1->setObjectName(u"DBGrid1"_s);
-    DBGrid1->setAccessibleName(u"Lista de tarefas"_s);
-    DBGrid1->setReadOnly(true);
-    DBGrid1->setRowSelect(true);
-    DBGrid1->setColumns({{u"Data"_s, {}, 130}, {u"Descricao"_s, {}, 260}, {u"Obs"_s, {}, 0}});
-    DBGrid1->setDataSource(source);
-    DBGrid1->horizontalHeader()->setStretchLastSection(true);
+    DBGrid1 = widgets::DbGrid::list(u"DBGrid1"_s, u"Lista de tarefas"_s, source,
+                                    {{u"Data"_s, {}, 130}, {u"Descricao"_s, {}, 260}, {u"Obs"_s, {}, 0}}, this);
 
     auto* fields = new QGridLayout;
     fields->setHorizontalSpacing(8);

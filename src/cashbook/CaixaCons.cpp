@@ -18,7 +18,6 @@
 
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
@@ -120,21 +119,16 @@ TFCaixaCons::TFCaixaCons(QWidget* parent)
     cashbook::paintDebit(DbEditDebito);
 
     DbGrid1 = cashbook::entriesGrid(nullptr, dsCaixa, u"DbGrid1"_s, true);
-    DbGridExclusao = new widgets::DbGrid;
-    DbGridExclusao->setObjectName(u"DbGridExclusao"_s);
-    DbGridExclusao->setAccessibleName(u"Lançamentos excluídos"_s);
-    DbGridExclusao->setReadOnly(true);
-    DbGridExclusao->setRowSelect(true);
-    DbGridExclusao->setColumns({{u"DataExclusao"_s, u"Excluído em"_s, 140},
-                                {u"Data"_s, {}, 90},
-                                {u"Doc"_s, {}, 80},
-                                {u"Historico"_s, {}, 220},
-                                {u"Obs"_s, {}, 140},
-                                {u"Forma_Pagto"_s, u"Forma Pagto"_s, 120},
-                                {u"Credito"_s, {}, 100, QColor(0x00, 0x80, 0x00)},
-                                {u"Debito"_s, {}, 100, QColor(0x80, 0x00, 0x00)}});
-    DbGridExclusao->setDataSource(dsExclusao);
-    DbGridExclusao->horizontalHeader()->setStretchLastSection(true);
+    DbGridExclusao = widgets::DbGrid::list(u"DbGridExclusao"_s, u"Lançamentos excluídos"_s, dsExclusao,
+                                           {{u"DataExclusao"_s, u"Excluído em"_s, 140},
+                                            {u"Data"_s, {}, 90},
+                                            {u"Doc"_s, {}, 80},
+                                            {u"Historico"_s, {}, 220},
+                                            {u"Obs"_s, {}, 140},
+                                            {u"Forma_Pagto"_s, u"Forma Pagto"_s, 120},
+                                            {u"Credito"_s, {}, 100, QColor(0x00, 0x80, 0x00)},
+                                            {u"Debito"_s, {}, 100, QColor(0x80, 0x00, 0x00)}},
+                                           nullptr);
     PageControl1 = new QTabWidget(this);
     PageControl1->setObjectName(u"PageControl1"_s);
     PageControl1->setFocusPolicy(Qt::NoFocus);

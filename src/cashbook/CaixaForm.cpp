@@ -12,7 +12,6 @@
 #include "platform/widgets/LinkLabel.h"
 
 #include <QGridLayout>
-#include <QHeaderView>
 #include <QLabel>
 
 using namespace Qt::StringLiterals;
@@ -126,11 +125,6 @@ EntryForm buildEntryForm(ui::Screen* screen, db::DataSource* entries, const Entr
 
 widgets::DbGrid* entriesGrid(QWidget* parent, db::DataSource* entries, const QString& name, bool withBalance)
 {
-    auto* grid = new widgets::DbGrid(parent);
-    grid->setObjectName(name);
-    grid->setAccessibleName(u"Lançamentos do caixa"_s);
-    grid->setReadOnly(true);
-    grid->setRowSelect(true);
     QList<widgets::GridColumn> columns{{u"Data"_s, {}, 90},
                                        {u"Doc"_s, {}, 80},
                                        {u"Historico"_s, {}, 230},
@@ -140,10 +134,7 @@ widgets::DbGrid* entriesGrid(QWidget* parent, db::DataSource* entries, const QSt
                                        {u"Debito"_s, {}, 100, Maroon}};
     if (withBalance)
         columns.append({u"Saldo"_s, {}, 100});
-    grid->setColumns(columns);
-    grid->setDataSource(entries);
-    grid->horizontalHeader()->setStretchLastSection(true);
-    return grid;
+    return widgets::DbGrid::list(name, u"Lançamentos do caixa"_s, entries, columns, parent);
 }
 
 QLabel* countPanel(QWidget* parent, const QString& name)

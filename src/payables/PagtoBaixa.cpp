@@ -142,10 +142,7 @@ TFPagtoBaixa::TFPagtoBaixa(QWidget* parent)
     for (widgets::DbEdit* shown : {DbEditConta1, DbEditConta2, DbEditConta3})
         shown->link().setDisplayOnly(true);
 
-    DBGrid1 = new widgets::DbGrid(this);
-    DBGrid1->setObjectName(u"DBGrid1"_s);
-    DBGrid1->setAccessibleName(u"Contas a pagar"_s);
-    payables::showInstalments(DBGrid1, dsPgto, u"Conta 1"_s, u"Conta 2"_s);
+    DBGrid1 = payables::instalmentsGrid(u"Contas a pagar"_s, dsPgto, u"Conta 1"_s, u"Conta 2"_s, this);
     Panel1 = new widgets::CountPanel(u"Panel1"_s, u"Contas a pagar em aberto"_s, this);
 
     using widgets::addLabelled;

@@ -8,7 +8,6 @@
 #include "platform/widgets/DbGrid.h"
 #include "platform/widgets/FieldLink.h"
 
-#include <QHeaderView>
 #include <QLineEdit>
 
 using namespace Qt::StringLiterals;
@@ -71,15 +70,6 @@ db::Dataset* openInstalments(db::Connection* connection, QObject* owner, const Q
     return pagtos;
 }
 
-void showList(widgets::DbGrid* grid, db::DataSource* source, const QList<widgets::GridColumn>& columns)
-{
-    grid->setReadOnly(true);
-    grid->setRowSelect(true);
-    grid->setColumns(columns);
-    grid->setDataSource(source);
-    grid->horizontalHeader()->setStretchLastSection(true);
-}
-
 void showOnly(QLineEdit* edit, widgets::FieldLink& link)
 {
     edit->setReadOnly(true);
@@ -100,17 +90,18 @@ bool datesGiven(widgets::DateEdit* initial, widgets::DateEdit* final)
     return true;
 }
 
-void showInstalments(widgets::DbGrid* grid, db::DataSource* source, const QString& account1Title,
-                     const QString& account2Title)
+widgets::DbGrid* instalmentsGrid(const QString& accessibleName, db::DataSource* source, const QString& account1Title,
+                                 const QString& account2Title, QWidget* parent)
 {
-    showList(grid, source,
-             {{u"Doc"_s, {}, 90},
-              {u"Ce_dente"_s, u"Cedente"_s, 200},
-              {u"Con_ta1"_s, account1Title, 140},
-              {u"Con_ta2"_s, account2Title, 140},
-              {u"DataVcto"_s, {}, 90},
-              {u"Parcela"_s, {}, 60},
-              {u"Valor"_s, {}, 100}});
+    return widgets::DbGrid::list(u"DBGrid1"_s, accessibleName, source,
+                                 {{u"Doc"_s, {}, 90},
+                                  {u"Ce_dente"_s, u"Cedente"_s, 200},
+                                  {u"Con_ta1"_s, account1Title, 140},
+                                  {u"Con_ta2"_s, account2Title, 140},
+                                  {u"DataVcto"_s, {}, 90},
+                                  {u"Parcela"_s, {}, 60},
+                                  {u"Valor"_s, {}, 100}},
+                                 parent);
 }
 
 } // namespace payables

@@ -10,6 +10,7 @@
 #include <utility>
 
 class QLineEdit;
+class QWidget;
 
 namespace db {
 class Connection;
@@ -59,10 +60,6 @@ void followChart(QObject* receiver, AccountNames* names, const QList<db::Dataset
 db::Dataset* openInstalments(db::Connection* connection, QObject* owner, const QString& name, const AccountNames& names,
                              int levels);
 
-// A read-only list of whole rows over source with these columns, the last
-// one taking what is left of the width.
-void showList(widgets::DbGrid* grid, db::DataSource* source, const QList<widgets::GridColumn>& columns);
-
 // A field the screen shows and the operator does not type in (the Tab key
 // passes it by): edit with its link to the data.
 void showOnly(QLineEdit* edit, widgets::FieldLink& link);
@@ -72,10 +69,10 @@ void showOnly(QLineEdit* edit, widgets::FieldLink& link);
 // data final de consulta?"), the focus goes to it, and false.
 bool datesGiven(widgets::DateEdit* initial, widgets::DateEdit* final);
 
-// The columns of the instalment lists of entry and settlement: "Doc",
+// The instalment list of entry and settlement (DBGrid1, a list grid): "Doc",
 // "Cedente", account 1 and 2 (titled as given), "DataVcto", "Parcela",
 // "Valor".
-void showInstalments(widgets::DbGrid* grid, db::DataSource* source, const QString& account1Title,
-                     const QString& account2Title);
+widgets::DbGrid* instalmentsGrid(const QString& accessibleName, db::DataSource* source, const QString& account1Title,
+                                 const QString& account2Title, QWidget* parent);
 
 } // namespace payables

@@ -132,10 +132,7 @@ TFPagtoParcelas::TFPagtoParcelas(QWidget* parent)
     ButLancar->setObjectName(u"ButLancar"_s);
     Panel1 = new widgets::CountPanel(u"Panel1"_s, u"Contas a vencer"_s, this);
 
-    DBGrid1 = new widgets::DbGrid(this);
-    DBGrid1->setObjectName(u"DBGrid1"_s);
-    DBGrid1->setAccessibleName(u"Lista de Contas"_s);
-    payables::showInstalments(DBGrid1, dsPagto, u"Conta1"_s, u"Conta2"_s);
+    DBGrid1 = payables::instalmentsGrid(u"Lista de Contas"_s, dsPagto, u"Conta1"_s, u"Conta2"_s, this);
 
     using widgets::addLabelled;
     auto* fields = new QGridLayout;

@@ -79,22 +79,20 @@ TFPagtoPesConta::TFPagtoPesConta(QWidget* parent)
         connect(item, &QRadioButton::clicked, this, [this] { emptyList(); });
     RadioTudo->setChecked(true);
 
-    DBGrid1 = new widgets::DbGrid(this);
-    DBGrid1->setObjectName(u"DBGrid1"_s);
-    DBGrid1->setAccessibleName(u"Contas da conta consultada"_s);
-    payables::showList(DBGrid1, dsPagtos,
-                       {{u"Doc"_s, {}, 70},
-                        {u"Ce_dente"_s, u"Cedente"_s, 140},
-                        {u"Con_ta1"_s, u"Conta 1"_s, 100},
-                        {u"Con_ta2"_s, u"Conta 2"_s, 100},
-                        {u"Parcela"_s, {}, 50},
-                        {u"Forma_Pagto"_s, u"Forma Pagto"_s, 90},
-                        {u"DataVcto"_s, u"Data Vcto"_s, 80},
-                        {u"DataPgto"_s, u"Data Pgto"_s, 80},
-                        {u"Valor"_s, {}, 80},
-                        {u"Juros"_s, {}, 60},
-                        {u"Desconto"_s, {}, 65},
-                        {u"T_otal"_s, u"Total"_s, 85}});
+    DBGrid1 = widgets::DbGrid::list(u"DBGrid1"_s, u"Contas da conta consultada"_s, dsPagtos,
+                                    {{u"Doc"_s, {}, 70},
+                                     {u"Ce_dente"_s, u"Cedente"_s, 140},
+                                     {u"Con_ta1"_s, u"Conta 1"_s, 100},
+                                     {u"Con_ta2"_s, u"Conta 2"_s, 100},
+                                     {u"Parcela"_s, {}, 50},
+                                     {u"Forma_Pagto"_s, u"Forma Pagto"_s, 90},
+                                     {u"DataVcto"_s, u"Data Vcto"_s, 80},
+                                     {u"DataPgto"_s, u"Data Pgto"_s, 80},
+                                     {u"Valor"_s, {}, 80},
+                                     {u"Juros"_s, {}, 60},
+                                     {u"Desconto"_s, {}, 65},
+                                     {u"T_otal"_s, u"Total"_s, 85}},
+                                    this);
 
     DbEditObs = new widgets::DbEdit(dsPagtos, u"Obs"_s, this);
     DbEditObs->setObjectName(u"DbEditObs"_s);

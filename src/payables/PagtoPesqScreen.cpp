@@ -89,18 +89,16 @@ DueListScreen::DueListScreen(const QString& title, bool withConsultButton, QWidg
     ChartSemanas->setFixedHeight(170);
     ChartSemanas->hide();
 
-    DBGrid1 = new widgets::DbGrid(this);
-    DBGrid1->setObjectName(u"DBGrid1"_s);
-    DBGrid1->setAccessibleName(u"Agenda de pagamentos"_s);
-    showList(DBGrid1, dsPgto,
-             {{u"Doc"_s, {}, 90},
-              {u"Ce_dente"_s, u"Cedente"_s, 190},
-              {u"Con_ta1"_s, u"Conta 1"_s, 130},
-              {u"Con_ta2"_s, u"Conta 2"_s, 130},
-              {u"Parcela"_s, {}, 60},
-              {u"DataVcto"_s, {}, 90},
-              {u"DataPgto"_s, {}, 90},
-              {u"Total"_s, {}, 100}});
+    DBGrid1 = widgets::DbGrid::list(u"DBGrid1"_s, u"Agenda de pagamentos"_s, dsPgto,
+                                    {{u"Doc"_s, {}, 90},
+                                     {u"Ce_dente"_s, u"Cedente"_s, 190},
+                                     {u"Con_ta1"_s, u"Conta 1"_s, 130},
+                                     {u"Con_ta2"_s, u"Conta 2"_s, 130},
+                                     {u"Parcela"_s, {}, 60},
+                                     {u"DataVcto"_s, {}, 90},
+                                     {u"DataPgto"_s, {}, 90},
+                                     {u"Total"_s, {}, 100}},
+                                    this);
 
     DbEditObs = new widgets::DbEdit(dsPgto, u"Obs"_s, this);
     DbEditObs->setObjectName(u"DbEditObs"_s);

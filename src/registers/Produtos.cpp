@@ -18,7 +18,6 @@
 #include "platform/widgets/ScreenToolBar.h"
 
 #include <QGridLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -111,19 +110,14 @@ TFProdutos::TFProdutos(QWidget* parent)
     DbCalcEstoqMin->setObjectName(QStringLiteral("DbCalcEstoqMin"));
     DbCalcEstoqMin->setFixedWidth(110);
 
-    DbGrid1 = new widgets::DbGrid(this);
-    DbGrid1->setObjectName(QStringLiteral("DbGrid1"));
-    DbGrid1->setAccessibleName(QStringLiteral("Lista de produtos"));
-    DbGrid1->setReadOnly(true);
-    DbGrid1->setRowSelect(true);
-    DbGrid1->setColumns({{QStringLiteral("Cod"), {}, 70},
-                         {QStringLiteral("Nome"), {}, 260},
-                         {QStringLiteral("Fabricante"), {}, 140},
-                         {QStringLiteral("Unid"), {}, 50},
-                         {QStringLiteral("QtdEstoqMin"), QStringLiteral("Estoq Min"), 80},
-                         {QStringLiteral("Fornecedor"), {}, 140}});
-    DbGrid1->setDataSource(dsProdutos);
-    DbGrid1->horizontalHeader()->setStretchLastSection(true);
+    DbGrid1 = widgets::DbGrid::list(QStringLiteral("DbGrid1"), QStringLiteral("Lista de produtos"), dsProdutos,
+                                    {{QStringLiteral("Cod"), {}, 70},
+                                     {QStringLiteral("Nome"), {}, 260},
+                                     {QStringLiteral("Fabricante"), {}, 140},
+                                     {QStringLiteral("Unid"), {}, 50},
+                                     {QStringLiteral("QtdEstoqMin"), QStringLiteral("Estoq Min"), 80},
+                                     {QStringLiteral("Fornecedor"), {}, 140}},
+                                    this);
 
     PanelContador = new QLabel(QStringLiteral("000"), this);
     PanelContador->setObjectName(QStringLiteral("PanelContador"));

@@ -3,13 +3,10 @@
 #include "sales/SalesReceipt.h"
 
 #include "data/Dados.h"
-#include "data/Schema.h"
-#include "platform/db/engine/Connection.h"
 #include "platform/db/dataset/DataSource.h"
 #include "platform/db/dataset/Dataset.h"
 #include "platform/ui/Desktop.h"
 #include "platform/ui/Guard.h"
-#include "platform/ui/Messages.h"
 #include "platform/widgets/CalcEdit.h"
 #include "platform/widgets/DbCalcEdit.h"
 #include "platform/widgets/DbGrid.h"
@@ -35,23 +32,6 @@ const QColor Teal(0x00, 0x80, 0x80);
 const QColor Blue(0x00, 0x00, 0xff);
 const QColor Green(0x00, 0x80, 0x00);
 const QColor Maroon(0x80, 0x00, 0x00);
-
-const QString NoSalesperson = u"Pedido sem vendedor: escolha o vendedor no pedido antes de receber."_s;
-const QString NoCustomer = u"Pedido sem cliente cadastrado: retorne o pedido e escolha o cliente antes de receber."_s;
-const QString LongCustomerName =
-    u"O nome do cliente tem mais de %1 letras, que é o que cabe no histórico do caixa: encurte-o no cadastro de "
-    "clientes antes de receber."_s;
-
-// The width of a text column of the shop's tables.
-int columnWidth(const QString& table, const QString& column)
-{
-    for (const data::schema::Table& t : data::schema::tables())
-        if (t.name == table)
-            for (const data::schema::Column& c : t.columns)
-                if (c.name == column)
-                    return c.size;
-    return 0;
-}
 
 void paint(QWidget* w, QPalette::ColorRole role, const QColor& colour)
 {
@@ -178,13 +158,10 @@ TFCaixaReceb::TFCaixaReceb(QWidget* parent)
     connect(dsPedido, &db::DataSource::dataChanged, this, [this](db::Field* field) {
         if (field)
             return;
-        const db::Value shown = hasOrder() ? TbPedido->field(u"Cod"_s).value() : db::Value();
-        if (shown != paymentOrder_) {
-            paymentOrder_ = shown;
+        if (receipt_->paymentStartsOver())
             clearPayment();
-        } else {
+        else
             showChange();
-        }
     });
 
     connect(ButAtualizar, &QToolButton::clicked, this, ui::guard([this] { refresh(); }));
@@ -198,17 +175,9 @@ TFCaixaReceb::TFCaixaReceb(QWidget* parent)
               TbPedidoItens});
 }
 
-bool TFCaixaReceb::hasOrder() const
-{
-    return TbPedido->isActive() && !TbPedido->isEmpty();
-}
-
 void TFCaixaReceb::refresh()
 {
-    TbPedido->close();
-    TbPedido->open();
-    TbPedidoItens->close();
-    TbPedidoItens->open();
+    receipt_->refresh();
 }
 
 void TFCaixaReceb::startCalculator()
@@ -218,8 +187,7 @@ void TFCaixaReceb::startCalculator()
 
 void TFCaixaReceb::showChange()
 {
-    const db::Money total = hasOrder() ? TbPedido->field(u"VrToral"_s).asMoney() : db::Money();
-    EditTroco->setMoney(EditValorPago->shownMoney() - total);
+    EditTroco->setMoney(receipt_->change(EditValorPago->shownMoney()));
 }
 
 void TFCaixaReceb::clearPayment()
@@ -230,37 +198,11 @@ void TFCaixaReceb::clearPayment()
 
 void TFCaixaReceb::returnOrder()
 {
-    if (!hasOrder() || !ui::messages().question(u"Tem Certeza Que Deseja Retornar o Pedido para o Vendedor?"_s))
-        return;
-    TbPedido->edit();
-    TbPedido->field(u"Concluido"_s).setBoolean(false);
-    TbPedido->post();
+    receipt_->returnOrder();
 }
 
 void TFCaixaReceb::receive()
 {
-    if (!hasOrder())
-        return;
-    // Without a salesperson the credit has no accounts and the lines cannot
-    // be saved: nothing is started.
-    if (TbPedido->field(u"CdVendedor"_s).asInteger() == 0 || TbPedido->field(u"Nome_Vendedor"_s).asString().isEmpty()) {
-        ui::messages().warning(NoSalesperson);
-        return;
-    }
-    // The customer's name is the credit's history, which is required and
-    // has a width of its own.
-    const QString customerName = TbPedido->field(u"Nome_Cliente"_s).asString();
-    if (customerName.trimmed().isEmpty()) {
-        ui::messages().warning(NoCustomer);
-        return;
-    }
-    if (const int width = columnWidth(u"Caixa"_s, u"Historico"_s); width > 0 && customerName.size() > width) {
-        ui::messages().warning(LongCustomerName.arg(width));
-        return;
-    }
-    if (!ui::messages().question(u"Deseja Confirmar o Recebimento?"_s))
-        return;
-
-    receipt_->receive(QDate::currentDate());
-    clearPayment();
+    if (receipt_->takePayment(QDate::currentDate()))
+        clearPayment();
 }

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "platform/db/values/Value.h"
 #include "platform/ui/Screen.h"
 
 class QLabel;
@@ -26,12 +25,11 @@ class ScreenToolBar;
 // stored), send the order back to the order screen ("Retornar Pedido"), or
 // take its payment ("Confirma Recebimento").
 //
-// A receipt is one transaction, dated today, written by SalesReceipt (the
-// cash credit, the stock written off, the lines stamped, the order paid).
-// If any step fails nothing of it remains, in the file or on the screens,
-// and the order stays listed. An order without a salesperson, or whose customer
-// is gone or has a name too long for the credit's history, is refused
-// before anything is asked or written.
+// The rules are SalesReceipt's: what may be received, the questions, the
+// receipt itself (one transaction, dated today: the cash credit, the stock
+// written off, the lines stamped, the order paid; if any step fails
+// nothing of it remains, in the file or on the screens, and the order
+// stays listed) and the change. The screen lays them out and wires them.
 //
 // The lists are read when the screen opens and by refresh(); orders
 // concluded or returned elsewhere meanwhile show after a refresh.
@@ -76,8 +74,6 @@ public:
 private:
     void showChange();
     void clearPayment();
-    bool hasOrder() const;
 
     SalesReceipt* receipt_;
-    db::Value paymentOrder_; // the order "Valor Pago" and "Troco" belong to
 };

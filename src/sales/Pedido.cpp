@@ -36,6 +36,8 @@ namespace {
 
 const QString Duplicate = QStringLiteral("Produto já cadastrado neste pedido!");
 const QString NotFound = QString::fromUtf8("Produto não Localizado!");
+const QString NoProductChosen =
+    QString::fromUtf8("Nenhum produto escolhido: digite um código cadastrado ou escolha o produto na lista.");
 
 // The customer columns the search may test, by the name "Campo" shows.
 QString customerColumn(const QString& campo)
@@ -386,12 +388,17 @@ void TFPedido::productCodeLeft()
     const QString code = EditCodigoProd->text().trimmed();
     if (code.isEmpty())
         return;
-    // After a code that is not found the product shown is not the one
-    // asked for: nothing is added until one is chosen.
-    productUnknown_ = locateProductByCode(code).isNull();
-    if (productUnknown_) {
-        ui::messages().information(QString::fromUtf8("Produto não localizado!"));
-        showItemTotal();
+    if (locateProductByCode(code).isNull()) {
+        // The product shown is not the one asked for: none is chosen until
+        // the operator chooses one. Leaving the box again with the same
+        // code says nothing more.
+        showNoProductChosen();
+        if (code != unknownCodeTold_) {
+            unknownCodeTold_ = code;
+            ui::messages().information(QString::fromUtf8("Produto não localizado!"));
+        }
+    } else {
+        showProductChosen();
     }
     CalcQuantidade->setFocus(Qt::OtherFocusReason);
     CalcQuantidade->selectAll(); // the quantity is typed over
@@ -418,7 +425,7 @@ void TFPedido::includeProduct()
     if (!QryProdutos->isActive() || QryProdutos->isEmpty())
         return;
     if (productUnknown_) {
-        ui::messages().information(QString::fromUtf8("Produto não localizado!"));
+        ui::messages().information(NoProductChosen);
         EditCodigoProd->setFocus(Qt::OtherFocusReason);
         return;
     }
@@ -501,6 +508,10 @@ void TFPedido::tabChanged(int index)
         releaseProducts();
     else if (left == TabOrcamentos)
         removeQuoteClicks_ = 0;
+    // The list shown again marks its current row: not while no product is
+    // chosen.
+    if (index == TabProdutos && productUnknown_)
+        showNoProductChosen();
 }
 
 bool TFPedido::eventFilter(QObject* watched, QEvent* event)

@@ -228,6 +228,8 @@ private:
     void chooseProductAgain();
     double quantityTyped() const;
     void productCodeLeft();
+    void showNoProductChosen();
+    void showProductChosen();
     void showItemTotal();
     void tabChanged(int index);
     void enableLineEntry();
@@ -236,8 +238,10 @@ private:
 
     PedidoOrder* order_; // the rules, owning the datasets
     int currentTab_ = 0;
-    // "Código" on F3 named no product: the current one is not chosen.
+    // "Código" on F3 named no product: the current one is not chosen, and
+    // the code told unknown is not told again while the box holds it.
     bool productUnknown_ = false;
+    QString unknownCodeTold_;
     bool startingLine_ = false;
     // Clicks on "Remover Orçamento" since the tab F4 was entered: the first
     // one only explains the button.

@@ -23,7 +23,6 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -37,36 +36,27 @@ using namespace pedido;
 
 widgets::DbGrid* TFPedido::ordersGrid(const char* name)
 {
-    auto* grid = new widgets::DbGrid;
-    grid->setObjectName(s(name));
-    grid->setReadOnly(true);
-    grid->setRowSelect(true);
-    grid->setColumns({{QStringLiteral("Cod"), {}, 60},
-                      {QStringLiteral("Data"), {}, 130},
-                      {QStringLiteral("Nome_Cliente"), QStringLiteral("Cliente"), 260},
-                      {QStringLiteral("Contato"), {}, 160},
-                      {QStringLiteral("VrToral"), QStringLiteral("Total"), 100}});
-    grid->setDataSource(dsPedido);
-    grid->horizontalHeader()->setStretchLastSection(true);
+    auto* grid = widgets::DbGrid::list(s(name), {}, dsPedido,
+                                       {{QStringLiteral("Cod"), {}, 60},
+                                        {QStringLiteral("Data"), {}, 130},
+                                        {QStringLiteral("Nome_Cliente"), QStringLiteral("Cliente"), 260},
+                                        {QStringLiteral("Contato"), {}, 160},
+                                        {QStringLiteral("VrToral"), QStringLiteral("Total"), 100}},
+                                       nullptr);
     connect(grid, &QAbstractItemView::clicked, this, [this] { showLineCount(); });
     return grid;
 }
 
 widgets::DbGrid* TFPedido::linesGrid(const char* name)
 {
-    auto* grid = new widgets::DbGrid;
-    grid->setObjectName(s(name));
-    grid->setReadOnly(true);
-    grid->setRowSelect(true);
-    grid->setColumns({{QStringLiteral("Cod_Prod"), QStringLiteral("Cod"), 60},
-                      {QStringLiteral("Nome_Item"), QStringLiteral("Produto"), 260},
-                      {QStringLiteral("Fabri_cante"), QStringLiteral("Fabricante"), 130},
-                      {QStringLiteral("Qtd"), {}, 70},
-                      {QStringLiteral("VrUnitario"), QStringLiteral("Valor Unitario"), 100},
-                      {QStringLiteral("VrTotal"), QStringLiteral("Sub Total"), 100}});
-    grid->setDataSource(dsPedidoItens);
-    grid->horizontalHeader()->setStretchLastSection(true);
-    return grid;
+    return widgets::DbGrid::list(s(name), {}, dsPedidoItens,
+                                 {{QStringLiteral("Cod_Prod"), QStringLiteral("Cod"), 60},
+                                  {QStringLiteral("Nome_Item"), QStringLiteral("Produto"), 260},
+                                  {QStringLiteral("Fabri_cante"), QStringLiteral("Fabricante"), 130},
+                                  {QStringLiteral("Qtd"), {}, 70},
+                                  {QStringLiteral("VrUnitario"), QStringLiteral("Valor Unitario"), 100},
+                                  {QStringLiteral("VrTotal"), QStringLiteral("Sub Total"), 100}},
+                                 nullptr);
 }
 
 QWidget* TFPedido::buildOrdersTab()

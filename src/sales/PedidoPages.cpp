@@ -23,7 +23,6 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -60,19 +59,14 @@ QWidget* TFPedido::buildProductsTab()
     ButComeca = button("ButComeca", QString::fromUtf8("Começa com"));
     ButLiberar = button("ButLiberar", QStringLiteral("Liberar"));
 
-    DBGridProdutos = new widgets::DbGrid(page);
-    DBGridProdutos->setObjectName(QStringLiteral("DBGridProdutos"));
-    DBGridProdutos->setAccessibleName(QStringLiteral("Lista de produtos"));
-    DBGridProdutos->setReadOnly(true);
-    DBGridProdutos->setRowSelect(true);
-    DBGridProdutos->setColumns({{QStringLiteral("Cod"), {}, 60},
-                                {QStringLiteral("Nome"), {}, 260},
-                                {QStringLiteral("Fabri_cante"), QStringLiteral("Fabricante"), 130},
-                                {QStringLiteral("Unid"), {}, 50},
-                                {QStringLiteral("QtdEstoque"), QStringLiteral("Estoque"), 80},
-                                {QStringLiteral("VrVenda"), QStringLiteral("Valor Venda"), 90}});
-    DBGridProdutos->setDataSource(dsProdutos);
-    DBGridProdutos->horizontalHeader()->setStretchLastSection(true);
+    DBGridProdutos = widgets::DbGrid::list(QStringLiteral("DBGridProdutos"), QStringLiteral("Lista de produtos"), dsProdutos,
+                                           {{QStringLiteral("Cod"), {}, 60},
+                                            {QStringLiteral("Nome"), {}, 260},
+                                            {QStringLiteral("Fabri_cante"), QStringLiteral("Fabricante"), 130},
+                                            {QStringLiteral("Unid"), {}, 50},
+                                            {QStringLiteral("QtdEstoque"), QStringLiteral("Estoque"), 80},
+                                            {QStringLiteral("VrVenda"), QStringLiteral("Valor Venda"), 90}},
+                                           page);
     DBGridProdutos->setCellPainter([](QPainter*, QStyleOptionViewItem& option, int, const db::Field& field) {
         if (field.name() == QStringLiteral("QtdEstoque"))
             option.palette.setColor(QPalette::Text, Qt::blue);
@@ -185,7 +179,7 @@ QWidget* TFPedido::buildProductsTab()
         if (!text.isEmpty() && QryProdutos->isActive())
             ui::runGuarded([this, text] {
                 QryProdutos->locateAtOrAfter(QStringLiteral("Nome"), text);
-                productUnknown_ = false;
+                showProductChosen();
             });
     });
     widgets::onEnter(DBGridProdutos, [this] {
@@ -193,16 +187,47 @@ QWidget* TFPedido::buildProductsTab()
         EditLocalizar->clear();
         EditPesquisa->clear();
     });
+    connect(DBGridProdutos, &QAbstractItemView::clicked, this, [this] { showProductChosen(); });
     connect(DBGridProdutos, &QAbstractItemView::doubleClicked, this, [this] { CalcQuantidade->setFocus(Qt::OtherFocusReason); });
+    // The code told unknown is told again once the box holds another.
+    connect(EditCodigoProd, &QLineEdit::textChanged, this, [this](const QString& text) {
+        if (text.trimmed() != unknownCodeTold_)
+            unknownCodeTold_.clear();
+    });
     connect(CalcQuantidade, &QLineEdit::textChanged, this, [this] { showItemTotal(); });
     connect(dsProdutos, &db::DataSource::dataChanged, this, [this](db::Field* field) {
         if (!field)
-            productUnknown_ = false; // another product is current: the operator chose it
-        showItemTotal();
+            showProductChosen(); // another product is current: the operator chose it
+        else
+            showItemTotal();
     });
     for (QWidget* amount : {static_cast<QWidget*>(DBCalcDesconto2), static_cast<QWidget*>(DBCalcFrete2)})
         widgets::onLeave(amount, [this] { ButtonSum->click(); });
     return page;
+}
+
+// No product chosen: its name and price show nothing, the list marks no
+// row and "Total do Item" is 0, until a code is found, a row of the list is
+// chosen or "Localizar" finds one.
+void TFPedido::showNoProductChosen()
+{
+    productUnknown_ = true;
+    DBTextNomeProd->setFieldName({});
+    DBTextVrVenda->setFieldName({});
+    DBGridProdutos->selectionModel()->clear();
+    showItemTotal();
+}
+
+void TFPedido::showProductChosen()
+{
+    if (productUnknown_) {
+        productUnknown_ = false;
+        DBTextNomeProd->setFieldName(QStringLiteral("Nome"));
+        DBTextVrVenda->setFieldName(QStringLiteral("VrVenda"));
+        if (const int row = DBGridProdutos->datasetModel()->currentRow(); row >= 0)
+            DBGridProdutos->selectRow(row);
+    }
+    showItemTotal();
 }
 
 QWidget* TFPedido::buildQuotesTab()
@@ -276,17 +301,12 @@ QWidget* TFPedido::buildCustomersTab()
     ButTodoCadastro = button("ButTodoCadastro", QStringLiteral("Todo Cadastro"));
     ButPedidoCliente = button("ButPedidoCliente", QStringLiteral("Pedido"));
 
-    DBGridClientes = new widgets::DbGrid(page);
-    DBGridClientes->setObjectName(QStringLiteral("DBGridClientes"));
-    DBGridClientes->setAccessibleName(QStringLiteral("Clientes encontrados"));
-    DBGridClientes->setReadOnly(true);
-    DBGridClientes->setRowSelect(true);
-    DBGridClientes->setColumns({{QStringLiteral("Cod"), {}, 60},
-                                {QStringLiteral("Nome"), {}, 300},
-                                {QStringLiteral("Fone"), {}, 140},
-                                {QStringLiteral("Celular"), {}, 140}});
-    DBGridClientes->setDataSource(dsClientes);
-    DBGridClientes->horizontalHeader()->setStretchLastSection(true);
+    DBGridClientes = widgets::DbGrid::list(QStringLiteral("DBGridClientes"), QStringLiteral("Clientes encontrados"), dsClientes,
+                                           {{QStringLiteral("Cod"), {}, 60},
+                                            {QStringLiteral("Nome"), {}, 300},
+                                            {QStringLiteral("Fone"), {}, 140},
+                                            {QStringLiteral("Celular"), {}, 140}},
+                                           page);
     DBGridClientes->setCellPainter([](QPainter*, QStyleOptionViewItem& option, int, const db::Field& field) {
         if (field.name() == QStringLiteral("Cod"))
             option.displayAlignment = Qt::AlignCenter;

@@ -1,13 +1,39 @@
 #include "sales/SalesReceipt.h"
 
 #include "data/Dados.h"
+#include "data/Schema.h"
 #include "data/StockChange.h"
 #include "platform/db/engine/Connection.h"
 #include "platform/db/dataset/DataSource.h"
 #include "platform/db/dataset/Dataset.h"
+#include "platform/ui/Messages.h"
 #include "sales/OrderLists.h"
 
 using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString NoSalesperson = u"Pedido sem vendedor: escolha o vendedor no pedido antes de receber."_s;
+const QString NoCustomer = u"Pedido sem cliente cadastrado: retorne o pedido e escolha o cliente antes de receber."_s;
+const QString LongCustomerName =
+    u"O nome do cliente tem mais de %1 letras, que é o que cabe no histórico do caixa: encurte-o no cadastro de "
+    "clientes antes de receber."_s;
+
+// The width of a text column of the shop's tables.
+int columnWidth(const QString& table, const QString& column)
+{
+    for (const data::schema::Table& t : data::schema::tables())
+        if (t.name == table)
+            for (const data::schema::Column& c : t.columns)
+                if (c.name == column)
+                    return c.size;
+    return 0;
+}
+
+} // namespace
+
+const QString SalesReceipt::ReturnQuestion = u"Tem Certeza Que Deseja Retornar o Pedido para o Vendedor?"_s;
+const QString SalesReceipt::ReceiveQuestion = u"Deseja Confirmar o Recebimento?"_s;
 
 SalesReceipt::SalesReceipt(TTab& tab, QObject* parent)
     : QObject(parent)
@@ -28,6 +54,71 @@ SalesReceipt::SalesReceipt(TTab& tab, QObject* parent)
     for (const char* column : {"CdPedido", "CdVendedor", "CdItem", "Qtd"})
         TbPedidoItens->field(QString::fromLatin1(column)).setRequired(true);
     dsPedidoItens = new db::DataSource(TbPedidoItens, this, u"dsPedidoItens"_s);
+}
+
+bool SalesReceipt::hasOrder() const
+{
+    return TbPedido->isActive() && !TbPedido->isEmpty();
+}
+
+void SalesReceipt::refresh()
+{
+    TbPedido->close();
+    TbPedido->open();
+    TbPedidoItens->close();
+    TbPedidoItens->open();
+}
+
+bool SalesReceipt::returnOrder()
+{
+    if (!hasOrder() || !ui::messages().question(ReturnQuestion))
+        return false;
+    TbPedido->edit();
+    TbPedido->field(u"Concluido"_s).setBoolean(false);
+    TbPedido->post();
+    return true;
+}
+
+QString SalesReceipt::refusalToReceive() const
+{
+    if (TbPedido->field(u"CdVendedor"_s).asInteger() == 0 || TbPedido->field(u"Nome_Vendedor"_s).asString().isEmpty())
+        return NoSalesperson;
+    // The customer's name is the credit's history, which is required and
+    // has a width of its own.
+    const QString customerName = TbPedido->field(u"Nome_Cliente"_s).asString();
+    if (customerName.trimmed().isEmpty())
+        return NoCustomer;
+    if (const int width = columnWidth(u"Caixa"_s, u"Historico"_s); width > 0 && customerName.size() > width)
+        return LongCustomerName.arg(width);
+    return {};
+}
+
+bool SalesReceipt::takePayment(const QDate& date)
+{
+    if (!hasOrder())
+        return false;
+    if (const QString refusal = refusalToReceive(); !refusal.isEmpty()) {
+        ui::messages().warning(refusal);
+        return false;
+    }
+    if (!ui::messages().question(ReceiveQuestion))
+        return false;
+    receive(date);
+    return true;
+}
+
+db::Money SalesReceipt::change(db::Money paid) const
+{
+    return paid - (hasOrder() ? TbPedido->field(u"VrToral"_s).asMoney() : db::Money());
+}
+
+bool SalesReceipt::paymentStartsOver()
+{
+    const db::Value shown = hasOrder() ? TbPedido->field(u"Cod"_s).value() : db::Value();
+    if (shown == paymentOrder_)
+        return false;
+    paymentOrder_ = shown;
+    return true;
 }
 
 void SalesReceipt::receive(const QDate& date)

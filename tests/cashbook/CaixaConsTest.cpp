@@ -6,6 +6,8 @@
 #include "cashbook/Caixa.h"
 #include "cashbook/CaixaCons.h"
 #include "platform/db/dataset/Dataset.h"
+#include "platform/db/values/Formats.h"
+#include "support/Files.h"
 #include "platform/widgets/DateEdit.h"
 #include "platform/widgets/DbEdit.h"
 #include "platform/widgets/DbGrid.h"
@@ -113,6 +115,45 @@ TEST_F(CaixaCons, ListsConfirmedEntriesOfTheChosenDatesKindsAndForm)
     EXPECT_EQ(errors(), InvalidPeriod);
     EXPECT_TRUE(c->EditDataInicial->hasFocus());
     EXPECT_EQ(found(), u"Venda,Aluguel,Serviço,Troco|4|61,00|30,00"_s);
+}
+
+// The entries found, exported to a spreadsheet as the operator does it
+// (Ctrl+E on the list, a CSV named in the dialog): each credit is its
+// stored value, so the column's sum is the "Créditos" the screen shows,
+// not the sum of the rounded cents; a history a spreadsheet would run as a
+// formula is written as text; the file is the operator's alone.
+TEST_F(CaixaCons, AnExportSumsAsTheScreen)
+{
+    exec(u"UPDATE Caixa SET Credito = 33350 WHERE Cod IN (1, 3, 4); "
+         "UPDATE Caixa SET Historico = '=HYPERLINK(\"http://x.example\")' WHERE Cod = 3"_s);
+    TFCaixaCons* c = openCons();
+    ASSERT_NE(c, nullptr);
+    search(u"01122026"_s, u"31122026"_s, c->RadioCreditos);
+    ASSERT_EQ(c->DbEditCreditos->text(), u"10,01"_s); // 3 x 3,335 = 10,005, while 3 x 3,34 would be 10,02
+    EXPECT_EQ(listed(c->DbGrid1, 5), (QStringList{u"3,34"_s, u"3,34"_s, u"3,34"_s}));
+
+    const QString path = dir.file(u"créditos.csv"_s);
+    desktop.savePath = path;
+    c->DbGrid1->setFocus(Qt::MouseFocusReason);
+    QTest::keyClick(c->DbGrid1, Qt::Key_E, Qt::ControlModifier);
+    EXPECT_EQ(errors(), QString());
+    const QStringList rows = QString::fromUtf8(bytesOf(path)).remove(QChar(0xFEFF)).split(u"\r\n"_s, Qt::SkipEmptyParts);
+    ASSERT_EQ(rows.size(), 4);
+    const QStringList headings = rows[0].split(u';');
+    const qsizetype credit = headings.indexOf(u"Credito"_s), history = headings.indexOf(u"Historico"_s);
+    ASSERT_GE(credit, 0);
+    ASSERT_GE(history, 0);
+    db::Money sum;
+    QStringList histories;
+    for (qsizetype r = 1; r < rows.size(); ++r) {
+        const QStringList cells = rows[r].split(u';');
+        sum = sum + db::parseMoney(cells.value(credit)).value_or(db::Money());
+        histories << cells.value(history);
+    }
+    EXPECT_EQ(sum, db::Money::fromRaw(100050));
+    EXPECT_EQ(db::formatMoney(u",0.00"_s, sum), c->DbEditCreditos->text());
+    EXPECT_EQ(histories, (QStringList{u"Venda"_s, u"\"'=HYPERLINK(\"\"http://x.example\"\")\""_s, u"Troco"_s}));
+    EXPECT_EQ(unixMode(path), 0600u);
 }
 
 // An entry removed on the movement screen shows on the removal log page,

@@ -87,7 +87,7 @@ TEST_F(Estoque, ASaveSetsTheStockValueAndTheLowStockFlag)
 // typed afterwards saves without a refusal and keeps the moved stock.
 TEST_F(Estoque, ACountOverStockMovedElsewhereIsRefusedAndReadAgain)
 {
-    const QString refused = u"O registro foi alterado em outro terminal; ele será lido novamente"_s;
+    const QString refused = u"O registro foi alterado em outra tela ou outro terminal; ele será lido novamente"_s;
     struct Case
     {
         bool toldOnThisTerminal;

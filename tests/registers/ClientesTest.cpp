@@ -183,7 +183,7 @@ TEST_F(Clientes, ASaveOrDeleteOfACustomerChangedElsewhereIsRefusedAndReadAgain)
     typeInto(c->DbEditFone, u"3030-4040"_s);
     Tab->ADOConnection1->exec(u"UPDATE Clientes SET Nome = 'CONSUMIDOR FINAL', Fone = '9999-0000' WHERE Cod = 1"_s);
     click(c, "ButSalvar");
-    EXPECT_EQ(errors(), u"O registro foi alterado em outro terminal; ele será lido novamente"_s);
+    EXPECT_EQ(errors(), u"O registro foi alterado em outra tela ou outro terminal; ele será lido novamente"_s);
     EXPECT_EQ(sql(u"SELECT Nome || '|' || Fone FROM Clientes WHERE Cod = 1"_s), u"CONSUMIDOR FINAL|9999-0000"_s);
     EXPECT_EQ(c->QryClientes->state(), DatasetState::Browse);
     EXPECT_EQ(c->DbEditNome->text(), u"CONSUMIDOR FINAL"_s);
@@ -201,7 +201,7 @@ TEST_F(Clientes, ASaveOrDeleteOfACustomerChangedElsewhereIsRefusedAndReadAgain)
     messages.answer(true);
     c->DbGrid1->setFocus(Qt::MouseFocusReason);
     QTest::keyClick(c->DbGrid1, Qt::Key_Delete, Qt::ControlModifier);
-    EXPECT_EQ(messages.texts(), (QStringList{u"Delete record?"_s, u"O registro foi alterado em outro terminal; ele será lido novamente"_s}));
+    EXPECT_EQ(messages.texts(), (QStringList{u"Delete record?"_s, u"O registro foi alterado em outra tela ou outro terminal; ele será lido novamente"_s}));
     EXPECT_EQ(sql(u"SELECT Fone FROM Clientes WHERE Cod = 1"_s), u"1111-2222"_s);
     EXPECT_EQ(c->DbEditFone->text(), u"1111-2222"_s);
 }

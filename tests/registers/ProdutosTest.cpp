@@ -11,6 +11,7 @@
 #include "platform/widgets/DbNavigator.h"
 #include "platform/widgets/DbText.h"
 #include "platform/widgets/LinkLabel.h"
+#include "purchasing/Estoque.h"
 #include "registers/Produtos.h"
 
 #include <QComboBox>
@@ -272,7 +273,7 @@ TEST_F(Produtos, ASaveOfAProductChangedElsewhereIsRefusedAndReadAgain)
     retype(p->DbEditNome, u"Melancia baby"_s);
     Tab->ADOConnection1->exec(u"UPDATE Produtos SET QtdEstoque = QtdEstoque - 3, Unid = 'KG' WHERE Reg = 1"_s);
     click(p, "ButSalvar");
-    EXPECT_EQ(messages.texts(), (QStringList{u"O registro foi alterado em outro terminal; ele será lido novamente"_s}));
+    EXPECT_EQ(messages.texts(), (QStringList{u"O registro foi alterado em outra tela ou outro terminal; ele será lido novamente"_s}));
     EXPECT_EQ(sql(u"SELECT Nome || '|' || Unid FROM Produtos WHERE Reg = 1 AND QtdEstoque = 7"_s), u"Melancia|KG"_s);
     EXPECT_EQ(p->QryEdita->state(), DatasetState::Browse);
     EXPECT_EQ(p->DbEditNome->text(), u"Melancia"_s);
@@ -466,6 +467,36 @@ TEST_F(Produtos, ManufacturersAndSuppliersSavedThereAreOffered)
     cedente->closeScreen();
     EXPECT_EQ(items(p->DbLookupFornecedor), (QStringList{u"Atacadão"_s, u"Bom Preço"_s, u"Ceasa"_s}));
     EXPECT_TRUE(messages.shown().isEmpty()) << messages.texts().join(u'|').toStdString();
+}
+
+// The same product changed on another screen of this program (its stock
+// counted on the stock screen) while it is being edited here: the save is
+// refused as changed "em outra tela ou outro terminal", the other screen's
+// change stays, and the edit row shows the stored row.
+TEST_F(Produtos, ASaveOfAProductChangedOnAnotherScreenIsRefusedAndReadAgain)
+{
+    TFProdutos* p = openProdutos();
+    doubleClickRow(p, 4); // Melancia
+    retype(p->DbEditNome, u"Melancia baby"_s);
+
+    auto* estoque = openFromMenu<TFEstoque>("mnEstoque");
+    ASSERT_NE(estoque, nullptr);
+    const int row = int(listed(estoque->DBGrid1, 1).indexOf(u"Melancia"_s));
+    ASSERT_GE(row, 0);
+    clickRow(estoque->DBGrid1, row);
+    ASSERT_EQ(estoque->QryProdutos->field(u"Nome"_s).asString(), u"Melancia"_s);
+    estoque->DBCalcQtdEstoque->setFocus(Qt::MouseFocusReason);
+    estoque->DBCalcQtdEstoque->selectAll();
+    type(estoque->DBCalcQtdEstoque, u"12"_s);
+    click(estoque, "ButSalvar");
+    ASSERT_EQ(messages.texts(), QStringList());
+    ASSERT_EQ(sql(u"SELECT COUNT(*) FROM Produtos WHERE Reg = 1 AND QtdEstoque = 12"_s), u"1"_s);
+
+    ui::ScreenRegistry::bringToFront(p);
+    click(p, "ButSalvar");
+    EXPECT_EQ(messages.texts(), (QStringList{u"O registro foi alterado em outra tela ou outro terminal; ele será lido novamente"_s}));
+    EXPECT_EQ(sql(u"SELECT Nome FROM Produtos WHERE Reg = 1 AND QtdEstoque = 12"_s), u"Melancia"_s);
+    EXPECT_EQ(p->DbEditNome->text(), u"Melancia"_s);
 }
 
 } // namespace

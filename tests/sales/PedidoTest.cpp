@@ -423,32 +423,79 @@ TEST_F(Pedido, ProductsTabTakesTheQuantityTyped)
 }
 
 // A code on F3 that names no product leaves no product chosen: the
-// keyboard path on (quantity, Enter, Enter) adds nothing and says so, and
-// "Total do Item" stays 0; a product chosen afterwards is added.
+// product chosen before no longer shows (name, price, the list's marked
+// row), the message comes once however often the box is left with that
+// code, the keyboard path on (quantity, Enter, Enter) adds nothing and says
+// why, and "Total do Item" stays 0; a product chosen afterwards is added.
 TEST_F(Pedido, UnknownCodeOnTheProductsTabAddsNothing)
 {
     ASSERT_TRUE(openScreen());
     click(screen, "ButPedido");
     const QString notFound = u"Produto não localizado!"_s;
+    const QString noneChosen = u"Nenhum produto escolhido: digite um código cadastrado ou escolha o produto na lista."_s;
     key(Qt::Key_F3);
     screen->EditCodigoProd->setFocus(Qt::MouseFocusReason);
+    keys(u"1001"_s);
+    key(Qt::Key_Return);
+    ASSERT_EQ(screen->DBTextNomeProd->text(), u"Café"_s);
+    ASSERT_EQ(screen->DBTextVrVenda->text(), u"3,33"_s);
+    ASSERT_EQ(screen->DBGridProdutos->selectionModel()->selectedRows().size(), 1);
+
+    screen->EditCodigoProd->setFocus(Qt::MouseFocusReason);
+    screen->EditCodigoProd->selectAll();
     keys(u"9999"_s);
     key(Qt::Key_Return);
     EXPECT_EQ(messages.texts(), QStringList{notFound});
     ASSERT_EQ(focus(), screen->CalcQuantidade);
+    EXPECT_EQ(screen->DBTextNomeProd->text(), QString());
+    EXPECT_EQ(screen->DBTextVrVenda->text(), QString());
+    EXPECT_TRUE(screen->DBGridProdutos->selectionModel()->selectedRows().isEmpty());
+    // Back into the box and out again, by the keyboard: told once.
+    QTest::keyClick(focus(), Qt::Key_Backtab);
+    QTest::keyClick(focus(), Qt::Key_Backtab);
+    QTest::keyClick(focus(), Qt::Key_Backtab);
+    QTest::keyClick(focus(), Qt::Key_Backtab);
+    QTest::keyClick(focus(), Qt::Key_Backtab);
+    QTest::keyClick(focus(), Qt::Key_Backtab);
+    ASSERT_EQ(focus(), screen->EditCodigoProd);
+    key(Qt::Key_Return);
+    EXPECT_EQ(messages.texts(), QStringList{notFound});
+    EXPECT_EQ(screen->DBTextNomeProd->text(), QString());
+    // Another tab and back: still none chosen.
+    key(Qt::Key_F2);
+    key(Qt::Key_F3);
+    EXPECT_EQ(screen->DBTextNomeProd->text(), QString());
+    EXPECT_TRUE(screen->DBGridProdutos->selectionModel()->selectedRows().isEmpty());
+
+    screen->CalcQuantidade->setFocus(Qt::MouseFocusReason);
     keys(u"2"_s);
     EXPECT_EQ(screen->CalcTotalItem->money(), db::Money());
     key(Qt::Key_Return);
     ASSERT_EQ(focus(), screen->ButIncluir);
     key(Qt::Key_Return);
-    EXPECT_EQ(messages.texts(), (QStringList{notFound, notFound}));
+    EXPECT_EQ(messages.texts(), (QStringList{notFound, noneChosen}));
     EXPECT_EQ(lines(), u"0"_s);
     EXPECT_EQ(focus(), screen->EditCodigoProd);
 
+    // A row of the list chosen: that product is shown and added.
+    messages.clear();
+    clickRow(screen->DBGridProdutos, 0);
+    EXPECT_EQ(screen->DBTextNomeProd->text(), u"Açúcar"_s);
+    EXPECT_EQ(screen->DBGridProdutos->selectionModel()->selectedRows().size(), 1);
+    screen->CalcQuantidade->setFocus(Qt::MouseFocusReason);
+    keys(u"1"_s);
+    QTest::mouseClick(screen->ButIncluir, Qt::LeftButton);
+    EXPECT_EQ(messages.texts(), QStringList{});
+    EXPECT_EQ(joined(u"SELECT CdItem, Qtd FROM PedidoItens ORDER BY Cod"_s), u"11|1.0"_s);
+
+    // The same unknown code typed again is told again; a code found after
+    // it shows its product, even the one current before.
+    includeByCode(u"9999"_s, u"2"_s);
+    EXPECT_EQ(messages.texts(), (QStringList{notFound, noneChosen}));
     messages.clear();
     includeByCode(u"1003"_s, u"2"_s);
     EXPECT_EQ(messages.texts(), QStringList{});
-    EXPECT_EQ(joined(u"SELECT CdItem, Qtd FROM PedidoItens ORDER BY Cod"_s), u"12|2.0"_s);
+    EXPECT_EQ(joined(u"SELECT CdItem, Qtd FROM PedidoItens ORDER BY Cod"_s), u"11|1.0,12|2.0"_s);
 }
 
 // A product refused as already in the order, on each of the three ways of
@@ -642,6 +689,48 @@ TEST_F(Pedido, TabsKeysAndOrder)
     flushDeletions();
     EXPECT_EQ(instance("TFPedido"), nullptr);
     EXPECT_EQ(instance("TFClientes"), nullptr); // opened from here, closed with it
+}
+
+} // namespace
+
+namespace {
+
+// The keys the operator presses go where the system sends them: the
+// focused control of the active window, or the window itself.
+void operatorKey(Qt::Key k)
+{
+    QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : QApplication::activeWindow();
+    ASSERT_NE(target, nullptr);
+    QTest::keyClick(target, k);
+}
+
+// The order screen sees every key from its first moment, opened from the
+// menu or from the toolbar, before the operator clicks into it: the tab
+// keys, Insert and Esc.
+TEST_F(Pedido, KeysFromTheFirstMoment)
+{
+    const std::function<void()> openings[] = {
+        [this] { choose("mnPedidosClientes"); },
+        [this] { QTest::mouseClick(child<QToolButton>(menu.get(), "tbVendas"), Qt::LeftButton); },
+    };
+    for (const auto& open : openings) {
+        open();
+        screen = qobject_cast<TFPedido*>(instance("TFPedido"));
+        ASSERT_NE(screen, nullptr);
+
+        operatorKey(Qt::Key_F3);
+        EXPECT_EQ(screen->PageControl1->currentIndex(), 1);
+        operatorKey(Qt::Key_F5);
+        EXPECT_EQ(screen->PageControl1->currentIndex(), 3);
+        operatorKey(Qt::Key_F2);
+        EXPECT_EQ(screen->PageControl1->currentIndex(), 0);
+        operatorKey(Qt::Key_Insert);
+        EXPECT_EQ(screen->TbPedidoItens->state(), db::DatasetState::Insert);
+        EXPECT_EQ(QApplication::focusWidget(), screen->EditCodigo);
+        operatorKey(Qt::Key_Escape);
+        flushDeletions();
+        EXPECT_EQ(instance("TFPedido"), nullptr);
+    }
 }
 
 } // namespace

@@ -79,7 +79,7 @@ TEST_F(TwoTerminals, ACustomerSavedSecondIsRefusedWithTheMessageNotLost)
         there.post();
         ADD_FAILURE() << "the second save went through";
     } catch (const db::ChangedElsewhere& e) {
-        EXPECT_EQ(e.message(), u"O registro foi alterado em outro terminal; ele será lido novamente"_s);
+        EXPECT_EQ(e.message(), u"O registro foi alterado em outra tela ou outro terminal; ele será lido novamente"_s);
     }
     EXPECT_EQ(sql(u"SELECT Fone FROM Clientes WHERE Cod = 1"_s), u"1111-1111"_s);
     EXPECT_EQ(there.state(), db::DatasetState::Browse);

@@ -1,6 +1,7 @@
 #include "data/NewDatabase.h"
 #include "platform/db/engine/Connection.h"
 #include "shell/Ostrel.h"
+#include "support/Files.h"
 #include "support/PayablesAgenda.h"
 #include "support/Pdf.h"
 #include "support/Printers.h"
@@ -77,7 +78,11 @@ TEST_F(PrintCommandTest, WritesTheQuoteOfAnOrderAsAOnePageA4Pdf)
 {
     const qint64 cod = seed(2);
     const QString pdf = dir.file(u"orçamento 1.pdf"_s);
-    ASSERT_EQ(run({u"--print-quote"_s, QString::number(cod), u"--pdf"_s, pdf}), 0) << errors.toStdString();
+    {
+        const OpenUmask everyone; // the printout is its owner's alone all the same
+        ASSERT_EQ(run({u"--print-quote"_s, QString::number(cod), u"--pdf"_s, pdf}), 0) << errors.toStdString();
+    }
+    EXPECT_EQ(unixMode(pdf), 0600u);
     EXPECT_TRUE(output.contains(u"Arquivo gravado"_s));
     const QStringList pages = pdfPages(pdf);
     ASSERT_EQ(pages.size(), 1);

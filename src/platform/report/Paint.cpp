@@ -9,6 +9,7 @@
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QPrinter>
 #include <QSaveFile>
 
 #include <algorithm>
@@ -88,6 +89,8 @@ void paintPage(QPainter& painter, const Page& page)
 
 void paintDocument(const Document& document, QPagedPaintDevice& device)
 {
+    if (auto* printer = dynamic_cast<QPrinter*>(&device))
+        ownOutputFile(*printer);
     QPainter painter;
     if (!painter.begin(&device))
         throw PrintError(QString::fromUtf8("Não foi possível iniciar a impressão de \"%1\".").arg(document.title));
@@ -108,7 +111,7 @@ void writePdf(const Document& document, const QString& path)
 {
     // Written whole under a temporary name, then put in place.
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    if (!file.open(QIODevice::WriteOnly) || !ownerOnly(file))
         throw PrintError(QString::fromUtf8("Não foi possível gravar o arquivo %1: %2")
                              .arg(QDir::toNativeSeparators(path), file.errorString()));
     {
@@ -122,6 +125,20 @@ void writePdf(const Document& document, const QString& path)
     if (!file.commit())
         throw PrintError(QString::fromUtf8("Não foi possível gravar o arquivo %1: %2")
                              .arg(QDir::toNativeSeparators(path), file.errorString()));
+}
+
+bool ownerOnly(QFileDevice& file)
+{
+    return file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+}
+
+void ownOutputFile(QPrinter& printer)
+{
+    if (printer.outputFileName().isEmpty())
+        return;
+    QFile file(printer.outputFileName());
+    if (file.open(QIODevice::WriteOnly))
+        ownerOnly(file);
 }
 
 QString plainText(const Document& document)

@@ -2,6 +2,7 @@
 
 #include "platform/report/Layout.h"
 
+class QFileDevice;
 class QPagedPaintDevice;
 class QPainter;
 class QPrinter;
@@ -22,6 +23,15 @@ void paintDocument(const Document& document, QPagedPaintDevice& device);
 // The document as a PDF file. Throws PrintError when the file cannot be
 // written; a file already there is replaced only by a complete one.
 void writePdf(const Document& document, const QString& path);
+
+// Printouts written to a file (a PDF, a text, a printer's "print to file")
+// are readable by their owner only, as the database is: they hold the
+// shop's customers, prices and cash. ownerOnly() makes a file being
+// written so; ownOutputFile() the file a printer is about to write, before
+// it writes (nothing for a printer on paper; a file it cannot make is left
+// for the printer to report).
+bool ownerOnly(QFileDevice& file);
+void ownOutputFile(QPrinter& printer);
 
 // The texts of each page, line by line in reading order, pages separated
 // by a form feed: for saving a report as plain text.

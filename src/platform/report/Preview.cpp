@@ -164,7 +164,8 @@ void ReportPreview::save()
         return;
     }
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(plainText(document_).toUtf8()) < 0 || !file.commit())
+    if (!file.open(QIODevice::WriteOnly) || !ownerOnly(file) || file.write(plainText(document_).toUtf8()) < 0
+        || !file.commit())
         throw PrintError(QString::fromUtf8("Não foi possível gravar o arquivo %1: %2").arg(path, file.errorString()));
 }
 

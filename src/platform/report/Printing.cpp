@@ -1,6 +1,7 @@
 #include "platform/report/Printing.h"
 
 #include "platform/os/Settings.h"
+#include "platform/report/Paint.h"
 #include "platform/report/Preview.h"
 #include "platform/ui/Desktop.h"
 #include "platform/ui/Modal.h"
@@ -15,12 +16,6 @@
 
 namespace report {
 namespace {
-
-PrintService*& current()
-{
-    static PrintService* service = &systemPrinting();
-    return service;
-}
 
 class RecordedTextJob : public TextJob
 {
@@ -52,6 +47,7 @@ public:
     {
         printer_->setDocName(title);
         printer_->setFullPage(false);
+        ownOutputFile(*printer_);
         if (!painter_.begin(printer_.get()))
             throw PrintError(QString::fromUtf8("Não foi possível iniciar a impressão na impressora \"%1\".")
                                  .arg(printer_->printerName()));
@@ -146,27 +142,21 @@ TextPrinterSettings TextPrinterSettings::load(const QString& iniPath)
     return settings;
 }
 
-PrintService& printing()
-{
-    return *current();
-}
-
 SystemPrinting& systemPrinting()
 {
     static SystemPrinting system;
     return system;
 }
 
-ScopedPrintService::ScopedPrintService(PrintService& service)
-    : previous_(current())
+} // namespace report
+
+template <>
+report::PrintService& ui::Replaceable<report::PrintService>::standard()
 {
-    current() = &service;
+    return report::systemPrinting();
 }
 
-ScopedPrintService::~ScopedPrintService()
-{
-    current() = previous_;
-}
+namespace report {
 
 void SystemPrinting::preview(const Document& document)
 {

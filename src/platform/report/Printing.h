@@ -2,6 +2,7 @@
 
 #include "platform/db/values/Errors.h"
 #include "platform/report/Layout.h"
+#include "platform/ui/Replaceable.h"
 
 #include <QFont>
 #include <QList>
@@ -83,19 +84,22 @@ public:
     virtual std::unique_ptr<TextJob> startTextJob(const QString& title, const QFont& font) = 0;
 };
 
-PrintService& printing();
+} // namespace report
 
-class ScopedPrintService
+// The service in place: the program's own (systemPrinting()) unless a test
+// put its stand-in in place.
+template <>
+report::PrintService& ui::Replaceable<report::PrintService>::standard();
+
+namespace report {
+
+inline PrintService& printing()
 {
-public:
-    explicit ScopedPrintService(PrintService& service);
-    ~ScopedPrintService();
-    ScopedPrintService(const ScopedPrintService&) = delete;
-    ScopedPrintService& operator=(const ScopedPrintService&) = delete;
+    return ui::Replaceable<PrintService>::current();
+}
 
-private:
-    PrintService* previous_;
-};
+// Replaces the print service while it lives.
+using ScopedPrintService = ui::Replaceable<PrintService>::Scoped;
 
 // The real thing: the preview dialog, Qt's printer and file dialogs, the
 // default printer or the raw queue of the settings.

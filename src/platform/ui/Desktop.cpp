@@ -7,31 +7,12 @@
 #include <QStandardPaths>
 
 namespace ui {
-namespace {
 
-DesktopService*& current()
+template <>
+DesktopService& Replaceable<DesktopService>::standard()
 {
     static SystemDesktop system;
-    static DesktopService* service = &system;
-    return service;
-}
-
-} // namespace
-
-DesktopService& desktop()
-{
-    return *current();
-}
-
-ScopedDesktopService::ScopedDesktopService(DesktopService& service)
-    : previous_(current())
-{
-    current() = &service;
-}
-
-ScopedDesktopService::~ScopedDesktopService()
-{
-    current() = previous_;
+    return system;
 }
 
 void SystemDesktop::openUrl(const QUrl& url)

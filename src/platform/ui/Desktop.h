@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ui/Replaceable.h"
+
 #include <QList>
 #include <QString>
 #include <QUrl>
@@ -29,19 +31,17 @@ public:
     virtual QString folderName(const QString& caption, const QString& start) = 0;
 };
 
-DesktopService& desktop();
-
-class ScopedDesktopService
+// The service in place: the real desktop (SystemDesktop) unless a test put
+// its stand-in in place.
+template <>
+DesktopService& Replaceable<DesktopService>::standard();
+inline DesktopService& desktop()
 {
-public:
-    explicit ScopedDesktopService(DesktopService& service);
-    ~ScopedDesktopService();
-    ScopedDesktopService(const ScopedDesktopService&) = delete;
-    ScopedDesktopService& operator=(const ScopedDesktopService&) = delete;
+    return Replaceable<DesktopService>::current();
+}
 
-private:
-    DesktopService* previous_;
-};
+// Replaces the desktop service while it lives.
+using ScopedDesktopService = Replaceable<DesktopService>::Scoped;
 
 // The real desktop: QDesktopServices, and the first calculator program found
 // on the PATH (or the one named by OSTREL_CALCULATOR).

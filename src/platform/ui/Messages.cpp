@@ -26,29 +26,14 @@ public:
     }
 };
 
-MessageService*& current()
-{
-    static LoggedMessages logged;
-    static MessageService* service = &logged;
-    return service;
-}
-
 } // namespace
 
-MessageService& messages()
+// Until the program puts its message boxes in place, the log.
+template <>
+MessageService& Replaceable<MessageService>::standard()
 {
-    return *current();
-}
-
-ScopedMessageService::ScopedMessageService(MessageService& service)
-    : previous_(current())
-{
-    current() = &service;
-}
-
-ScopedMessageService::~ScopedMessageService()
-{
-    current() = previous_;
+    static LoggedMessages logged;
+    return logged;
 }
 
 QStringList ScriptedMessages::texts() const

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ui/Replaceable.h"
+
 #include <QList>
 #include <QString>
 
@@ -20,20 +22,15 @@ public:
 
 // The service in place: the program's message boxes (DialogMessages,
 // put in place at start), a test's script, or before either, the log.
-MessageService& messages();
+template <>
+MessageService& Replaceable<MessageService>::standard();
+inline MessageService& messages()
+{
+    return Replaceable<MessageService>::current();
+}
 
 // Replaces the message service while it lives.
-class ScopedMessageService
-{
-public:
-    explicit ScopedMessageService(MessageService& service);
-    ~ScopedMessageService();
-    ScopedMessageService(const ScopedMessageService&) = delete;
-    ScopedMessageService& operator=(const ScopedMessageService&) = delete;
-
-private:
-    MessageService* previous_;
-};
+using ScopedMessageService = Replaceable<MessageService>::Scoped;
 
 // Records every message and answers questions from a script, in order;
 // a question with no scripted answer is answered "Não" / "Cancelar".

@@ -2,7 +2,7 @@
 
 #include "platform/ui/Screen.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMetaObject>
@@ -96,6 +96,13 @@ void ScreenRegistry::show(Screen* screen)
     }
     screen->show();
     bringToFront(screen);
+    // The screen sees the keys from its first moment (Esc, its own keys).
+    // The frame gives the focus to the first control of the screen that
+    // takes it, or to none when that one cannot take it yet (a box enabled
+    // only while a row is entered): the screen itself holds it then, until
+    // the operator moves on.
+    if (QWidget* focus = QApplication::focusWidget(); !focus || !screen->isAncestorOf(focus))
+        screen->setFocus(Qt::OtherFocusReason);
 }
 
 void ScreenRegistry::bringToFront(Screen* screen)

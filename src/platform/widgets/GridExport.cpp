@@ -151,6 +151,35 @@ QString csvCell(const QString& text)
     return QLatin1Char('"') + quoted + QLatin1Char('"');
 }
 
+// A text a spreadsheet would take for a formula ("=HYPERLINK(...)",
+// "+55 19...", "@SUM(...)", a tab or a line break in front) is written
+// after an apostrophe, so that it shows the text and runs nothing. Only
+// texts: the number columns stay numbers, negative ones included.
+QString csvTextCell(const QString& text)
+{
+    static const QString formulaStarts = QStringLiteral("=+-@\t\r");
+    if (!text.isEmpty() && formulaStarts.contains(text.front()))
+        return csvCell(QLatin1Char('\'') + text);
+    return csvCell(text);
+}
+
+// The stored value, never rounded, so that a column's sum in the
+// spreadsheet is the sum the screen shows: with the column's decimals when
+// they hold it, with all of its own otherwise ("12,3456").
+QString csvMoney(const QString& pattern, db::Money value)
+{
+    const QString shown = db::formatMoney(pattern, value);
+    return db::parseMoney(shown) == value ? shown : db::generalMoneyText(value);
+}
+
+QString csvFloat(const QString& pattern, double value)
+{
+    if (pattern.isEmpty())
+        return db::generalFloatText(value);
+    const QString shown = db::formatFloat(pattern, value);
+    return db::parseFloat(shown) == value ? shown : db::generalFloatText(value);
+}
+
 QString csvText(const ExportColumn& column, const db::Field& field)
 {
     if (field.isNull())
@@ -159,10 +188,9 @@ QString csvText(const ExportColumn& column, const db::Field& field)
     case ColumnKind::Integer:
         return QString::number(field.asInteger());
     case ColumnKind::Float:
-        return column.csvPattern.isEmpty() ? db::generalFloatText(field.asFloat())
-                                           : db::formatFloat(column.csvPattern, field.asFloat());
+        return csvFloat(column.csvPattern, field.asFloat());
     case ColumnKind::Money:
-        return db::formatMoney(column.csvPattern, field.asMoney());
+        return csvMoney(column.csvPattern, field.asMoney());
     case ColumnKind::DateTime: {
         const QDateTime when = field.asDateTime();
         return isPureDate(when) ? when.date().toString(QStringLiteral("dd/MM/yyyy"))
@@ -172,6 +200,13 @@ QString csvText(const ExportColumn& column, const db::Field& field)
         break;
     }
     return field.displayText();
+}
+
+// The file of an export is the operator's alone, as the database is: the
+// lists hold the shop's customers, prices and cash.
+bool ownerOnly(QFileDevice& file)
+{
+    return file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
 
 // The dataset is read row by row in the grid's order; the current row and
@@ -218,18 +253,20 @@ void writeCsv(const DatasetModel& model, const QString& path)
 {
     const std::vector<ExportColumn> columns = exportColumns(model);
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    if (!file.open(QIODevice::WriteOnly) || !ownerOnly(file))
         throw writeFailure(path, file.errorString());
     QByteArray line = "\xEF\xBB\xBF";
     QStringList cells;
     for (const ExportColumn& column : columns)
-        cells << csvCell(column.heading);
+        cells << csvTextCell(column.heading);
     line += cells.join(QLatin1Char(';')).toUtf8() + "\r\n";
     file.write(line);
     forEachRow(model, [&](int) {
         cells.clear();
-        for (const ExportColumn& column : columns)
-            cells << csvCell(csvText(column, *model.fieldAt(column.column)));
+        for (const ExportColumn& column : columns) {
+            const QString text = csvText(column, *model.fieldAt(column.column));
+            cells << (column.kind == ColumnKind::Text ? csvTextCell(text) : csvCell(text));
+        }
         file.write(cells.join(QLatin1Char(';')).toUtf8() + "\r\n");
     });
     if (!file.commit())
@@ -327,7 +364,7 @@ void writeXlsx(const DatasetModel& model, const QString& path, const QString& sh
 
     QFile source(built.fileName());
     QSaveFile file(path);
-    if (!source.open(QIODevice::ReadOnly) || !file.open(QIODevice::WriteOnly))
+    if (!source.open(QIODevice::ReadOnly) || !file.open(QIODevice::WriteOnly) || !ownerOnly(file))
         throw writeFailure(path, file.errorString());
     while (!source.atEnd()) {
         const QByteArray chunk = source.read(1 << 20);

@@ -87,17 +87,22 @@ TEST_F(PreviewTest, PrintsThroughThePrinterDialog)
     trigger("actPrint"); // the dialog cancelled: nothing printed
     EXPECT_EQ(printer.printerDialogs, 1);
 
+    // Printed to a file: the file is its owner's alone.
+    const OpenUmask everyone;
     printer.printToPdf = dir.file(u"impresso.pdf"_s);
     trigger("actPrint");
     EXPECT_EQ(printer.printerDialogs, 2);
+    EXPECT_EQ(unixMode(printer.printToPdf), 0600u);
     const QStringList pages = pdfPages(printer.printToPdf);
     ASSERT_EQ(pages.size(), 3);
     EXPECT_TRUE(pages[2].contains(u"linha 100"_s));
     EXPECT_TRUE(messages.shown().isEmpty());
 }
 
+// Saved as PDF or as text, the file is its owner's alone.
 TEST_F(PreviewTest, SavesAsPdfFirstOrAsText)
 {
+    const OpenUmask everyone;
     trigger("actSave"); // no file chosen
     ASSERT_EQ(printer.saveFilters.size(), 2);
     EXPECT_EQ(printer.saveFilters[0], u"Documento PDF (*.pdf)"_s);
@@ -105,6 +110,7 @@ TEST_F(PreviewTest, SavesAsPdfFirstOrAsText)
     printer.savePath = dir.file(u"orçamento"_s);
     trigger("actSave");
     EXPECT_EQ(pdfPages(dir.file(u"orçamento.pdf"_s)).size(), 3);
+    EXPECT_EQ(unixMode(dir.file(u"orçamento.pdf"_s)), 0600u);
 
     printer.savePath = dir.file(u"texto"_s);
     printer.saveFilter = u"Texto (*.txt)"_s;
@@ -112,6 +118,7 @@ TEST_F(PreviewTest, SavesAsPdfFirstOrAsText)
     const QString text = QString::fromUtf8(bytesOf(dir.file(u"texto.txt"_s)));
     EXPECT_TRUE(text.startsWith(u"Cabeçalho\nlinha 1\n"_s)) << text.left(40).toStdString();
     EXPECT_EQ(text.count(u'\f'), 2);
+    EXPECT_EQ(unixMode(dir.file(u"texto.txt"_s)), 0600u);
 
     // A file that cannot be written: the error box, nothing else.
     printer.savePath = dir.file(u"não existe/relatorio.pdf"_s);

@@ -84,6 +84,8 @@ TEST_F(GridExportTest, XlsxHoldsNamesNumbersMoneyAndDatesAsTheGridShowsThem)
     EXPECT_EQ(sheet.at(u"D2"_s).format, u"dd/mm/yyyy"_s);
 }
 
+// Money as stored, to the ten-thousandth: a column's sum in the
+// spreadsheet is the sum of what the screen holds.
 TEST_F(GridExportTest, CsvIsUtf8WithSemicolonsAndDecimalCommas)
 {
     exportWithKeys(dir.file(u"itens.csv"_s));
@@ -94,7 +96,44 @@ TEST_F(GridExportTest, CsvIsUtf8WithSemicolonsAndDecimalCommas)
                          "1;Arroz;5,00;10/01/2026\r\n"
                          "2;Feij\xC3\xA3o;8,00;\r\n"
                          "3;Macarrao;;\r\n"
-                         "4;\"Sal; \"\"1\"\"\";1234,57;\r\n"));
+                         "4;\"Sal; \"\"1\"\"\";1234,5678;\r\n"));
+}
+
+// Names a spreadsheet would run as formulas are written as texts, with an
+// apostrophe in front, in the CSV; numbers stay numbers, negative money
+// included, and keep their stored decimals in both files, so that a
+// column's sum is the same in either and on the screen. Both files are
+// their owner's alone.
+TEST_F(GridExportTest, NoFormulasInTheCsvAndTheStoredMoneyInBoth)
+{
+    database.connection.exec(u"UPDATE Itens SET Nome = '=HYPERLINK(\"http://x.example/\";\"Clique\")', Preco = 33333 WHERE Cod = 1"_s);
+    database.connection.exec(u"UPDATE Itens SET Nome = '+55 19 3491-1450', Preco = -12345 WHERE Cod = 2"_s);
+    database.connection.exec(u"UPDATE Itens SET Nome = '-2+3', Preco = 10001 WHERE Cod = 3"_s);
+    database.connection.exec(u"UPDATE Itens SET Nome = '@SUM(A1:A9)', Preco = 1 WHERE Cod = 4"_s);
+    itens.reopen();
+    const OpenUmask everyone; // the export restricts its files itself
+    exportWithKeys(dir.file(u"itens.csv"_s));
+    EXPECT_EQ(errors(), QString());
+    EXPECT_EQ(bytesOf(dir.file(u"itens.csv"_s)),
+              QByteArray("\xEF\xBB\xBF"
+                         "C\xC3\xB3" "digo;Produto;Pre\xC3\xA7o;Cadastro\r\n"
+                         "1;\"'=HYPERLINK(\"\"http://x.example/\"\";\"\"Clique\"\")\";3,3333;10/01/2026\r\n"
+                         "2;'+55 19 3491-1450;-1,2345;\r\n"
+                         "3;'-2+3;1,0001;\r\n"
+                         "4;'@SUM(A1:A9);0,0001;\r\n"));
+
+    exportWithKeys(dir.file(u"itens.xlsx"_s));
+    const XlsxSheet sheet(dir.file(u"itens.xlsx"_s));
+    ASSERT_TRUE(sheet.ok());
+    EXPECT_EQ(sheet.text(u"B2"_s), u"=HYPERLINK(\"http://x.example/\";\"Clique\")"_s);
+    EXPECT_EQ(sheet.at(u"B2"_s).type, u"inlineStr"_s); // a text, not a formula
+    double sum = 0;
+    for (const char* cell : {"C2", "C3", "C4", "C5"})
+        sum += sheet.number(QString::fromLatin1(cell));
+    EXPECT_NEAR(sum, 3.3333 - 1.2345 + 1.0001 + 0.0001, 1e-9);
+
+    for (const char* name : {"itens.csv", "itens.xlsx"})
+        EXPECT_EQ(unixMode(dir.file(QString::fromLatin1(name))), 0600u) << name;
 }
 
 // The filter chosen gives the format of a name typed without one; a

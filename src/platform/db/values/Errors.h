@@ -61,13 +61,14 @@ public:
 };
 
 // A save or a delete refused because the stored row no longer holds what
-// the dataset read: another terminal changed (or deleted) it since. The
-// dataset has read the row again, so the screen shows what is stored.
+// the dataset read: another screen of this program, or another terminal,
+// changed (or deleted) it since. The dataset has read the row again, so
+// the screen shows what is stored.
 class ChangedElsewhere : public DataError
 {
 public:
     ChangedElsewhere()
-        : DataError(QStringLiteral("O registro foi alterado em outro terminal; ele será lido novamente"))
+        : DataError(QStringLiteral("O registro foi alterado em outra tela ou outro terminal; ele será lido novamente"))
     {
     }
 };
