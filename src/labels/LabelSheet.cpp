@@ -60,6 +60,8 @@ struct Sheet
 LabelLayout LabelLayout::load(const QString& iniPath)
 {
     LabelLayout layout;
+    if (iniPath.isEmpty())
+        return layout;
     layout.columns = int(number(iniPath, "Colunas", layout.columns));
     layout.rows = int(number(iniPath, "Linhas", layout.rows));
     layout.width = number(iniPath, "Largura", layout.width);
