@@ -9,6 +9,7 @@
 #include "platform/report/Report.h"
 #include "platform/ui/Messages.h"
 
+#include <algorithm>
 #include <memory>
 
 namespace labels {
