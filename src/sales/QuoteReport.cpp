@@ -15,7 +15,7 @@ QuoteReport::QuoteReport(db::Connection& connection, db::Dataset& company, qint6
     : cod_(orderCod), order_(&connection), lines_(&connection), report_(QString::fromUtf8("Orçamento"))
 {
     const QString name = salesperson == Salesperson::Full ? QStringLiteral("v.Nome") : QStringLiteral("v.NomePedido");
-    order_.setSql(QStringLiteral("SELECT p.Cod, p.Data, p.Contato, p.VrProdutos, p.VrDesconto, p.VrFrete, p.VrToral, "
+    order_.setSql(QStringLiteral("SELECT p.Cod, p.Data, p.Contato, p.VrProdutos, p.VrDesconto, p.VrFrete, p.VrToral, p.Pago, "
                                  "c.Nome AS Nome_Cliente, %1 AS Nome_Vendedor ").arg(name) + QStringLiteral(
                                  "FROM Pedido p LEFT JOIN Clientes c ON c.Cod = p.CdCliente "
                                  "LEFT JOIN Vendedor v ON v.Cod = p.CdVendedor WHERE p.Cod = :Cod"));
@@ -35,7 +35,8 @@ QuoteReport::QuoteReport(db::Connection& connection, db::Dataset& company, qint6
         order_.field(QString::fromLatin1(column)).setDisplayFormat(MoneyFormat);
     for (const char* column : {"VrUnitario", "VrTotal"})
         lines_.field(QString::fromLatin1(column)).setDisplayFormat(MoneyFormat);
-    if (!order_.isEmpty())
+    // A received order is printed as a record: there is nothing left to pay.
+    if (!order_.isEmpty() && !order_.field(QStringLiteral("Pago")).asBoolean())
         pix_ = pix::payload(pix::chargeFor(company, order_.field(QStringLiteral("VrToral")).asMoney(), orderCod));
     declare(company);
 }

@@ -165,6 +165,16 @@ TEST_F(PixQuote, WithoutAKeyTheQuoteIsAsBefore)
     EXPECT_TRUE(readSymbols(pdf, dir.file(u"sem"_s)).isEmpty());
 }
 
+// A received order, printed again from the consultation, asks for nothing.
+TEST_F(PixQuote, AReceivedOrderHasNoCode)
+{
+    const qint64 cod = seed(u"loja@exemplo.com.br"_s);
+    exec(u"UPDATE Pedido SET Concluido = 1, Pago = 1 WHERE Cod = %1"_s.arg(cod));
+    QuoteReport quote(*tab->ADOConnection1, *tab->TbOstrel, cod);
+    EXPECT_TRUE(quote.pixPayload().isEmpty());
+    EXPECT_FALSE(report::plainText(quote.layOut()).contains(u"PIX"_s));
+}
+
 class PixReceipt : public ProgramTest
 {
 protected:
