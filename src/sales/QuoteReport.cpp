@@ -87,18 +87,19 @@ void QuoteReport::declare(db::Dataset& company)
 
     if (pix_.isEmpty())
         return;
-    // The code to scan, and beside it the same text to paste, in lines that
-    // fit beside the code.
-    constexpr qsizetype PerLine = 60;
+    // The code to scan, and under it the same text to paste, in lines of
+    // the page's width.
+    constexpr qsizetype PerLine = 100;
     QStringList lines;
     for (qsizetype at = 0; at < pix_.size(); at += PerLine)
         lines << pix_.mid(at, PerLine);
-    report::Band& pix = summary.child(QStringLiteral("pix"), std::max(48.0, 14.0 + 4.0 * double(lines.size())));
+    report::Band& pix = summary.child(QStringLiteral("pix"), 54 + 4.0 * double(lines.size()));
     pix.symbol(0, 3, 42, 42, report::Symbology::QrCode, [payload = pix_] { return payload; });
-    pix.label(48, 4, QStringLiteral("Pague com PIX: aponte a câmera do aplicativo do seu banco para o código")).points(10).bold();
-    pix.label(48, 11, QStringLiteral("PIX copia e cola:")).points(9);
+    pix.label(48, 14, QStringLiteral("Pague com PIX: aponte a câmera do aplicativo do seu banco para o código")).points(10).bold();
+    pix.label(48, 20, QStringLiteral("ou copie o texto abaixo no PIX copia e cola do aplicativo.")).points(9);
+    pix.label(0, 47, QStringLiteral("PIX copia e cola:")).points(9);
     for (qsizetype i = 0; i < lines.size(); ++i)
-        pix.label(48, 16 + 4.0 * double(i), lines[i]).points(8).fixedPitch();
+        pix.label(0, 52 + 4.0 * double(i), lines[i]).points(8).fixedPitch();
 }
 
 QString QuoteReport::missingText() const
