@@ -203,7 +203,10 @@ void TTab::connectDatabase()
         // dataset reads the tables they belong to.
         if (data::upgradeColumns(*ADOConnection1)) {
             ADOConnection1->close();
-            ADOConnection1->open(settings_.databasePath(), settings_.password, data::schema::isShopDatabase);
+            if (settings_.server.isSet())
+                ADOConnection1->openServer(settings_.server);
+            else
+                ADOConnection1->open(settings_.databasePath(), settings_.password, data::schema::isShopDatabase);
         }
         TbOstrel->open();
         // Known now to be this program's file (it has the company table):

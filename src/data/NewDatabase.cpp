@@ -123,7 +123,7 @@ QString fileAddColumn(Connection& connection, const schema::ColumnRef& ref)
 // declaration: widening a column is its declared type alone, rewritten in
 // the schema text as the engine allows for a change that leaves the stored
 // rows as they are (both declarations have the same integer affinity).
-bool widenOnFile(Connection& connection, const schema::ColumnRef& ref)
+void widenOnFile(Connection& connection, const schema::ColumnRef& ref)
 {
     const QString sql = fileTableSql(connection, ref.table);
     const QRegularExpression declared(QStringLiteral("([(,]\\s*)\"?%1\"?\\s+INTEGER\\b").arg(QRegularExpression::escape(ref.column)),
@@ -133,7 +133,7 @@ bool widenOnFile(Connection& connection, const schema::ColumnRef& ref)
     quoteName(column, ref.column);
     widened.replace(declared, QStringLiteral("\\1") + column + u' ' + schema::fileTypeOf(schema::columnOf(ref)));
     if (widened == sql)
-        return false; // declared in a way this program never wrote: left as it is
+        return; // declared in a way this program never wrote: left as it is
     const qint64 version = connection.scalar(QStringLiteral("PRAGMA schema_version")).toInt();
     connection.exec(QStringLiteral("PRAGMA writable_schema = ON"));
     try {
@@ -145,7 +145,6 @@ bool widenOnFile(Connection& connection, const schema::ColumnRef& ref)
         throw;
     }
     connection.exec(QStringLiteral("PRAGMA writable_schema = OFF"));
-    return true;
 }
 
 bool upgradeFile(Connection& connection)
@@ -163,14 +162,13 @@ bool upgradeFile(Connection& connection)
     db::Transaction upgrading(connection);
     for (const QString& sql : additions)
         connection.exec(sql);
-    bool rewritten = false;
     for (const schema::ColumnRef& ref : narrow)
-        rewritten = widenOnFile(connection, ref) || rewritten;
+        widenOnFile(connection, ref);
     upgrading.commit();
-    return rewritten;
+    return true;
 }
 
-void upgradeServer(Connection& connection)
+bool upgradeServer(Connection& connection)
 {
     QStringList statements;
     for (const schema::ColumnRef& ref : schema::addedColumns()) {
@@ -203,22 +201,19 @@ void upgradeServer(Connection& connection)
                           + QStringLiteral(" IS '%1'").arg(schema::serverCommentOf(column).replace(u'\'', QStringLiteral("''")));
     }
     if (statements.isEmpty())
-        return;
+        return false;
     db::Transaction upgrading(connection);
     for (const QString& sql : statements)
         connection.exec(sql);
     upgrading.commit();
+    return true;
 }
 
 } // namespace
 
 bool upgradeColumns(db::Connection& connection)
 {
-    if (connection.isServer()) {
-        upgradeServer(connection);
-        return false;
-    }
-    return upgradeFile(connection);
+    return connection.isServer() ? upgradeServer(connection) : upgradeFile(connection);
 }
 
 } // namespace data

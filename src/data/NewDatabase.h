@@ -31,9 +31,11 @@ void addMissingTables(db::Connection& connection);
 // integer columns widened since (schema::widenedColumns(): the stored values
 // are already whole on both engines, only the declared kind changes), in one
 // transaction; a database that has them all is not written. Runs before any
-// dataset reads the tables it changes. True when the file's declarations
-// were rewritten: the engine's connection that wrote them reads them only
-// once opened again. Throws db::DatabaseError.
+// dataset reads the tables it changes. True when anything changed: what the
+// connection knows of the tables' columns (the file engine's schema, read
+// again only by a connection opened after the declarations were rewritten;
+// the server's, kept since the tables were recognised) is of before, and it
+// is to be opened again. Throws db::DatabaseError.
 bool upgradeColumns(db::Connection& connection);
 
 } // namespace data

@@ -9,6 +9,7 @@
 #include "platform/report/Report.h"
 #include "platform/ui/Messages.h"
 
+#include <algorithm>
 #include <memory>
 
 namespace labels {
@@ -60,6 +61,8 @@ struct Sheet
 LabelLayout LabelLayout::load(const QString& iniPath)
 {
     LabelLayout layout;
+    if (iniPath.isEmpty())
+        return layout;
     layout.columns = int(number(iniPath, "Colunas", layout.columns));
     layout.rows = int(number(iniPath, "Linhas", layout.rows));
     layout.width = number(iniPath, "Largura", layout.width);

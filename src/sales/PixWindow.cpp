@@ -8,6 +8,7 @@
 #include "platform/widgets/ScreenToolBar.h"
 #include "sales/PixPayload.h"
 
+#include <QAction>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -111,7 +112,10 @@ namespace sales {
 QToolButton* addPixButton(widgets::ScreenToolBar& toolBar, db::Dataset& orders, QWidget* screen)
 {
     QToolButton* button = toolBar.addButton(QStringLiteral("ButPix"), 58, QStringLiteral("PIX"));
-    button->setVisible(hasPixKey());
+    // A toolbar shows or hides its buttons through their actions.
+    for (QAction* action : toolBar.actions())
+        if (toolBar.widgetForAction(action) == button)
+            action->setVisible(hasPixKey());
     QObject::connect(button, &QToolButton::clicked, screen, ui::guard([&orders, screen] {
                          if (!orders.isActive() || orders.isEmpty())
                              return;

@@ -15,7 +15,7 @@ QuoteReport::QuoteReport(db::Connection& connection, db::Dataset& company, qint6
     : cod_(orderCod), order_(&connection), lines_(&connection), report_(QString::fromUtf8("Orçamento"))
 {
     const QString name = salesperson == Salesperson::Full ? QStringLiteral("v.Nome") : QStringLiteral("v.NomePedido");
-    order_.setSql(QStringLiteral("SELECT p.Cod, p.Data, p.Contato, p.VrProdutos, p.VrDesconto, p.VrFrete, p.VrToral, "
+    order_.setSql(QStringLiteral("SELECT p.Cod, p.Data, p.Contato, p.VrProdutos, p.VrDesconto, p.VrFrete, p.VrToral, p.Pago, "
                                  "c.Nome AS Nome_Cliente, %1 AS Nome_Vendedor ").arg(name) + QStringLiteral(
                                  "FROM Pedido p LEFT JOIN Clientes c ON c.Cod = p.CdCliente "
                                  "LEFT JOIN Vendedor v ON v.Cod = p.CdVendedor WHERE p.Cod = :Cod"));
@@ -35,7 +35,8 @@ QuoteReport::QuoteReport(db::Connection& connection, db::Dataset& company, qint6
         order_.field(QString::fromLatin1(column)).setDisplayFormat(MoneyFormat);
     for (const char* column : {"VrUnitario", "VrTotal"})
         lines_.field(QString::fromLatin1(column)).setDisplayFormat(MoneyFormat);
-    if (!order_.isEmpty())
+    // A received order is printed as a record: there is nothing left to pay.
+    if (!order_.isEmpty() && !order_.field(QStringLiteral("Pago")).asBoolean())
         pix_ = pix::payload(pix::chargeFor(company, order_.field(QStringLiteral("VrToral")).asMoney(), orderCod));
     declare(company);
 }
@@ -86,18 +87,19 @@ void QuoteReport::declare(db::Dataset& company)
 
     if (pix_.isEmpty())
         return;
-    // The code to scan, and beside it the same text to paste, in lines that
-    // fit beside the code.
-    constexpr qsizetype PerLine = 60;
+    // The code to scan, and under it the same text to paste, in lines of
+    // the page's width.
+    constexpr qsizetype PerLine = 100;
     QStringList lines;
     for (qsizetype at = 0; at < pix_.size(); at += PerLine)
         lines << pix_.mid(at, PerLine);
-    report::Band& pix = summary.child(QStringLiteral("pix"), std::max(48.0, 14.0 + 4.0 * double(lines.size())));
+    report::Band& pix = summary.child(QStringLiteral("pix"), 54 + 4.0 * double(lines.size()));
     pix.symbol(0, 3, 42, 42, report::Symbology::QrCode, [payload = pix_] { return payload; });
-    pix.label(48, 4, QStringLiteral("Pague com PIX: aponte a câmera do aplicativo do seu banco para o código")).points(10).bold();
-    pix.label(48, 11, QStringLiteral("PIX copia e cola:")).points(9);
+    pix.label(48, 14, QStringLiteral("Pague com PIX: aponte a câmera do aplicativo do seu banco para o código")).points(10).bold();
+    pix.label(48, 20, QStringLiteral("ou copie o texto abaixo no PIX copia e cola do aplicativo.")).points(9);
+    pix.label(0, 47, QStringLiteral("PIX copia e cola:")).points(9);
     for (qsizetype i = 0; i < lines.size(); ++i)
-        pix.label(48, 16 + 4.0 * double(i), lines[i]).points(8).fixedPitch();
+        pix.label(0, 52 + 4.0 * double(i), lines[i]).points(8).fixedPitch();
 }
 
 QString QuoteReport::missingText() const

@@ -14,8 +14,9 @@ class Connection;
 // end. Made for any order by its number, open or received, even one
 // without lines; the order is read as the file holds it. A number no order
 // has gives the company header with empty customer fields and no lines.
-// When the company has a PIX key, the total is followed by the PIX QR code
-// of the order's total (PixPayload) and its "copia e cola" text.
+// When the company has a PIX key and the order is not yet paid, the total is
+// followed by the PIX QR code of the order's total (PixPayload) and its
+// "copia e cola" text.
 class QuoteReport
 {
 public:

@@ -6,6 +6,7 @@
 #include "support/Pdf.h"
 #include "support/Printers.h"
 #include "support/QuoteOrders.h"
+#include "support/Symbols.h"
 #include "support/TempDir.h"
 #include "support/TestServer.h"
 
@@ -311,6 +312,28 @@ TEST_F(PrintCommandTest, OnAServerPrintsFromTheServersDatabase)
     const QString all = pdfPages(pdf).join(u'\f');
     EXPECT_TRUE(all.contains(u"Loja no Servidor"_s));
     EXPECT_TRUE(all.contains(u"Contato do servidor"_s));
+}
+
+// The labels of every active product, each code read back from the sheets.
+TEST_F(PrintCommandTest, WritesTheLabelsOfEveryActiveProduct)
+{
+    {
+        db::Connection c;
+        c.open(database, password);
+        c.exec(u"INSERT INTO Produtos (Cod, Nome, Unid, VrVenda, Ativo) VALUES "
+               "(7891234567895, 'Café Torrado', 'PCT', 125000, 1), (78912342, 'Bala', 'UN', 5000, 1), "
+               "(555, 'Prego 17x27', 'KG', 189000, 1), (999, 'Fora de linha', 'UN', 10000, 0)"_s);
+    }
+    const QString pdf = dir.file(u"etiquetas.pdf"_s);
+    ASSERT_EQ(run({u"--print-labels"_s, u"--pdf"_s, pdf}), 0) << errors.toStdString();
+    EXPECT_TRUE(output.contains(u"Arquivo gravado"_s));
+    QStringList symbols = readSymbols(pdf, dir.file(u"etiquetas"_s));
+    symbols.sort();
+    EXPECT_EQ(symbols, (QStringList{u"CODE-128:555"_s, u"EAN-13:7891234567895"_s, u"EAN-8:78912342"_s}));
+    const QString text = pdfText(pdf);
+    for (const QString& shown : {u"Café Torrado"_s, u"R$ 12,50"_s, u"Prego 17x27"_s, u"R$ 18,90"_s, u"KG"_s})
+        EXPECT_TRUE(text.contains(shown)) << shown.toStdString();
+    EXPECT_FALSE(text.contains(u"Fora de linha"_s));
 }
 
 } // namespace

@@ -2,6 +2,8 @@
 
 #include <QPainter>
 
+#include <algorithm>
+
 #include <zint.h>
 
 namespace report {
@@ -10,8 +12,8 @@ namespace {
 int zintSymbology(Symbology symbology)
 {
     switch (symbology) {
-    case Symbology::Ean: return BARCODE_EANX;
-    case Symbology::UpcA: return BARCODE_UPCA;
+    case Symbology::Ean: return BARCODE_EANX_CHK; // the digits end in their check digit
+    case Symbology::UpcA: return BARCODE_UPCA_CHK;
     case Symbology::Code128: return BARCODE_CODE128;
     case Symbology::QrCode: return BARCODE_QRCODE;
     }

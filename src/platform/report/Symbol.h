@@ -11,8 +11,9 @@ class QPainter;
 namespace report {
 
 // The machine-readable symbols a printout can carry: the retail barcodes
-// (EAN-13 or EAN-8 by the number of digits, UPC-A), Code 128 for any other
-// text, and the QR code. libzint encodes them; nothing of a symbology is
+// (EAN-13 or EAN-8 by the number of digits, UPC-A; their data is the whole
+// number, check digit included), Code 128 for any other text, and the QR
+// code. libzint encodes them; nothing of a symbology is
 // worked out here.
 enum class Symbology { Ean, UpcA, Code128, QrCode };
 
