@@ -159,7 +159,7 @@ TEST_F(FieldControlsTest, RefusedValueKeepsTheFocusAndTheText)
         preco->selectAll();
         QTest::keyClicks(preco, u"12,3x"_s);
         finish();
-        EXPECT_EQ(errors(), u"'12,3x' is not a valid floating point value"_s);
+        EXPECT_EQ(errors(), u"'12,3x' não é um número válido"_s);
         EXPECT_TRUE(preco->hasFocus());
         EXPECT_EQ(preco->text(), u"12,3x"_s);
         EXPECT_EQ(itens.state(), DatasetState::Edit);
