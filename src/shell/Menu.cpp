@@ -136,6 +136,7 @@ ui::Screen* screenOf(QMdiSubWindow* window)
 TFMenu::TFMenu(const QString& iniPath, QWidget* parent)
     : QMainWindow(parent)
     , showModal([](QDialog& dialog) { dialog.exec(); })
+    , columnWidths_(iniPath)
     , frame_(new Frame(this))
 {
     setObjectName(QStringLiteral("FMenu"));
@@ -161,6 +162,12 @@ TFMenu::TFMenu(const QString& iniPath, QWidget* parent)
 
 TFMenu::~TFMenu()
 {
+    // The screens go while the grids' widths can still be kept.
+    QList<QPointer<QMdiSubWindow>> windows;
+    for (QMdiSubWindow* window : frame_->subWindowList())
+        windows.append(window);
+    for (const QPointer<QMdiSubWindow>& window : windows)
+        delete window.data();
     if (ui::screens().frame() == frame_)
         ui::screens().setFrame(nullptr);
 }

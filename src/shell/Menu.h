@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/widgets/ColumnWidths.h"
+
 #include <QMainWindow>
 #include <QPointer>
 #include <QString>
@@ -83,6 +85,10 @@ private:
     // returning the windows that are still to be destroyed.
     QList<QPointer<QMdiSubWindow>> closeScreens(bool discard);
 
+    // The grids' column widths, kept in the settings file while this window
+    // is the program's.
+    widgets::SettingsColumnWidths columnWidths_;
+    widgets::ScopedColumnWidthStore scopedColumnWidths_{columnWidths_};
     QMdiArea* frame_;
     QToolBar* toolBar_ = nullptr;
     QAction* backupAction_ = nullptr;

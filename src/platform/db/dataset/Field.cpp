@@ -204,7 +204,12 @@ QString Field::asString() const
 
 QString Field::displayText() const
 {
-    return textOf(value(), true);
+    // A date and time typed through a mask is shown in the mask's form, so
+    // that a list reads the same on every row (midnight as "00:00").
+    const Value v = value();
+    if (kind_ == FieldKind::DateTime && !editMask_.isEmpty() && !v.isNull())
+        return maskedDisplayText(parseEditMask(editMask_), packed::toDateTime(v.toInt()));
+    return textOf(v, true);
 }
 
 QString Field::editText() const
