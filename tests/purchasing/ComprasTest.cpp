@@ -94,7 +94,7 @@ TEST_F(Compras, APurchaseTypedPrintedAndPostedToStock)
     // The printout of the waiting purchase.
     click(screen, "ButPrint");
     ASSERT_EQ(printer.previews.size(), 1u);
-    EXPECT_EQ(printer.previews[0].title, u"Orçamento"_s);
+    EXPECT_EQ(printer.previews[0].title, u"Pedido de Compra"_s); // its page says "Pedido"
     EXPECT_TRUE(printer.previews[0].pages[0].texts(u"summary"_s).contains(u"20,25"_s));
 
     messages.answer(true);

@@ -159,14 +159,14 @@ void DbGrid::applyWidths()
 }
 
 // Each column as wide as its heading and the text of the first rows need,
-// up to about forty characters; a text column at least as wide as the
+// up to about fifty characters; a text column at least as wide as the
 // screen gives it. The rows read are those a grid loads to show its first
 // screenful (MeasuredRows at most), whatever the size of the dataset.
 void DbGrid::fitColumns()
 {
     auto* header = static_cast<GridHeader*>(horizontalHeader());
     const int rows = std::min(model_->rowCount(), MeasuredRows);
-    const int cap = std::max(fontMetrics().averageCharWidth() * 40, 200);
+    const int cap = std::max(fontMetrics().averageCharWidth() * 50, 300);
     const QList<GridColumn>& columns = model_->columns();
     bool hadText = false;
     QScopedValueRollback applying(applyingWidths_, true);
