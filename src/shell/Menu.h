@@ -4,6 +4,7 @@
 
 #include <QMainWindow>
 #include <QPointer>
+#include <QRect>
 #include <QString>
 #include <QUrl>
 
@@ -45,6 +46,8 @@ public:
     ~TFMenu() override;
 
     QMdiArea* frame() const { return frame_; }
+    // Where the background shows the program's name, in the frame's area.
+    QRect backgroundNameArea() const;
 
     // Shows a dialog of the main window modally (the credits, the backup);
     // exec() unless replaced.

@@ -201,6 +201,25 @@ TEST_F(EveryScreen, ToolbarButtonsShowPicturesOfWhatTheyDoEnabledOrNot)
     EXPECT_GT(buttons, 100);
 }
 
+// A screen opened where it opens leaves the program's name in the
+// background whole or covers it whole: never a piece of a letter beside
+// its window that reads as a stray grey block.
+TEST_F(EveryScreen, NoScreenLeavesAPieceOfTheBackgroundsNameBesideIt)
+{
+    start();
+    const QRect name = menu->backgroundNameArea();
+    ASSERT_FALSE(name.isEmpty());
+    for (const char* item : ScreenItems) {
+        ui::Screen* screen = choose(item);
+        ASSERT_NE(screen, nullptr) << item;
+        const QRect window = screen->parentWidget()->geometry();
+        EXPECT_FALSE(window.intersects(name) && !window.contains(name))
+            << screen->metaObject()->className() << " window " << window.x() << ',' << window.y() << ' '
+            << window.width() << 'x' << window.height();
+        closeScreen(screen);
+    }
+}
+
 // What a column shows, measured as the grid draws it.
 struct ColumnNeed
 {
