@@ -19,7 +19,7 @@ QString databaseFolder(const db::Connection& connection)
 } // namespace
 
 ContactListReport::ContactListReport(db::Connection& connection, db::Dataset& company)
-    : contacts_(&connection), report_(u"Lista de creditos"_s)
+    : contacts_(&connection), report_(u"Lista de Contatos"_s)
 {
     contacts_.setSql(u"SELECT Cod, Nome, Contato, Fone1, Fone2, Celular FROM Contatos ORDER BY Nome, Cod"_s);
     contacts_.setReadOnly(true);
@@ -48,7 +48,7 @@ void ContactListReport::declare(db::Dataset& company)
     header.text(110, 8, companyText("Bairro")).width(40);
     header.text(38, 13, companyText("Cidade")).width(60);
     header.text(100, 13, companyText("Estado")).width(10);
-    header.text(110, 13, companyText("Fone", u"Fone: "_s)).width(40);
+    header.text(110, 18, companyText("Fone", u"Fone: "_s)).width(40); // below the date and time at the right
     header.text(38, 18, companyText("Cnpj", u"CNPJ: "_s)).width(70);
     header.system(190, 0, report::SystemField::PageNumber).withPrefix(u"Pag: "_s).rightAligned();
     header.system(190, 6, report::SystemField::RecordCount).withPrefix(u"Registros: "_s).rightAligned();
@@ -57,19 +57,21 @@ void ContactListReport::declare(db::Dataset& company)
     report::Band& title = header.child(u"title"_s, 9);
     title.label(0, 1.5, u"Contatos / Fornecedores"_s).points(12).bold().centred(190);
 
+    // Each phone column holds the longest phone its field can hold
+    // ("(19) 99999-9999"); a longer name or contact is cut with an ellipsis.
     report::Band& headings = header.child(u"columnHeadings"_s, 6).ruleBelow();
     headings.label(0, 1, u"Nome"_s).bold();
-    headings.label(80, 1, u"Contato"_s).bold();
-    headings.label(116, 1, u"Fone1"_s).bold();
-    headings.label(141, 1, u"Fone2"_s).bold();
+    headings.label(66, 1, u"Contato"_s).bold();
+    headings.label(99, 1, u"Fone1"_s).bold();
+    headings.label(130, 1, u"Fone2"_s).bold();
     headings.label(190, 1, u"Celular"_s).bold().rightAligned();
 
     report::Band& detail = r.detail(5.5);
-    detail.field(0, 0.5, contacts_, u"Nome"_s).width(78);
-    detail.field(80, 0.5, contacts_, u"Contato"_s).width(34);
-    detail.field(116, 0.5, contacts_, u"Fone1"_s).width(24);
-    detail.field(141, 0.5, contacts_, u"Fone2"_s).width(24);
-    detail.fieldRightTo(190, 0.5, contacts_, u"Celular"_s);
+    detail.field(0, 0.5, contacts_, u"Nome"_s).width(64);
+    detail.field(66, 0.5, contacts_, u"Contato"_s).width(31);
+    detail.field(99, 0.5, contacts_, u"Fone1"_s).width(29);
+    detail.field(130, 0.5, contacts_, u"Fone2"_s).width(29);
+    detail.fieldRightTo(190, 0.5, contacts_, u"Celular"_s).width(29);
 }
 
 report::Document ContactListReport::layOut(const QDateTime& now)

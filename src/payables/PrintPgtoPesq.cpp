@@ -42,6 +42,7 @@ void TFPrintConsPgtos::declare(db::Dataset& company, const QString& subtitle, co
     page.left = 10;
     page.right = 10;
     r.setRows(rows_);
+    r.setPreviewZoom(report::Report::Zoom::FitPage);
 
     report::Band& header = r.pageHeader(22);
     if (const QString logo = data::companyLogo(company, logoFolder); !logo.isEmpty())
@@ -60,22 +61,25 @@ void TFPrintConsPgtos::declare(db::Dataset& company, const QString& subtitle, co
     report::Band& titles = header.child(u"titles"_s, 17).ruleAbove().ruleBelow();
     titles.label(0, 1, u"Consulta de Pagamentos - Detalhado"_s).points(12).bold().centred(Width);
     titles.label(0, 6.5, subtitle).centred(Width);
+    // Columns side by side, none reaching into the next: a date and a
+    // total of up to 999.999,99 fit their boxes whole, a longer history is
+    // cut with an ellipsis.
     titles.label(0, 12, u"Doc"_s).bold();
-    titles.label(24, 12, u"Histórico"_s).bold();
-    titles.label(86, 12, u"Parcela"_s).bold();
-    titles.label(101, 12, u"Forma Pgto"_s).bold();
-    titles.label(135, 12, u"Data Vcto"_s).bold();
-    titles.label(157, 12, u"Data Pgto"_s).bold();
+    titles.label(20, 12, u"Histórico"_s).bold();
+    titles.label(90, 12, u"Parcela"_s).bold();
+    titles.label(104, 12, u"Forma Pgto"_s).bold();
+    titles.label(131, 12, u"Data Vcto"_s).bold();
+    titles.label(151, 12, u"Data Pgto"_s).bold();
     titles.label(Width, 12, u"Total"_s).bold().rightAligned();
 
     report::Band& detail = r.detail(5);
-    detail.field(0, 0.5, rows_, u"Doc"_s).width(23);
-    detail.field(24, 0.5, rows_, u"Ce_dente"_s).width(61);
-    detail.field(86, 0.5, rows_, u"Parcela"_s).width(14);
-    detail.field(101, 0.5, rows_, u"Pagamento"_s).width(33);
-    detail.text(135, 0.5, dateOf(rows_, u"DataVcto"_s)).width(21);
-    detail.text(157, 0.5, dateOf(rows_, u"DataPgto"_s)).width(21);
-    detail.fieldRightTo(Width, 0.5, rows_, u"Total"_s);
+    detail.field(0, 0.5, rows_, u"Doc"_s).width(18);
+    detail.field(20, 0.5, rows_, u"Ce_dente"_s).width(68);
+    detail.field(90, 0.5, rows_, u"Parcela"_s).width(12);
+    detail.field(104, 0.5, rows_, u"Pagamento"_s).width(25);
+    detail.text(131, 0.5, dateOf(rows_, u"DataVcto"_s)).width(18);
+    detail.text(151, 0.5, dateOf(rows_, u"DataPgto"_s)).width(18);
+    detail.fieldRightTo(Width, 0.5, rows_, u"Total"_s).width(19);
 
     report::Band& summary = r.summary(8).ruleAbove();
     summary.label(140, 2, u"Total:"_s).bold();

@@ -13,7 +13,7 @@ const QString MoneyFormat = u",0.00"_s;
 } // namespace
 
 PurchaseReport::PurchaseReport(db::Connection& connection, db::Dataset& company, qint64 purchaseCod)
-    : cod_(purchaseCod), purchase_(&connection), lines_(&connection), report_(u"Orçamento"_s)
+    : cod_(purchaseCod), purchase_(&connection), lines_(&connection), report_(u"Pedido de Compra"_s)
 {
     // The total is the lines' sum, whatever the document's value says.
     purchase_.setSql(u"SELECT c.Cod, c.Data, c.Doc, c.Valor, f.Nome AS For_necedor, f.Contato AS Fornec_Contato, "

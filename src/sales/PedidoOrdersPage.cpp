@@ -79,7 +79,7 @@ QWidget* TFPedido::buildOrdersTab()
     DbNavigatorItens->setAccessibleName(QStringLiteral("Navegar pelos itens"));
     ToolBar1->addSeparator();
     ButNovo = ToolBar1->addButton(QStringLiteral("ButNovo"), 1, QStringLiteral("Novo Ittem"));
-    ButDelete = ToolBar1->addButton(QStringLiteral("ButDelete"), 2, QStringLiteral("Remover Item"));
+    ButDelete = ToolBar1->addButton(QStringLiteral("ButDelete"), 75, QStringLiteral("Remover Item"));
     ButCancelar = ToolBar1->addButton(QStringLiteral("ButCancelar"), 23, QStringLiteral("Cancelar"));
     ButSalvar = ToolBar1->addButton(QStringLiteral("ButSalvar"), 6, QStringLiteral("Salvar"));
     ToolBar1->addSeparator();

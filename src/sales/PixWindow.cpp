@@ -111,7 +111,7 @@ namespace sales {
 
 QToolButton* addPixButton(widgets::ScreenToolBar& toolBar, db::Dataset& orders, QWidget* screen)
 {
-    QToolButton* button = toolBar.addButton(QStringLiteral("ButPix"), 58, QStringLiteral("PIX"));
+    QToolButton* button = toolBar.addButton(QStringLiteral("ButPix"), 88, QStringLiteral("PIX"));
     // A toolbar shows or hides its buttons through their actions.
     for (QAction* action : toolBar.actions())
         if (toolBar.widgetForAction(action) == button)

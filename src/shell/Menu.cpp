@@ -49,6 +49,9 @@ void openPage(const QUrl& page)
         ui::desktop().openUrl(page);
 }
 
+// Where the background picture (1280x800) carries the program's name.
+const QRect backgroundMark(1120, 610, 145, 80);
+
 // The picture behind the screens: a soft blue gradient with the program's
 // name, drawn once and stretched to the frame.
 QImage backgroundPicture()
@@ -81,16 +84,19 @@ QImage backgroundPicture()
             p.fillPath(path, QColor(0x4a, 0x78, 0xa8, wave == 0 ? 40 : 60));
         }
 
-        QFont title(QStringLiteral("Sans Serif"), 96, QFont::Bold);
+        // The name in the lower right corner, clear of where the screens
+        // open: a screen that covered part of a large centred name left
+        // pieces of its letters beside it, which read as stray blocks.
+        const QRect mark = backgroundMark;
+        QFont title(QStringLiteral("Sans Serif"), 26, QFont::Bold);
         p.setFont(title);
-        p.setPen(QColor(0x2f, 0x55, 0x80, 90));
-        const QRect titleBox(0, image.height() / 2 - 160, image.width(), 160);
-        p.drawText(titleBox, Qt::AlignHCenter | Qt::AlignBottom, QStringLiteral("Ostrel"));
-
-        QFont subtitle(QStringLiteral("Sans Serif"), 30);
-        p.setFont(subtitle);
         p.setPen(QColor(0x2f, 0x55, 0x80, 110));
-        p.drawText(QRect(0, image.height() / 2 + 10, image.width(), 60), Qt::AlignHCenter | Qt::AlignTop,
+        p.drawText(QRect(mark.left(), mark.top(), mark.width(), 50), Qt::AlignRight | Qt::AlignBottom, QStringLiteral("Ostrel"));
+
+        QFont subtitle(QStringLiteral("Sans Serif"), 10);
+        p.setFont(subtitle);
+        p.setPen(QColor(0x2f, 0x55, 0x80, 130));
+        p.drawText(QRect(mark.left(), mark.top() + 52, mark.width(), 28), Qt::AlignRight | Qt::AlignTop,
                    QStringLiteral("Gestão Comercial"));
         return image;
     }();
@@ -121,6 +127,19 @@ protected:
 private:
     QPixmap scaled_;
 };
+
+} // namespace
+
+QRect TFMenu::backgroundNameArea() const
+{
+    const QSize area = frame_->viewport()->size();
+    const double sx = area.width() / 1280.0;
+    const double sy = area.height() / 800.0;
+    const QRect mark = backgroundMark;
+    return QRect(int(mark.left() * sx), int(mark.top() * sy), int(mark.width() * sx), int(mark.height() * sy));
+}
+
+namespace {
 
 // A window that becomes active while the active one is maximised is
 // maximised too, which would bring back a screen that "Minimizar Todas"
@@ -153,6 +172,7 @@ ui::Screen* screenOf(QMdiSubWindow* window)
 TFMenu::TFMenu(const QString& iniPath, QWidget* parent)
     : QMainWindow(parent)
     , showModal([](QDialog& dialog) { dialog.exec(); })
+    , columnWidths_(iniPath)
     , frame_(new Frame(this))
 {
     setObjectName(QStringLiteral("FMenu"));
@@ -178,6 +198,12 @@ TFMenu::TFMenu(const QString& iniPath, QWidget* parent)
 
 TFMenu::~TFMenu()
 {
+    // The screens go while the grids' widths can still be kept.
+    QList<QPointer<QMdiSubWindow>> windows;
+    for (QMdiSubWindow* window : frame_->subWindowList())
+        windows.append(window);
+    for (const QPointer<QMdiSubWindow>& window : windows)
+        delete window.data();
     if (ui::screens().frame() == frame_)
         ui::screens().setFrame(nullptr);
 }

@@ -1,7 +1,10 @@
 #pragma once
 
+#include "platform/widgets/ColumnWidths.h"
+
 #include <QMainWindow>
 #include <QPointer>
+#include <QRect>
 #include <QString>
 #include <QUrl>
 
@@ -43,6 +46,8 @@ public:
     ~TFMenu() override;
 
     QMdiArea* frame() const { return frame_; }
+    // Where the background shows the program's name, in the frame's area.
+    QRect backgroundNameArea() const;
 
     // Shows a dialog of the main window modally (the credits, the backup);
     // exec() unless replaced.
@@ -83,6 +88,10 @@ private:
     // returning the windows that are still to be destroyed.
     QList<QPointer<QMdiSubWindow>> closeScreens(bool discard);
 
+    // The grids' column widths, kept in the settings file while this window
+    // is the program's.
+    widgets::SettingsColumnWidths columnWidths_;
+    widgets::ScopedColumnWidthStore scopedColumnWidths_{columnWidths_};
     QMdiArea* frame_;
     QToolBar* toolBar_ = nullptr;
     QAction* backupAction_ = nullptr;

@@ -17,6 +17,7 @@
 #include "platform/report/Printing.h"
 #include "platform/ui/DialogMessages.h"
 #include "platform/ui/ImageLists.h"
+#include "platform/ui/PortugueseTexts.h"
 #include "platform/ui/Messages.h"
 #include "purchasing/PurchaseReport.h"
 #include "purchasing/PurchasingScreens.h"
@@ -31,8 +32,6 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QLibraryInfo>
-#include <QTranslator>
 
 #include <functional>
 #include <optional>
@@ -254,10 +253,7 @@ void createWithSettings(os::DatabaseSettings& settings)
 
 void loadTranslations(QApplication& app)
 {
-    auto* translator = new QTranslator(&app);
-    if (translator->load(QLocale(QLocale::Portuguese, QLocale::Brazil), QStringLiteral("qtbase"), QStringLiteral("_"),
-                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        app.installTranslator(translator);
+    ui::loadPortugueseTexts(app);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "agenda/AgendaFixture.h"
 
 #include "agenda/Contatos.h"
+#include "support/ReportChecks.h"
 #include "platform/db/dataset/Dataset.h"
 #include "platform/widgets/CountPanel.h"
 #include "platform/widgets/DbDateEdit.h"
@@ -246,7 +247,7 @@ TEST_F(Contatos, ThePrintedListWithAndWithoutTheLogo)
     const QString logo = logoFile(u"logo.png"_s);
     setLogo(logo);
     report::Document doc = previewList(c);
-    EXPECT_EQ(doc.title, u"Lista de creditos"_s);
+    EXPECT_EQ(doc.title, u"Lista de Contatos"_s); // what spoolers and PDF readers show
     EXPECT_EQ(doc.previewZoom, report::Report::Zoom::FitPage);
     EXPECT_DOUBLE_EQ(doc.page.width, 210);
     EXPECT_DOUBLE_EQ(doc.page.left, 10);
@@ -290,6 +291,29 @@ TEST_F(Contatos, ThePrintedListWithAndWithoutTheLogo)
         EXPECT_NE(doc.pages[0].find(u"Ferragens Boa Vista"_s), nullptr);
     }
     EXPECT_TRUE(messages.shown().isEmpty()) << messages.texts().join(u'\n').toStdString();
+}
+
+// Every phone prints whole, the longest its field holds too; a name longer
+// than its column is cut with an ellipsis that shows it; no column runs
+// into the next.
+TEST_F(Contatos, ThePrintedListShowsEveryPhoneWholeAndCutsNamesVisibly)
+{
+    const QString name = u"Distribuidora Paulista de Ferragens e Materiais de Construção Ltda"_s;
+    exec(u"INSERT INTO Contatos (Nome, Contato, Fone1, Fone2, Celular, DataCadastro) VALUES "
+         "('%1', 'Departamento Comercial AB', '(19) 3491-1450', '(19) 99999-9999', '(19) 98888-7777', "
+         "'2026-01-02 10:00:00')"_s.arg(name));
+    TFContatos* c = openContatos();
+    const report::Document doc = previewList(c);
+    ASSERT_EQ(doc.pages.size(), 1u);
+    const report::Page& page = doc.pages[0];
+    const QStringList detail = page.texts(u"detail"_s);
+    for (const QString& phone : {u"(19) 3491-1450"_s, u"(19) 99999-9999"_s, u"(19) 98888-7777"_s})
+        EXPECT_TRUE(detail.contains(phone)) << phone.toStdString() << ": " << detail.join(u" | ").toStdString();
+    const auto cut = std::find_if(detail.begin(), detail.end(), [](const QString& t) { return t.startsWith(u"Distribuidora"); });
+    ASSERT_NE(cut, detail.end());
+    EXPECT_TRUE(cut->endsWith(QChar(0x2026))) << cut->toStdString();
+    EXPECT_TRUE(name.startsWith(cut->chopped(1)));
+    expectNoTextsRunIntoEachOther(page);
 }
 
 } // namespace

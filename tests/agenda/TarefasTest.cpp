@@ -63,13 +63,29 @@ TEST_F(Tarefas, ATaskIsTypedWithItsTimeAndShownOnItsDay)
     click(t, "ButSalvar");
     EXPECT_TRUE(messages.shown().isEmpty()) << messages.texts().join(u'\n').toStdString();
     EXPECT_EQ(dump(u"Tarefas"_s), QStringList{u"1|2026-12-21 14:30:00|Ligar para o fornecedor|Pedir tabela nova|0|NULL"_s});
-    EXPECT_EQ(listed(t->DBGrid1, 0), QStringList{u"21/12/2026 14:30:00"_s});
+    EXPECT_EQ(listed(t->DBGrid1, 0), QStringList{u"21/12/2026 14:30"_s});
     EXPECT_TRUE(t->ButNovo->isEnabled());
 
     clickDay(t->MonthCalendar1, QDate(2026, 12, 21));
     EXPECT_EQ(listed(t->DBGrid1, 1), QStringList{u"Ligar para o fornecedor"_s});
     clickDay(t->MonthCalendar1, QDate(2026, 12, 22));
     EXPECT_TRUE(listed(t->DBGrid1, 1).isEmpty());
+}
+
+// Every task shows its date with its hour the same way, in the list and in
+// the box, a task at midnight as "00:00", never blanks that look like a time
+// never typed.
+TEST_F(Tarefas, EveryTaskShowsItsHourTheSameWayMidnightToo)
+{
+    addTask(u"2026-12-14 00:00:00"_s, u"Meia-noite"_s);
+    addTask(u"2026-12-14 10:00:00"_s, u"Dez horas"_s);
+    TFTarefas* t = openTarefas();
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(listed(t->DBGrid1, 0), (QStringList{u"14/12/2026 00:00"_s, u"14/12/2026 10:00"_s}));
+    clickRow(t->DBGrid1, 0);
+    EXPECT_EQ(t->DbEditData->text(), u"14/12/2026 00:00"_s);
+    clickRow(t->DBGrid1, 1);
+    EXPECT_EQ(t->DbEditData->text(), u"14/12/2026 10:00"_s);
 }
 
 // A day shows the pending tasks of that day, from its midnight to the next

@@ -11,6 +11,8 @@
 #include "support/ShopFixture.h"
 #include "support/TempDir.h"
 
+#include "support/ReportChecks.h"
+
 #include <QImage>
 
 #include <gtest/gtest.h>
@@ -90,6 +92,28 @@ TEST_F(PrintPgtoPesqTest, TheCompanyThePeriodEveryRowAndTheTotal)
     EXPECT_EQ(page.find(u"Consulta de Pagamentos - Detalhado"_s)->align, report::Align::Center);
     // No logo named: none printed.
     EXPECT_EQ(image(page), nullptr);
+}
+
+// The preview opens fitted to the page; a paid instalment's date and a large
+// total print whole side by side, a long creditor's name is cut visibly, and
+// no column runs into the next.
+TEST_F(PrintPgtoPesqTest, ColumnsNeverRunIntoEachOtherAndThePreviewFitsThePage)
+{
+    db::Connection& c = *tab->ADOConnection1;
+    c.exec(u"INSERT INTO Cedente (Cod, Nome, Ativo, Fornecedor) VALUES (90, 'Distribuidora Paulista de Ferragens e Materiais Ltda', 1, 1)"_s);
+    c.exec(u"INSERT INTO Pagtos (Doc, CdCedente, CdForPgto, Parcela, Valor, DataVcto, DataPgto, PgtoOk) "
+           "VALUES ('NF-2026-10-7788', 90, 2, '12/12', 123038.4, '2028-02-10 00:00:00', '2028-02-10 00:00:00', 1)"_s);
+    const report::Document doc = print(Consultation::of(DuePeriod::ofChoice(2028, 2), Status::All), u"Fevereiro de 2028"_s);
+    EXPECT_EQ(doc.previewZoom, report::Report::Zoom::FitPage);
+    ASSERT_EQ(doc.pages.size(), 1u);
+    const report::Page& page = doc.pages[0];
+    const QStringList detail = page.texts(u"detail"_s);
+    EXPECT_TRUE(detail.contains(u"10/02/2028"_s));
+    EXPECT_TRUE(detail.contains(u"123038,40"_s)) << detail.join(u" | ").toStdString();
+    const auto name = std::find_if(detail.begin(), detail.end(), [](const QString& t) { return t.startsWith(u"Distribuidora Paulista"); });
+    ASSERT_NE(name, detail.end());
+    EXPECT_TRUE(name->endsWith(QChar(0x2026))) << name->toStdString();
+    expectNoTextsRunIntoEachOther(page);
 }
 
 TEST_F(PrintPgtoPesqTest, HeaderAndHeadingsOnEveryPageTheTotalOnceAtTheEnd)

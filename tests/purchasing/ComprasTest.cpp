@@ -94,7 +94,7 @@ TEST_F(Compras, APurchaseTypedPrintedAndPostedToStock)
     // The printout of the waiting purchase.
     click(screen, "ButPrint");
     ASSERT_EQ(printer.previews.size(), 1u);
-    EXPECT_EQ(printer.previews[0].title, u"Orçamento"_s);
+    EXPECT_EQ(printer.previews[0].title, u"Pedido de Compra"_s); // its page says "Pedido"
     EXPECT_TRUE(printer.previews[0].pages[0].texts(u"summary"_s).contains(u"20,25"_s));
 
     messages.answer(true);
@@ -154,6 +154,20 @@ TEST_F(Compras, RefusalsLeaveEverythingAsItWas)
     messages.answer(false);
     click(screen, "ButLancar");
     EXPECT_EQ(sql(u"SELECT Estok FROM Compras"_s), u"0"_s);
+}
+
+// Clicked into, a mark-up shows its cents as the other box shows them.
+TEST_F(Compras, TheMarkUpsShowTheirCentsWhenTypedInto)
+{
+    exec(u"UPDATE Config SET IndeceVrVenda = 450000, IndeceVrMinimo = 251234"_s);
+    Tab->TbConfig->reopen();
+    EXPECT_EQ(screen->DBCalcIndiceVenda->text(), u"45,00"_s);
+    screen->DBCalcIndiceVenda->setFocus(Qt::MouseFocusReason);
+    EXPECT_EQ(screen->DBCalcIndiceVenda->text(), u"45,00"_s);
+    EXPECT_EQ(screen->DBCalcIndiceMin->text(), u"25,12"_s);
+    screen->DBCalcIndiceMin->setFocus(Qt::MouseFocusReason);
+    EXPECT_EQ(screen->DBCalcIndiceMin->text(), u"25,1234"_s);
+    EXPECT_EQ(sql(u"SELECT IndeceVrVenda || '/' || IndeceVrMinimo FROM Config"_s), u"450000/251234"_s);
 }
 
 TEST_F(Compras, TheMarkUpsAreSettingsAndTheToolbarFollowsTheRows)

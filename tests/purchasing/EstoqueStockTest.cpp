@@ -2,6 +2,7 @@
 #include "purchasing/EstoqueStock.h"
 #include "purchasing/ProductList.h"
 #include "purchasing/PurchaseReport.h"
+#include "support/ReportChecks.h"
 
 #include "PurchasingFixture.h"
 #include "platform/db/dataset/Dataset.h"
@@ -168,7 +169,7 @@ TEST_F(PurchaseReportTest, TheSupplierTheLinesAndTheirTotalOnA4)
     addLine(connection(), cod, 2, 3, 0.1, 0.15, 0.12);
     PurchaseReport printout(connection(), *tab->TbOstrel, cod);
     const report::Document doc = printout.layOut();
-    EXPECT_EQ(doc.title, u"Orçamento"_s);
+    EXPECT_EQ(doc.title, u"Pedido de Compra"_s);
     EXPECT_EQ(doc.page.width, 210);
     ASSERT_EQ(doc.pages.size(), 1u);
     const report::Page& page = doc.pages[0];
@@ -182,6 +183,7 @@ TEST_F(PurchaseReportTest, TheSupplierTheLinesAndTheirTotalOnA4)
     const report::Placed* total = page.find(u"3.750,30"_s);
     ASSERT_NE(total, nullptr);
     EXPECT_NEAR(total->rect.right(), 187.6, 0.1);
+    expectNoTextsRunIntoEachOther(page);
 }
 
 TEST_F(PurchaseReportTest, APurchaseWithoutLinesPrintsItsHeaderAndATotalOfZero)

@@ -117,7 +117,7 @@ TEST_F(FormaPagto, DespesaAbove100IsRefusedWithTheRangeError)
     despesa->selectAll();
     type(despesa, u"150"_s);
     QTest::keyClick(despesa, Qt::Key_Tab);
-    EXPECT_EQ(messages.texts(), QStringList{u"150 is not a valid value for field 'Despesa'. The allowed range is 0 to 100"_s});
+    EXPECT_EQ(messages.texts(), QStringList{u"150 não é um valor válido para o campo 'Despesa'. Os valores permitidos vão de 0 a 100"_s});
     EXPECT_TRUE(despesa->hasFocus());
     EXPECT_EQ(sql(u"SELECT Despesa FROM FormaPagto WHERE Nome = 'Dinheiro'"_s), u"0"_s);
 }

@@ -358,7 +358,7 @@ TEST_F(Produtos, RefusedSavesLeaveTheProductInInsert)
     };
     const Case cases[] = {
         {u"5"_s, {}, u"Field 'Nome' must have a value"_s},
-        {u"abc"_s, u"Pera"_s, u"'abc' is not a valid integer value"_s},
+        {u"abc"_s, u"Pera"_s, u"'abc' não é um número inteiro válido"_s},
     };
     TFProdutos* p = openProdutos();
     for (const Case& c : cases) {

@@ -1,3 +1,4 @@
+#include "support/ReportChecks.h"
 #include "sales/QuoteReport.h"
 #include "support/QuoteOrders.h"
 #include "support/ShopFixture.h"
@@ -107,7 +108,8 @@ TEST_F(QuoteReportTest, EveryBandAtItsPlace)
     // two amounts right-aligned to their columns' ends.
     const QStringList row = page.texts(u"detail"_s).mid(0, 6);
     ASSERT_EQ(row.size(), 6);
-    EXPECT_TRUE(u"Ferramentas Gerais do Brasil"_s.startsWith(row[2]));
+    ASSERT_TRUE(row[2].endsWith(QChar(0x2026))) << row[2].toStdString();
+    EXPECT_TRUE(u"Ferramentas Gerais do Brasil"_s.startsWith(row[2].chopped(1)));
     EXPECT_LT(row[2].size(), 28);
     EXPECT_LE(report::textWidth({}, row[2]), 25.7);
     EXPECT_EQ(row.mid(3), (QStringList{u"2"_s, u"1.234,50"_s, u"2.469,00"_s}));
@@ -141,6 +143,8 @@ TEST_F(QuoteReportTest, EveryBandAtItsPlace)
     EXPECT_NEAR(rules[1], customer + 12.4, Tolerance);
     EXPECT_NEAR(rules[2], headings + 6.1, Tolerance);
     EXPECT_NEAR(rules[3], summary, Tolerance);
+    for (const report::Page& p : doc.pages)
+        expectNoTextsRunIntoEachOther(p);
 }
 
 TEST_F(QuoteReportTest, LongOrdersRepeatTheHeadersAndTotalOnlyAtTheEnd)

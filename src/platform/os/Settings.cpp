@@ -122,6 +122,19 @@ std::optional<QString> writtenSetting(const QString& iniPath, const QString& sec
     return ini.value(section, key);
 }
 
+bool writeSetting(const QString& iniPath, const QString& section, const QString& key, const QString& value)
+{
+    IniFile ini;
+    if (QFile::exists(iniPath) && !ini.read(iniPath))
+        return false;
+    ini.setValue(section, key, value);
+    QSaveFile file(iniPath);
+    if (!file.open(QIODevice::WriteOnly) || !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+        return false;
+    file.write(ini.content());
+    return file.commit();
+}
+
 QString DatabaseSettings::databasePath() const
 {
     return QDir(folder).filePath(QString::fromLatin1(FileName));

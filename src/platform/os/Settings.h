@@ -47,6 +47,10 @@ struct DatabaseSettings
 // "key=" in [section]; fallback when the file, the section or the key is
 // missing or the value is empty.
 QString readSetting(const QString& iniPath, const QString& section, const QString& key, const QString& fallback = {});
+// Sets key in [section] of the settings file (made when missing), every other
+// line kept as it was; the file stays readable by its owner only, as it may
+// hold the password. False when it could not be written (the file as before).
+bool writeSetting(const QString& iniPath, const QString& section, const QString& key, const QString& value);
 
 // The value of "key=" in [section] as written, an empty one included;
 // nothing when the file, the section or the key is missing. For settings

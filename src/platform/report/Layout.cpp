@@ -81,21 +81,24 @@ QString systemText(SystemField which, int page, int count, int detail, const QDa
     return {};
 }
 
-// The longest start of the text that fits the width.
+// The text, or when it is wider than the box the longest start of it that
+// fits with an ellipsis after it: a cut is seen on paper, never a phone
+// number silently short of its last digit.
 QString cutToWidth(Metrics& metrics, const Font& font, const QString& text, double width)
 {
     if (metrics.width(font, text) <= width)
         return text;
+    const QString ellipsis(QChar(0x2026));
     int low = 0;
     int high = int(text.size());
     while (low < high) {
         const int mid = (low + high + 1) / 2;
-        if (metrics.width(font, text.left(mid)) <= width)
+        if (metrics.width(font, text.left(mid).trimmed() + ellipsis) <= width)
             low = mid;
         else
             high = mid - 1;
     }
-    return text.left(low);
+    return text.left(low).trimmed() + ellipsis;
 }
 
 class Layouter

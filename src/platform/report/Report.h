@@ -76,8 +76,8 @@ struct Item
     Item& points(double size) { font.points = size; return *this; }
     Item& bold(bool on = true) { font.bold = on; return *this; }
     Item& fixedPitch(bool on = true) { font.fixedPitch = on; return *this; }
-    // A box of this width: a longer text is cut to what fits (right-aligned,
-    // the box ends at x).
+    // A box of this width: a longer text is cut to what fits, an ellipsis
+    // showing the cut (right-aligned, the box ends at x).
     Item& width(double mm) { w = mm; return *this; }
     // Right-aligned so that the text ends at x, whatever its width.
     Item& rightAligned() { align = Align::Right; return *this; }

@@ -43,16 +43,30 @@ constexpr Image menuImages[] = {
     {135, "accessories-calculator"}, // cash movement
 };
 
-// What each used index of the toolbar lists shows.
+// What each used index of the toolbar lists shows. An index means one
+// thing on every screen that uses it (75 takes a line or an entry away:
+// "Remover Item", "Deletar", a debit).
 constexpr Image toolbarImages[] = {
     {1, "document-new"},             // new
     {2, "system-users"},             // people
+    {3, "accessories-calculator"},   // calculator
     {6, "document-save"},            // save
+    {7, "document-print-preview"},   // preview
+    {8, "document-print"},           // print
+    {9, "go-next"},                  // conclude, on to the receipt
+    {14, "x-office-calendar"},       // instalments falling due
     {19, "applications-office"},     // activities
     {23, "edit-undo"},               // cancel
     {25, "x-office-address-book"},   // contacts
+    {31, "go-jump"},                 // post, confirm
+    {41, "system-search"},           // search
+    {42, "system-lock-screen"},      // closing of the cash book
+    {46, "edit-delete"},             // delete
     {56, "package-x-generic"},       // goods
+    {64, "list-add"},                // a new purchase, new instalments
+    {72, "document-print"},          // print, report
     {74, "view-refresh"},            // refresh
+    {75, "list-remove"},             // remove, take away
     {77, "system-log-out"},          // exit
     {78, "media-floppy"},            // backup copy
     {79, "folder-open"},             // open a folder
@@ -83,8 +97,9 @@ void fill(ImageList& list, const Image (&images)[N])
         list.set(image.index, load(list.size(), image.file));
 }
 
-// The look of a disabled toolbar button: the image in grey, lighter and
-// half transparent, so that it reads as unavailable whatever the style.
+// The look of a disabled toolbar button: the image in grey, a little lighter
+// and less opaque, so that it reads as unavailable whatever the style, yet
+// still shows what the button does (never a pale blank).
 QPixmap disabledLook(const QPixmap& pixmap)
 {
     QImage image = pixmap.toImage().convertToFormat(QImage::Format_ARGB32);
@@ -92,8 +107,8 @@ QPixmap disabledLook(const QPixmap& pixmap)
         auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
         for (int x = 0; x < image.width(); ++x) {
             const QRgb c = line[x];
-            const int grey = (qGray(c) * 3 + 255 * 2) / 5;
-            line[x] = qRgba(grey, grey, grey, qAlpha(c) * 11 / 20);
+            const int grey = (qGray(c) * 3 + 255) / 4;
+            line[x] = qRgba(grey, grey, grey, qAlpha(c) * 3 / 4);
         }
     }
     return QPixmap::fromImage(image);

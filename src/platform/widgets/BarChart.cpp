@@ -8,6 +8,8 @@
 #include <QHorizontalStackedBarSeries>
 #include <QStackedBarSeries>
 #include <QValueAxis>
+
+#include <cmath>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -131,6 +133,17 @@ void BarChart::rebuild()
     // Figures at the bars' ends: some room beyond the longest for its own.
     values->setRange(0, (top > 0 ? top : 1) * (figuresOnBars_ ? 1.15 : 1));
     values->applyNiceNumbers();
+    // Whole figures on the axis: a small range (an empty chart's 0 to 1)
+    // gets one mark a unit, never the fractions that would all print as 0
+    // and 1.
+    const double step = values->tickCount() > 1 ? (values->max() - values->min()) / (values->tickCount() - 1) : 1;
+    if (step != std::floor(step)) {
+        const double units = std::max(1.0, std::ceil(values->max()));
+        if (units <= 10) {
+            values->setRange(0, units);
+            values->setTickCount(int(units) + 1);
+        }
+    }
     values->setLabelFormat(QStringLiteral("%.0f"));
     chart_->addAxis(values, across ? Qt::AlignBottom : Qt::AlignLeft);
     series_->attachAxis(values);

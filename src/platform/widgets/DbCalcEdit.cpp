@@ -4,6 +4,23 @@
 #include "platform/widgets/AccessibleNamer.h"
 
 namespace widgets {
+namespace {
+
+// The text of a money field to type over: its cents always shown ("45,00",
+// not "45" beside another box's "25,00"), its four decimals when it has them.
+QString moneyEditText(const QString& text)
+{
+    if (text.isEmpty())
+        return text;
+    const qsizetype comma = text.indexOf(u',');
+    if (comma < 0)
+        return text + QStringLiteral(",00");
+    if (text.size() - comma - 1 < 2)
+        return text + QString(2 - (text.size() - comma - 1), u'0');
+    return text;
+}
+
+} // namespace
 
 DbCalcEdit::DbCalcEdit(QWidget* parent)
     : CalcEdit(parent), link_(new FieldLink(this))
@@ -11,9 +28,10 @@ DbCalcEdit::DbCalcEdit(QWidget* parent)
     namer()->setFallback([this] { return link_->label(); });
     link_->read = [this] {
         const db::Field* f = field();
+        const bool money = f && f->kind() == db::FieldKind::Currency;
         if (f)
-            setKind(f->kind() == db::FieldKind::Currency ? Kind::Money : Kind::Float);
-        setValueText(f ? f->text() : QString());
+            setKind(money ? Kind::Money : Kind::Float);
+        setValueText(!f ? QString() : money ? moneyEditText(f->text()) : f->text());
     };
     link_->setShowsFieldOnly(true);
     link_->write = [this] { field()->setText(text().trimmed()); };

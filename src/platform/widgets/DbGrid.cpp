@@ -5,6 +5,8 @@
 #include "platform/ui/Guard.h"
 #include "platform/ui/Messages.h"
 #include "platform/widgets/AccessibleNamer.h"
+#include "platform/db/dataset/Field.h"
+#include "platform/widgets/ColumnWidths.h"
 #include "platform/widgets/GridDelegate.h"
 #include "platform/widgets/GridExport.h"
 #include "platform/widgets/GridHeader.h"
@@ -12,8 +14,12 @@
 #include <QAction>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QMdiSubWindow>
 #include <QScopeGuard>
 #include <QScopedValueRollback>
+#include <QStyle>
+
+#include <algorithm>
 
 namespace widgets {
 
@@ -60,6 +66,19 @@ DbGrid::DbGrid(QWidget* parent)
 
     connect(model_, &DatasetModel::cursorMoved, this, &DbGrid::followChangedRows);
     connect(model_, &QAbstractItemModel::modelReset, this, &DbGrid::applyWidths);
+    // A grid that opened empty measures its columns once its first rows
+    // come (the check is all it costs after that).
+    connect(model_, &DatasetModel::cursorMoved, this, [this] {
+        if (!fittedToRows_ && operatorWidths_.isEmpty() && model_->rowCount() > 0)
+            fitColumns();
+    });
+    connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this](int column) { columnResized(column); });
+}
+
+DbGrid::~DbGrid()
+{
+    if (widthsChanged_ && !widthsKey_.isEmpty())
+        columnWidthStore().keep(widthsKey_, operatorWidths_);
 }
 
 void DbGrid::setDataSource(db::DataSource* source)
@@ -76,6 +95,7 @@ void DbGrid::setDataSource(db::DataSource* source)
 
 void DbGrid::setColumns(const QList<GridColumn>& columns)
 {
+    fittedToRows_ = false;
     model_->setColumns(columns);
     applyWidths();
 }
@@ -121,10 +141,108 @@ db::Field* DbGrid::selectedField() const
 
 void DbGrid::applyWidths()
 {
+    if (model_->columnCount() == 0)
+        return;
+    if (operatorWidths_.size() == model_->columnCount()) {
+        QScopedValueRollback applying(applyingWidths_, true);
+        for (int c = 0; c < operatorWidths_.size(); ++c)
+            horizontalHeader()->resizeSection(c, operatorWidths_[c]);
+        return;
+    }
+    // Other columns than those the operator sized: his widths no longer fit.
+    operatorWidths_.clear();
+    widthsChanged_ = false;
+    // Measured once on rows: reopening the list (a new filter, the rows read
+    // again) keeps the columns where they are.
+    if (!fittedToRows_)
+        fitColumns();
+}
+
+// Each column as wide as its heading and the text of the first rows need,
+// up to about fifty characters; a text column at least as wide as the
+// screen gives it. The rows read are those a grid loads to show its first
+// screenful (MeasuredRows at most), whatever the size of the dataset.
+void DbGrid::fitColumns()
+{
+    auto* header = static_cast<GridHeader*>(horizontalHeader());
+    const int rows = std::min(model_->rowCount(), MeasuredRows);
+    const int cap = std::max(fontMetrics().averageCharWidth() * 50, 300);
     const QList<GridColumn>& columns = model_->columns();
-    for (int c = 0; c < columns.size() && c < model_->columnCount(); ++c)
-        horizontalHeader()->resizeSection(c, columns[c].width > 0 ? columns[c].width
-                                                                  : horizontalHeader()->defaultSectionSize());
+    bool hadText = false;
+    QScopedValueRollback applying(applyingWidths_, true);
+    for (int c = 0; c < model_->columnCount(); ++c) {
+        int width = std::max(header->headingWidth(c), std::min(contentWidth(c, rows, &hadText), cap));
+        const db::Field* field = model_->fieldAt(c);
+        const bool text = !field || field->kind() == db::FieldKind::String || field->kind() == db::FieldKind::Memo;
+        if (text && c < columns.size() && columns[c].width > 0)
+            width = std::max(width, columns[c].width);
+        header->resizeSection(c, width);
+    }
+    fittedToRows_ = hadText;
+}
+
+int DbGrid::contentWidth(int column, int rows, bool* hadText) const
+{
+    const QFontMetrics metrics = fontMetrics();
+    // The cell's text margins, the grid line and a little air.
+    const int margins = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1) + 6;
+    int widest = 0;
+    for (int row = 0; row < rows; ++row) {
+        if (model_->positionOfRow(row) < 0)
+            continue; // the row being typed: measured once it is saved
+        const QString text = model_->index(row, column).data().toString();
+        if (text.isEmpty())
+            continue;
+        *hadText = true;
+        widest = std::max(widest, metrics.horizontalAdvance(text));
+    }
+    return widest > 0 ? widest + margins : 0;
+}
+
+// A column sized by the operator (dragging its edge, or a double click on
+// it): the widths are his from now on. The last column of a list that
+// stretches to the grid's width is sized by the grid, not by him.
+void DbGrid::columnResized(int column)
+{
+    if (applyingWidths_)
+        return;
+    QHeaderView* header = horizontalHeader();
+    if (header->stretchLastSection() && column == model_->columnCount() - 1)
+        return;
+    operatorWidths_.clear();
+    for (int c = 0; c < model_->columnCount(); ++c)
+        operatorWidths_.append(header->sectionSize(c));
+    widthsChanged_ = true;
+}
+
+// The widths kept at the last start, once the grid knows its screen.
+void DbGrid::restoreOperatorWidths()
+{
+    if (!widthsKey_.isEmpty())
+        return;
+    widthsKey_ = keyForWidths();
+    if (widthsKey_.isEmpty() || widthsChanged_)
+        return;
+    const QList<int> kept = columnWidthStore().widths(widthsKey_);
+    if (kept.size() != model_->columnCount())
+        return;
+    operatorWidths_ = kept;
+    applyWidths();
+}
+
+// The screen is the widget a document window holds (or the top-level
+// window); its class names it on every start.
+QString DbGrid::keyForWidths() const
+{
+    if (objectName().isEmpty())
+        return {};
+    const QWidget* screen = this;
+    while (screen->parentWidget() && !screen->isWindow()
+           && !qobject_cast<const QMdiSubWindow*>(screen->parentWidget()))
+        screen = screen->parentWidget();
+    if (screen == this)
+        return {};
+    return QString::fromLatin1(screen->metaObject()->className()) + QLatin1Char('/') + objectName();
 }
 
 // Selects the dataset's current row, keeping the column.
@@ -177,6 +295,7 @@ void DbGrid::followChangedRows()
 void DbGrid::showEvent(QShowEvent* event)
 {
     QTableView::showEvent(event);
+    restoreOperatorWidths();
     followDataset();
 }
 

@@ -21,6 +21,13 @@ class GridDelegate;
 // data source's autoEdit allows it, and writes the field when the cell is
 // left; Ctrl+Delete asks "Delete record?" and deletes the current row.
 //
+// Columns start at the width of their content (the rows loaded when the
+// grid first has rows, never all of a large dataset) and of their heading,
+// within reason; a width the screen gives a text column is the least it
+// gets. Widths the operator gives by dragging a column's edge are kept in
+// the column width store (ColumnWidths.h) when the grid goes, under its
+// screen's class and its own name, and the grid opens with them next time.
+//
 // Read-only: its context menu and Ctrl+E offer "Exportar…", every row of
 // the list to a spreadsheet file (GridExport).
 class DbGrid : public QTableView
@@ -34,6 +41,7 @@ public:
     using CellPainter = std::function<bool(QPainter*, QStyleOptionViewItem& option, int row, const db::Field&)>;
 
     explicit DbGrid(QWidget* parent = nullptr);
+    ~DbGrid() override;
     // A list grid of a screen: read-only, whole rows selected, over source
     // with these columns, the last one stretched to the grid's width.
     static DbGrid* list(const QString& objectName, const QString& accessibleName, db::DataSource* source,
@@ -61,6 +69,12 @@ public:
     // "Exportar…" (Ctrl+E), offered while the grid is read-only.
     QAction* exportAction() const { return exportAction_; }
 
+    // The most rows read to measure the columns' content.
+    static constexpr int MeasuredRows = 50;
+    // The name the grid's widths are kept under ("TFCaixa/DBGrid1"); empty
+    // until the grid was first shown, or when it has no name.
+    const QString& widthsKey() const { return widthsKey_; }
+
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -70,6 +84,11 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    void fitColumns();
+    int contentWidth(int column, int rows, bool* hadText) const;
+    void restoreOperatorWidths();
+    void columnResized(int column);
+    QString keyForWidths() const;
     void followDataset();
     void followChangedRows();
     void applyWidths();
@@ -85,6 +104,11 @@ private:
     bool rowSelect_ = false;
     bool following_ = false; // selecting the dataset's row
     bool moving_ = false;    // moving the dataset to the grid's row
+    bool applyingWidths_ = false;  // the grid, not the operator, sizes the columns
+    bool fittedToRows_ = false;    // measured on rows with something in them
+    bool widthsChanged_ = false;   // by the operator, not yet kept
+    QList<int> operatorWidths_;    // the widths the operator gave (or kept ones)
+    QString widthsKey_;
 };
 
 } // namespace widgets

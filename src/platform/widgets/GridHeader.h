@@ -17,6 +17,8 @@ public:
 
     void setModel(QAbstractItemModel* model) override;
     QSize sizeHint() const override;
+    // The width a column's heading needs to be read whole.
+    int headingWidth(int section) const { return sectionSizeFromContents(section).width(); }
 
 protected:
     void changeEvent(QEvent* event) override;

@@ -141,7 +141,9 @@ TEST(ReportLayout, TextsCutToTheirWidthAndSystemFields)
     const Page& page = doc.pages[0];
     const QStringList texts = page.texts(u"title"_s);
     ASSERT_EQ(texts.size(), 5);
-    EXPECT_TRUE(u"Fabricante de nome muito comprido"_s.startsWith(texts[0]));
+    // Cut visibly: an ellipsis after the start that fits.
+    ASSERT_TRUE(texts[0].endsWith(QChar(0x2026))) << texts[0].toStdString();
+    EXPECT_TRUE(u"Fabricante de nome muito comprido"_s.startsWith(texts[0].chopped(1)));
     EXPECT_LT(texts[0].size(), 33);
     EXPECT_LE(report::textWidth({}, texts[0]), 25.7);
     EXPECT_GT(report::textWidth({}, texts[0] + u"x"_s), 25.7 - 0.01);

@@ -12,6 +12,8 @@
 #include <QImage>
 #include <QLabel>
 
+#include <QValueAxis>
+
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -78,6 +80,31 @@ TEST(BarChart, DrawsTheBarsAndTellsTheirFiguresAsText)
     ASSERT_EQ(viewOf(chart)->chart()->series().size(), 1);
     EXPECT_EQ(seriesOf(chart)->barSets().at(0)->count(), 0);
     EXPECT_EQ(chart.accessibleDescription(), QString());
+}
+
+// The figures along the value axis, as the chart prints them: never the
+// same figure twice ("0 0 0 1 1 1" on an empty chart).
+TEST(BarChart, TheValueAxisNeverRepeatsAFigure)
+{
+    const QList<QList<double>> cases{{}, {0}, {0.4}, {3}, {7}, {12}, {1234.5}};
+    for (const QList<double>& values : cases) {
+        BarChart chart;
+        QList<BarChart::Bar> bars;
+        for (double v : values)
+            bars.append({u"01/03"_s, v, QString::number(v), {}});
+        chart.setBars(bars);
+        const QList<QAbstractAxis*> axes = viewOf(chart)->chart()->axes(Qt::Horizontal);
+        ASSERT_EQ(axes.size(), 1);
+        auto* axis = qobject_cast<QValueAxis*>(axes[0]);
+        ASSERT_NE(axis, nullptr);
+        QStringList printed;
+        const double step = (axis->max() - axis->min()) / (axis->tickCount() - 1);
+        for (int i = 0; i < axis->tickCount(); ++i)
+            printed << QString::asprintf(axis->labelFormat().toLatin1().constData(), axis->min() + i * step);
+        SCOPED_TRACE(printed.join(u' ').toStdString());
+        EXPECT_EQ(printed.removeDuplicates(), 0);
+        EXPECT_GE(axis->max(), values.isEmpty() ? 0 : *std::max_element(values.begin(), values.end()));
+    }
 }
 
 TEST(BarChart, BarsInProportionAndTheirFiguresAsText)

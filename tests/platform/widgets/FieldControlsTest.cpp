@@ -159,7 +159,7 @@ TEST_F(FieldControlsTest, RefusedValueKeepsTheFocusAndTheText)
         preco->selectAll();
         QTest::keyClicks(preco, u"12,3x"_s);
         finish();
-        EXPECT_EQ(errors(), u"'12,3x' is not a valid floating point value"_s);
+        EXPECT_EQ(errors(), u"'12,3x' não é um número válido"_s);
         EXPECT_TRUE(preco->hasFocus());
         EXPECT_EQ(preco->text(), u"12,3x"_s);
         EXPECT_EQ(itens.state(), DatasetState::Edit);
@@ -186,7 +186,7 @@ TEST_F(FieldControlsTest, EditShowsDisplayTextOnlyWithoutTheFocus)
     EXPECT_EQ(calc->text(), u"R$ 1.234,50"_s);
     preco->setFocus();
     calc->setFocus();
-    EXPECT_EQ(calc->text(), u"1234,5"_s);
+    EXPECT_EQ(calc->text(), u"1234,50"_s); // money typed into shows its cents
     EXPECT_EQ(preco->text(), u"R$ 1.234,50"_s);
     preco->setFocus();
     EXPECT_EQ(preco->text(), u"1234,5"_s);
@@ -308,7 +308,7 @@ TEST_F(FieldControlsTest, ControlsShowTheFieldAgainWheneverTheirTextCouldDiffer)
         QString focused; // the field's text while the control has the focus
     } cases[] = {
         {"edit", edit(u"Preco"_s), u"9"_s, u"5"_s},
-        {"calc edit", [](db::DataSource* s) { return new widgets::DbCalcEdit(s, u"Preco"_s); }, u"9"_s, u"5"_s},
+        {"calc edit", [](db::DataSource* s) { return new widgets::DbCalcEdit(s, u"Preco"_s); }, u"9"_s, u"5,00"_s},
         {"date edit", [](db::DataSource* s) { return new widgets::DbDateEdit(s, u"Data"_s); }, u"01022027"_s,
          u"10/01/2026"_s},
     };

@@ -36,7 +36,7 @@ TEST(FormatsMask, WorksOnLineEdit)
     EXPECT_EQ(parseMaskedDateTime(edit.text()), at(2026, 12, 20, 14, 30));
 
     edit.setText(maskedDisplayText(mask, at(2026, 12, 20)));
-    EXPECT_EQ(edit.displayText(), "20/12/2026 __:__");
+    EXPECT_EQ(edit.displayText(), "20/12/2026 00:00");
     EXPECT_FALSE(isBlankMaskedText(mask, edit.text()));
     EXPECT_EQ(parseMaskedDateTime(edit.text()), at(2026, 12, 20));
     EXPECT_EQ(parseMaskedDateTime(edit.displayText()), at(2026, 12, 20));

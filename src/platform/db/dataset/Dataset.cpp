@@ -102,7 +102,7 @@ void Dataset::raise(const QString& message) const
 void Dataset::checkActive() const
 {
     if (!isActive())
-        raise(QStringLiteral("Cannot perform this operation on a closed dataset"));
+        raise(QStringLiteral("Esta operação não pode ser feita com a tabela fechada"));
 }
 
 void Dataset::checkBrowseMode()
@@ -232,7 +232,7 @@ bool Dataset::locate(const QString& fieldNames, const QList<Value>& values, Loca
     checkBrowseMode();
     const QStringList names = sql::splitNames(fieldNames);
     if (names.size() != values.size())
-        raise(QStringLiteral("Locate needs one value for each field"));
+        raise(QStringLiteral("A busca precisa de um valor para cada campo"));
     std::vector<Field*> fields;
     std::vector<Value> wanted;
     for (int i = 0; i < names.size(); ++i) {
@@ -475,7 +475,7 @@ void Dataset::setFieldValue(Field& field, const Value& value)
     if (field.role() != FieldRole::Data || field.readOnly())
         raise(QStringLiteral("Field '%1' cannot be modified").arg(field.name()));
     if (!isEditing())
-        raise(QStringLiteral("Dataset not in edit or insert mode"));
+        raise(QStringLiteral("A tabela não está em edição nem em inclusão"));
     Value& slot = buffer_[size_t(field.index())];
     const Value old = slot;
     // A boolean is never null: cleared, it is false.
@@ -500,7 +500,7 @@ void Dataset::setFieldValue(Field& field, const Value& value)
 void Dataset::checkCanModify() const
 {
     if (readOnly_ || fields_.updateTable().isEmpty() || !fields_.keyField())
-        raise(QStringLiteral("Cannot modify a read-only dataset"));
+        raise(QStringLiteral("Esta tabela é somente para leitura e não pode ser alterada"));
 }
 
 void Dataset::edit()
@@ -837,7 +837,7 @@ void Dataset::remove()
     if (state_ == DatasetState::Insert)
         return cancel();
     if (order_.empty())
-        raise(QStringLiteral("Cannot perform this operation on an empty dataset"));
+        raise(QStringLiteral("Esta operação não pode ser feita numa tabela vazia"));
     checkCanModify();
     if (beforeDelete)
         beforeDelete(*this);

@@ -386,7 +386,7 @@ void Dataset::refreshRows(const QList<Value>& keys)
     checkBrowseMode();
     Field* key = fields_.keyField();
     if (!statements_.isTable() || !key)
-        raise(QStringLiteral("Rows can be read again only from a table with a key"));
+        raise(QStringLiteral("Só as linhas de uma tabela com chave podem ser lidas novamente"));
 
     KeyedReread reread(store_, key->index());
     if (!reread.want(keys))
@@ -399,7 +399,7 @@ void Dataset::refreshRows(const QList<Value>& keys)
         return stmt;
     };
     if (!reread.fetch(select, cellLoads(fields_.columns(store_.columnCount()), store_)))
-        raise(QStringLiteral("The columns of the table have changed since it was opened"));
+        raise(QStringLiteral("As colunas da tabela mudaram desde que ela foi aberta"));
 
     const int current = currentRow();
     const int rowsBefore = store_.rowCount();

@@ -41,7 +41,7 @@ QString rangeNumber(double v)
 
 DataError rangeError(const QString& shown, const QString& field, const QString& low, const QString& high)
 {
-    return DataError(QStringLiteral("%1 is not a valid value for field '%2'. The allowed range is %3 to %4")
+    return DataError(QStringLiteral("%1 não é um valor válido para o campo '%2'. Os valores permitidos vão de %3 a %4")
                          .arg(shown, field, low, high));
 }
 
@@ -204,7 +204,12 @@ QString Field::asString() const
 
 QString Field::displayText() const
 {
-    return textOf(value(), true);
+    // A date and time typed through a mask is shown in the mask's form, so
+    // that a list reads the same on every row (midnight as "00:00").
+    const Value v = value();
+    if (kind_ == FieldKind::DateTime && !editMask_.isEmpty() && !v.isNull())
+        return maskedDisplayText(parseEditMask(editMask_), packed::toDateTime(v.toInt()));
+    return textOf(v, true);
 }
 
 QString Field::editText() const
@@ -263,13 +268,13 @@ Value Field::convert(const Value& v) const
         if (v.isText()) {
             const auto parsed = parseFloat(v.toText());
             if (!parsed)
-                throw DataError(QStringLiteral("'%1' is not a valid floating point value").arg(v.toText()));
+                throw DataError(QStringLiteral("'%1' não é um número válido").arg(v.toText()));
             d = *parsed;
         } else {
             d = v.toReal();
         }
         if (!std::isfinite(d))
-            throw DataError(QStringLiteral("'%1' is not a valid floating point value").arg(d));
+            throw DataError(QStringLiteral("'%1' não é um número válido").arg(d));
         checkRange(d, generalFloatText(d));
         return d;
     }
@@ -278,7 +283,7 @@ Value Field::convert(const Value& v) const
         if (v.isText()) {
             const auto parsed = parseMoney(v.toText());
             if (!parsed)
-                throw DataError(QStringLiteral("'%1' is not a valid floating point value").arg(v.toText()));
+                throw DataError(QStringLiteral("'%1' não é um número válido").arg(v.toText()));
             m = *parsed;
         } else if (v.isReal()) {
             const double d = v.toReal();
@@ -287,7 +292,7 @@ Value Field::convert(const Value& v) const
             } catch (const MoneyOverflow&) {
                 if (std::isfinite(d))
                     throw moneyRangeError(generalFloatText(d), name_);
-                throw DataError(QStringLiteral("'%1' is not a valid floating point value").arg(generalFloatText(d)));
+                throw DataError(QStringLiteral("'%1' não é um número válido").arg(generalFloatText(d)));
             }
         } else {
             m = Money::fromRaw(v.toInt());
@@ -304,7 +309,7 @@ Value Field::convert(const Value& v) const
                 return p;
             const auto parsed = parseDateTime(s);
             if (!parsed || !parsed->date().isValid())
-                throw DataError(QStringLiteral("'%1' is not a valid date and time").arg(s));
+                throw DataError(QStringLiteral("'%1' não é uma data e hora válida").arg(s));
             return packed::fromDateTime(*parsed);
         }
         return v.toInt();
@@ -313,7 +318,7 @@ Value Field::convert(const Value& v) const
         if (v.isText()) {
             const auto parsed = parseBoolean(v.toText());
             if (!parsed)
-                throw DataError(QStringLiteral("'%1' is not a valid boolean value").arg(v.toText()));
+                throw DataError(QStringLiteral("'%1' não é um valor lógico válido").arg(v.toText()));
             return qint64(*parsed ? 1 : 0);
         }
         return qint64(v.toInt() != 0 ? 1 : 0);
@@ -323,12 +328,12 @@ Value Field::convert(const Value& v) const
         if (v.isText()) {
             const auto parsed = parseInteger(v.toText());
             if (!parsed)
-                throw DataError(QStringLiteral("'%1' is not a valid integer value").arg(v.toText()));
+                throw DataError(QStringLiteral("'%1' não é um número inteiro válido").arg(v.toText()));
             i = *parsed;
         } else if (v.isReal()) {
             const double d = v.toReal();
             if (d != std::floor(d) || !std::isfinite(d))
-                throw DataError(QStringLiteral("'%1' is not a valid integer value").arg(generalFloatText(d)));
+                throw DataError(QStringLiteral("'%1' não é um número inteiro válido").arg(generalFloatText(d)));
             checkRange(d, generalFloatText(d));
             if (!fitsInt64(d))
                 throw int64RangeError(generalFloatText(d), name_);

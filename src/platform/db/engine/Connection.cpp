@@ -37,7 +37,7 @@ void Statement::bind(const QString& name, const Value& value)
 {
     const int index = stmt_->parameterIndex(name);
     if (index == 0)
-        throw DataError(QStringLiteral("Parameter '%1' not found").arg(name));
+        throw DataError(QStringLiteral("Parâmetro '%1' não encontrado").arg(name));
     bind(index, value);
 }
 

@@ -690,7 +690,13 @@ QString qtInputMask(const EditMask& mask)
 
 QString maskedDisplayText(const EditMask& mask, const QDateTime& value)
 {
-    const QString source = dateTimeText(value);
+    // Hours and minutes of midnight too: a mask that has places for them
+    // shows "00:00", not blanks that read as a time never given.
+    const QString date = dateText(value.date());
+    const QTime time = value.time().isValid() ? value.time() : QTime(0, 0);
+    const QString source = date.isEmpty() ? date
+                                          : date + u' ' + twoDigits(time.hour()) + u':' + twoDigits(time.minute()) + u':'
+                                                + twoDigits(time.second());
     qsizetype next = 0;
     QString out;
     for (const MaskToken& token : maskTokens(mask.mask)) {

@@ -360,18 +360,18 @@ TEST_F(DatasetStates, RemoveDeletesTheCurrentRow)
     p->remove();
     EXPECT_TRUE(p->isEmpty());
     EXPECT_EQ(sqlText(u"SELECT count(*) FROM Produtos"_s), u"0"_s);
-    EXPECT_EQ(dataError([&] { p->remove(); }), u"Cannot perform this operation on an empty dataset"_s);
+    EXPECT_EQ(dataError([&] { p->remove(); }), u"Esta operação não pode ser feita numa tabela vazia"_s);
 }
 
 TEST_F(DatasetStates, WritingAFieldInBrowseIsRefused)
 {
     names(u"Produtos"_s, {u"A"_s});
     auto p = table(u"Produtos"_s);
-    EXPECT_EQ(dataError([&] { p->field(u"Qtd"_s).setInteger(1); }), u"Dataset not in edit or insert mode"_s);
-    EXPECT_EQ(dataError([&] { p->field(u"Nome"_s).setText(u"B"_s); }), u"Dataset not in edit or insert mode"_s);
+    EXPECT_EQ(dataError([&] { p->field(u"Qtd"_s).setInteger(1); }), u"A tabela não está em edição nem em inclusão"_s);
+    EXPECT_EQ(dataError([&] { p->field(u"Nome"_s).setText(u"B"_s); }), u"A tabela não está em edição nem em inclusão"_s);
     EXPECT_EQ(p->field(u"Nome"_s).asString(), u"A"_s);
     p->close();
-    EXPECT_EQ(dataError([&] { p->edit(); }), u"Cannot perform this operation on a closed dataset"_s);
+    EXPECT_EQ(dataError([&] { p->edit(); }), u"Esta operação não pode ser feita com a tabela fechada"_s);
 }
 
 TEST_F(DatasetStates, InsertAndPostEventsRunInOrder)
@@ -422,23 +422,23 @@ TEST_F(DatasetChecks, RefusedValuesLeaveTheRowInEditWithItsValue)
         std::function<void(Field&)> write;
         QString message;
     } cases[] = {
-        {"Qtd", text("abc"), u"'abc' is not a valid integer value"_s},
-        {"Qtd", text("1,5"), u"'1,5' is not a valid integer value"_s},
-        {"Qtd", text("3000000000"), u"3000000000 is not a valid value for field 'Qtd'. The allowed range is -2147483648 to 2147483647"_s},
-        {"Caixa", text("70000"), u"70000 is not a valid value for field 'Caixa'. The allowed range is 0 to 65535"_s},
-        {"Caixa", [](Field& f) { f.setInteger(-1); }, u"-1 is not a valid value for field 'Caixa'. The allowed range is 0 to 65535"_s},
-        {"Nivel", text("40000"), u"40000 is not a valid value for field 'Nivel'. The allowed range is -32768 to 32767"_s},
-        {"Nivel", [](Field& f) { f.setFloat(2.5); }, u"'2,5' is not a valid integer value"_s},
-        {"Peso", text("1,2,3"), u"'1,2,3' is not a valid floating point value"_s},
-        {"Preco", text("12,3x"), u"'12,3x' is not a valid floating point value"_s},
-        {"Despesa", text("150"), u"150 is not a valid value for field 'Despesa'. The allowed range is 0 to 100"_s},
-        {"Despesa", [](Field& f) { f.setMoney(Money::fromRaw(-100)); }, u"-0,01 is not a valid value for field 'Despesa'. The allowed range is 0 to 100"_s},
-        {"Data", text("32/12/2026"), u"'32/12/2026' is not a valid date and time"_s},
-        {"Data", text("20/12/2026 25:00"), u"'20/12/2026 25:00' is not a valid date and time"_s},
-        {"Data", text("2026-02-31"), u"'2026-02-31' is not a valid date and time"_s},
-        {"Data", text("2026-12-20 14:30xyz"), u"'2026-12-20 14:30xyz' is not a valid date and time"_s},
-        {"Data", text("2026-12-20xyz"), u"'2026-12-20xyz' is not a valid date and time"_s},
-        {"Ativo", text("talvez"), u"'talvez' is not a valid boolean value"_s},
+        {"Qtd", text("abc"), u"'abc' não é um número inteiro válido"_s},
+        {"Qtd", text("1,5"), u"'1,5' não é um número inteiro válido"_s},
+        {"Qtd", text("3000000000"), u"3000000000 não é um valor válido para o campo 'Qtd'. Os valores permitidos vão de -2147483648 a 2147483647"_s},
+        {"Caixa", text("70000"), u"70000 não é um valor válido para o campo 'Caixa'. Os valores permitidos vão de 0 a 65535"_s},
+        {"Caixa", [](Field& f) { f.setInteger(-1); }, u"-1 não é um valor válido para o campo 'Caixa'. Os valores permitidos vão de 0 a 65535"_s},
+        {"Nivel", text("40000"), u"40000 não é um valor válido para o campo 'Nivel'. Os valores permitidos vão de -32768 a 32767"_s},
+        {"Nivel", [](Field& f) { f.setFloat(2.5); }, u"'2,5' não é um número inteiro válido"_s},
+        {"Peso", text("1,2,3"), u"'1,2,3' não é um número válido"_s},
+        {"Preco", text("12,3x"), u"'12,3x' não é um número válido"_s},
+        {"Despesa", text("150"), u"150 não é um valor válido para o campo 'Despesa'. Os valores permitidos vão de 0 a 100"_s},
+        {"Despesa", [](Field& f) { f.setMoney(Money::fromRaw(-100)); }, u"-0,01 não é um valor válido para o campo 'Despesa'. Os valores permitidos vão de 0 a 100"_s},
+        {"Data", text("32/12/2026"), u"'32/12/2026' não é uma data e hora válida"_s},
+        {"Data", text("20/12/2026 25:00"), u"'20/12/2026 25:00' não é uma data e hora válida"_s},
+        {"Data", text("2026-02-31"), u"'2026-02-31' não é uma data e hora válida"_s},
+        {"Data", text("2026-12-20 14:30xyz"), u"'2026-12-20 14:30xyz' não é uma data e hora válida"_s},
+        {"Data", text("2026-12-20xyz"), u"'2026-12-20xyz' não é uma data e hora válida"_s},
+        {"Ativo", text("talvez"), u"'talvez' não é um valor lógico válido"_s},
         {"Nome", text("Nome de vinte e um ch"), u"O campo 'Nome' aceita no máximo 20 caracteres."_s},
     };
 
@@ -469,23 +469,23 @@ TEST_F(DatasetChecks, ValuesPastSixtyFourBitsGetTheRangeError)
     p->setIndexFieldNames(u"Cod"_s);
     p->declareField(u"Qtd"_s, FieldKind::LargeInt);
     p->open();
-    const QString int64Range = u"The allowed range is -9223372036854775808 to 9223372036854775807"_s;
-    const QString moneyRange = u"The allowed range is -922337203685477,5808 to 922337203685477,5807"_s;
+    const QString int64Range = u"Os valores permitidos vão de -9223372036854775808 a 9223372036854775807"_s;
+    const QString moneyRange = u"Os valores permitidos vão de -922337203685477,5808 a 922337203685477,5807"_s;
     const struct
     {
         const char* column;
         std::function<void(Field&)> write;
         QString message;
     } refused[] = {
-        {"Qtd", [](Field& f) { f.setFloat(9.3e18); }, u"9,3E18 is not a valid value for field 'Qtd'. "_s + int64Range},
-        {"Qtd", [](Field& f) { f.setFloat(1e19); }, u"1E19 is not a valid value for field 'Qtd'. "_s + int64Range},
-        {"Qtd", [](Field& f) { f.setFloat(-1e30); }, u"-1E30 is not a valid value for field 'Qtd'. "_s + int64Range},
-        {"Qtd", [](Field& f) { f.setFloat(1e300); }, u"1E300 is not a valid value for field 'Qtd'. "_s + int64Range},
+        {"Qtd", [](Field& f) { f.setFloat(9.3e18); }, u"9,3E18 não é um valor válido para o campo 'Qtd'. "_s + int64Range},
+        {"Qtd", [](Field& f) { f.setFloat(1e19); }, u"1E19 não é um valor válido para o campo 'Qtd'. "_s + int64Range},
+        {"Qtd", [](Field& f) { f.setFloat(-1e30); }, u"-1E30 não é um valor válido para o campo 'Qtd'. "_s + int64Range},
+        {"Qtd", [](Field& f) { f.setFloat(1e300); }, u"1E300 não é um valor válido para o campo 'Qtd'. "_s + int64Range},
         {"Qtd", [](Field& f) { f.setFloat(9223372036854775808.0); },
-         u"9,22337203685478E18 is not a valid value for field 'Qtd'. "_s + int64Range},
+         u"9,22337203685478E18 não é um valor válido para o campo 'Qtd'. "_s + int64Range},
         {"Preco", [](Field& f) { f.setInteger(922337203685478); },
-         u"922337203685478 is not a valid value for field 'Preco'. "_s + moneyRange},
-        {"Preco", [](Field& f) { f.setFloat(1e300); }, u"1E300 is not a valid value for field 'Preco'. "_s + moneyRange},
+         u"922337203685478 não é um valor válido para o campo 'Preco'. "_s + moneyRange},
+        {"Preco", [](Field& f) { f.setFloat(1e300); }, u"1E300 não é um valor válido para o campo 'Preco'. "_s + moneyRange},
     };
     p->edit();
     for (const auto& k : refused) {
@@ -510,11 +510,11 @@ TEST_F(DatasetChecks, ValuesPastSixtyFourBitsGetTheRangeError)
     // Read as money or as an integer, a stored value past them is refused too.
     p->last();
     EXPECT_EQ(dataError([&] { p->field(u"Qtd"_s).asMoney(); }),
-              u"1000000000000000 is not a valid value for field 'Qtd'. "_s + moneyRange);
+              u"1000000000000000 não é um valor válido para o campo 'Qtd'. "_s + moneyRange);
     EXPECT_EQ(dataError([&] { p->field(u"Peso"_s).asMoney(); }),
-              u"1E300 is not a valid value for field 'Peso'. "_s + moneyRange);
+              u"1E300 não é um valor válido para o campo 'Peso'. "_s + moneyRange);
     EXPECT_EQ(dataError([&] { p->field(u"Peso"_s).asInteger(); }),
-              u"1E300 is not a valid value for field 'Peso'. "_s + int64Range);
+              u"1E300 não é um valor válido para o campo 'Peso'. "_s + int64Range);
 }
 
 TEST_F(DatasetChecks, RequiredFieldKeepsTheRowUntilItHasAValue)
@@ -935,7 +935,7 @@ TEST_F(DatasetQuery, SumColumnDeclaredAsCurrencyShowsMoney)
     EXPECT_EQ(q.field(u"Total"_s).kind(), FieldKind::Currency);
     EXPECT_EQ(column(q, u"Total"_s), (QStringList{u"9,3332"_s, u"0,0005"_s}));
     EXPECT_EQ(q.field(u"Total"_s).asMoney(), Money::fromRaw(93332));
-    EXPECT_EQ(dataError([&] { q.edit(); }), u"Cannot modify a read-only dataset"_s);
+    EXPECT_EQ(dataError([&] { q.edit(); }), u"Esta tabela é somente para leitura e não pode ser alterada"_s);
 }
 
 TEST_F(DatasetQuery, EditThroughAQueryWritesItsTable)

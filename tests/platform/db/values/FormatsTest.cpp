@@ -433,7 +433,7 @@ TEST(FormatsMask, DisplayText)
     const EditMask dateTime = parseEditMask(DateTimeMask);
     EXPECT_EQ(maskedDisplayText(dateTime, at(2026, 12, 20, 14, 30, 5)), "20/12/2026 14:30");
     EXPECT_EQ(maskedDisplayText(dateTime, at(2026, 1, 2, 9, 5)), "02/01/2026 09:05");
-    EXPECT_EQ(maskedDisplayText(dateTime, at(2026, 12, 20)), "20/12/2026 __:__");
+    EXPECT_EQ(maskedDisplayText(dateTime, at(2026, 12, 20)), "20/12/2026 00:00"); // midnight is an hour too
     EXPECT_EQ(maskedDisplayText(dateTime, QDateTime()), "__/__/____ __:__");
     EXPECT_EQ(maskedDisplayText(parseEditMask(QStringLiteral("!99/99/0000;1;*")), QDateTime()), "**/**/****");
     EXPECT_EQ(maskedDisplayText(parseEditMask(QStringLiteral("!99/99/0000;1;_")), at(2026, 12, 20, 14, 30)),

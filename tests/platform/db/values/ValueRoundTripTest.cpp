@@ -317,9 +317,10 @@ TEST(ValueRoundTrip, DatesReadBackInEveryForm)
         ASSERT_TRUE(packed::fromSqlText(utf8.constData(), int(utf8.size()), read));
         ASSERT_EQ(read, p);
 
-        // Through the date-time mask the seconds are not shown.
+        // Through the date-time mask the seconds are not shown; midnight's
+        // hour is, as "00:00".
         const QString masked = maskedDisplayText(mask, value);
-        ASSERT_EQ(masked, value.toString(midnight ? u"dd/MM/yyyy __:__"_s : u"dd/MM/yyyy HH:mm"_s));
+        ASSERT_EQ(masked, value.toString(u"dd/MM/yyyy HH:mm"_s));
         ASSERT_FALSE(isBlankMaskedText(mask, masked));
         const QTime minutes(value.time().hour(), value.time().minute());
         ASSERT_EQ(parseMaskedDateTime(masked), QDateTime(value.date(), minutes));
