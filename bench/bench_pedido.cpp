@@ -12,6 +12,7 @@
 // With OSTREL_DB_HOST (and the other OSTREL_DB_* variables) naming a server,
 // the line is added there as well, against libpq (BenchServerScreens.h).
 #include "BenchData.h"
+#include "BenchPaint.h"
 #include "BenchServerScreens.h"
 #include "BenchSupport.h"
 #include "data/Dados.h"
