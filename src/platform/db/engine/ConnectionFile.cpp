@@ -1,5 +1,6 @@
 #include "platform/db/engine/Connection.h"
 
+#include "platform/db/engine/CleanClose.h"
 #include "platform/db/engine/SqliteEngine.h"
 #include "platform/db/engine/TextSql.h"
 
@@ -124,18 +125,28 @@ void Connection::open(const QString& path, const QString& password, const Recogn
     const bool logHadFrames = log.exists() && log.size() > 0;
     const QString index = path + QStringLiteral("-shm");
     const bool indexExisted = QFileInfo::exists(index);
+    // A file this program closed cleanly and nothing has written since is
+    // as whole as it was then: every check runs but the walk over every
+    // page, which the file's size would make the longest part of a start.
+    const bool asLeft = trustCleanClose_ && !logHadFrames && cleanClose::matches(path);
+    checkedEveryPage_ = !asLeft;
+    damageSeen_ = false;
     try {
         if (logHadFrames) {
             // Closing the last connection writes the log into the file: the
             // checks run on a read-only connection, which cannot, so that a
             // damaged or foreign file keeps its bytes and its log.
             attach(path, password, SQLITE_OPEN_READONLY);
-            verify(recognize, fileSize, true);
+            verify(recognize, fileSize, true, true);
             detach();
         }
         attach(path, password, SQLITE_OPEN_READWRITE);
         if (!logHadFrames)
-            verify(recognize, fileSize, false);
+            verify(recognize, fileSize, false, !asLeft);
+        // From the first write on, only a clean close says the file is
+        // whole again.
+        if (trustCleanClose_)
+            cleanClose::forget(path);
         configure();
     } catch (const DatabaseError& e) {
         detach();
@@ -204,13 +215,13 @@ void Connection::attach(const QString& path, const QString& password, int mode)
         fail(Kind::Sql, QStringLiteral("Não foi possível preparar o banco de dados:"), rc);
 }
 
-void Connection::verify(const Recognizer& recognize, qint64 fileSize, bool logHadFrames)
+void Connection::verify(const Recognizer& recognize, qint64 fileSize, bool logHadFrames, bool everyPage)
 {
     if (recognize && !recognize(*this))
         throw DatabaseError(DatabaseError::Kind::NotThisProgram,
                             fileMessage(QStringLiteral("O arquivo não é um banco de dados deste programa; nada foi "
                                                        "alterado nele:"), path_));
-    checkWhole(fileSize, logHadFrames);
+    checkWhole(fileSize, logHadFrames, everyPage);
 }
 
 void Connection::detach()
@@ -226,8 +237,9 @@ void Connection::detach()
 // happens to read. An intact file is whole pages; with no log to recover
 // from, it holds every page its header counts; and a walk over every page
 // (quick_check: each b-tree page read, decrypted and its structure checked,
-// without comparing indexes to tables) finds the rest.
-void Connection::checkWhole(qint64 fileSize, bool logHadFrames)
+// without comparing indexes to tables) finds the rest, unless everyPage is
+// false (a file as this program left it).
+void Connection::checkWhole(qint64 fileSize, bool logHadFrames, bool everyPage)
 {
     // The cipher's pragmas answer in text: read as numbers.
     auto number = [this](const char* pragma) {
@@ -238,11 +250,11 @@ void Connection::checkWhole(qint64 fileSize, bool logHadFrames)
     const qint64 pages = number("PRAGMA page_count");
     const bool cut = pageSize <= 0 || fileSize % pageSize != 0 || (!logHadFrames && pages * pageSize > fileSize);
     QString verdict;
-    if (!cut) {
+    if (!cut && everyPage) {
         Statement check = prepare(QStringLiteral("PRAGMA quick_check"), false);
         verdict = check.step() ? check.textAt(0) : QString();
     }
-    if (cut || verdict != QLatin1String("ok"))
+    if (cut || (everyPage && verdict != QLatin1String("ok")))
         throw DatabaseError(DatabaseError::Kind::Damaged, verdict, SQLITE_CORRUPT);
 }
 
