@@ -174,7 +174,7 @@ private:
     void commit();
     void rollback();
     void configure();
-    void attach(const QString& path, const QString& password, int mode);
+    void attach(const QString& path, const QString& password, int mode, bool derivedKey = true);
     void verify(const Recognizer& recognize, qint64 fileSize, bool logHadFrames, bool everyPage);
     void checkWhole(qint64 fileSize, bool logHadFrames, bool everyPage);
     void detach();

@@ -1,5 +1,6 @@
 #include "platform/db/engine/Connection.h"
 
+#include "platform/db/engine/CipherKey.h"
 #include "platform/db/engine/CleanClose.h"
 #include "platform/db/engine/SqliteEngine.h"
 #include "platform/db/engine/TextSql.h"
@@ -26,15 +27,23 @@ QString fileMessage(const QString& text, const QString& path)
 }
 
 // Plain SQLite answers nothing to cipher_version: it would take the key
-// without a word and write the data in the clear.
-bool engineEncrypts(sqlite3* db)
+// without a word and write the data in the clear. The engine's version;
+// empty when it does not encrypt.
+QByteArray cipherVersion(sqlite3* db)
 {
     sqlite3_stmt* stmt = nullptr;
     if (sqlite3_prepare_v2(db, "PRAGMA cipher_version", -1, &stmt, nullptr) != SQLITE_OK)
-        return false;
-    const bool answered = sqlite3_step(stmt) == SQLITE_ROW && sqlite3_column_text(stmt, 0) != nullptr;
+        return {};
+    QByteArray version;
+    if (sqlite3_step(stmt) == SQLITE_ROW && sqlite3_column_text(stmt, 0) != nullptr)
+        version = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
     sqlite3_finalize(stmt);
-    return answered;
+    return version;
+}
+
+bool engineEncrypts(sqlite3* db)
+{
+    return !cipherVersion(db).isEmpty();
 }
 
 // A read that must succeed before the file may be used; returns the
@@ -167,7 +176,7 @@ void Connection::open(const QString& path, const QString& password, const Recogn
 // written: the engine encrypts, the key reads the schema, the schema has
 // tables. The text order is registered first, since the name indexes were
 // built in it; registering writes nothing.
-void Connection::attach(const QString& path, const QString& password, int mode)
+void Connection::attach(const QString& path, const QString& password, int mode, bool derivedKey)
 {
     using Kind = DatabaseError::Kind;
     auto fail = [&](Kind kind, const QString& text, int code) {
@@ -185,17 +194,33 @@ void Connection::attach(const QString& path, const QString& password, int mode)
     if (rc != SQLITE_OK)
         fail(Kind::Sql, QStringLiteral("Não foi possível abrir o arquivo do banco de dados (%1):")
                             .arg(QString::fromUtf8(sqlite3_errstr(rc))), rc);
-    if (!engineEncrypts(db))
+    const QByteArray version = cipherVersion(db);
+    if (version.isEmpty())
         fail(Kind::NoEncryption, QStringLiteral("O programa está usando um SQLite sem criptografia; nenhum banco de dados "
                                                 "será aberto:"), 0);
-    const QByteArray key = password.toUtf8();
-    sqlite3_key(db, key.constData(), int(key.size()));
+    QByteArray key = password.toUtf8();
+    // The key the engine would derive from the password, derived here in a
+    // fraction of its time (see CipherKey.h).
+    QByteArray raw = derivedKey ? cipherKey::rawKeyText(path, key, version) : QByteArray();
+    const bool keyedRaw = !raw.isEmpty();
+    if (keyedRaw)
+        sqlite3_key(db, raw.constData(), int(raw.size()));
+    else
+        sqlite3_key(db, key.constData(), int(key.size()));
+    cipherKey::wipe(raw);
+    cipherKey::wipe(key);
     sqlite3_busy_timeout(db, 10000);
     if ((rc = registerTextFunctions(db)) != SQLITE_OK)
         fail(Kind::Sql, QStringLiteral("Não foi possível preparar o banco de dados:"), rc);
 
     qint64 tables = 0;
     rc = probe(db, "SELECT count(*) FROM sqlite_master", tables);
+    // A file keyed with other settings than the engine's defaults: the
+    // engine derives its key itself, and tells a wrong password as ever.
+    if (rc == SQLITE_NOTADB && keyedRaw) {
+        detach();
+        return attach(path, password, mode, false);
+    }
     // The engine cannot tell a wrong key from a foreign file, whatever its
     // size; a cut file is recognised by verify().
     if (rc == SQLITE_NOTADB)
