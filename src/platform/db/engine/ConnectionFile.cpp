@@ -215,8 +215,9 @@ void Connection::attach(const QString& path, const QString& password, int mode, 
 
     qint64 tables = 0;
     rc = probe(db, "SELECT count(*) FROM sqlite_master", tables);
-    // A file keyed with other settings than the engine's defaults: the
-    // engine derives its key itself, and tells a wrong password as ever.
+    // Not opened with the key derived here (a wrong password, another
+    // program's file): the engine is given the password itself, so that
+    // what is told is the engine's own verdict.
     if (rc == SQLITE_NOTADB && keyedRaw) {
         detach();
         return attach(path, password, mode, false);
