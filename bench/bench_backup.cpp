@@ -1,7 +1,10 @@
 // Times a checked backup of the database file (whole-file copy to a
-// temporary name, synced, opened with the password and quick_check'ed, then
-// renamed) against the raw work of a durable copy of the same file: a
-// read/write loop with the C library and one fsync.
+// temporary name, synced, read back from the disk and compared with what was
+// read from the file, then renamed) against the raw work of a durable copy
+// of the same file: a read/write loop with the C library and one fsync. The
+// file is the program's own, as it leaves it at a clean close; a copy of a
+// file it has not vouched for (a backup restored) is also opened with the
+// password and quick_check'ed, and is timed on its own.
 //
 //   bench_backup [megabytes]     (default 100)
 
@@ -34,7 +37,9 @@ using bench::medianMs;
 // Customers with long addresses until the file reaches the size asked.
 void fill(const QString& path, const QString& password, qint64 bytes)
 {
+    // Opened and closed as the program does its own file.
     db::Connection c;
+    c.setTrustCleanClose(true);
     c.open(path, password);
     while (QFileInfo(path).size() + QFileInfo(path + QStringLiteral("-wal")).size() < bytes) {
         db::Transaction t(c);
@@ -80,7 +85,7 @@ int main(int argc, char** argv)
     fill(database, password, megabytes * 1024 * 1024);
     const qint64 size = QFileInfo(database).size();
 
-    std::vector<double> checked, unchecked, raw;
+    std::vector<double> checked, unchecked, raw, restored;
     for (int run = 0; run < Runs; ++run) {
         const QString target = QDir(dir.path()).filePath(QStringLiteral("Ostrel_%1.bkp").arg(run));
         QElapsedTimer timer;
@@ -99,6 +104,15 @@ int main(int argc, char** argv)
         unchecked.push_back(double(timer.nsecsElapsed()) / 1e6);
         QFile::remove(target);
 
+        // A restore: the backup is no file the program vouched for.
+        const QString restoredFile = QDir(dir.path()).filePath(QStringLiteral("Dados_Ostrel_%1.mdb").arg(run));
+        QFile::copy(database, target);
+        timer.restart();
+        backup::copyDatabase(target, restoredFile, password, os::Overwrite::Yes);
+        restored.push_back(double(timer.nsecsElapsed()) / 1e6);
+        QFile::remove(target);
+        QFile::remove(restoredFile);
+
         const QString plain = QDir(dir.path()).filePath(QStringLiteral("copia_%1.bin").arg(run));
         timer.restart();
         rawCopy(database, plain);
@@ -107,9 +121,10 @@ int main(int argc, char** argv)
     }
     const double c = medianMs(checked), r = medianMs(raw);
     std::printf("backup of a %.1f MB database (median of %d)\n", double(size) / (1024 * 1024), Runs);
-    std::printf("  checked copy: %9.1f ms\n  of which the copy alone (temporary name, sync, rename): %.1f ms\n"
-                "  raw copy:     %9.1f ms\n",
-                c, medianMs(unchecked), r);
+    std::printf("  checked copy: %9.1f ms\n  of which the copy alone (temporary name, sync, read back, rename): %.1f ms\n"
+                "  raw copy:     %9.1f ms\n  a restore (the engine's check as well): %.1f ms\n",
+                c, medianMs(unchecked), r, medianMs(restored));
     std::printf("backup copy: %.2f x raw\n", c / r);
+    std::printf("restore copy: %.2f x raw\n", medianMs(restored) / r);
     return 0;
 }

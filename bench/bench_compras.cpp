@@ -4,8 +4,9 @@
 // transaction; and clearing a stock count of 2 000 marked products the
 // same way.
 //
-//   bench_compras [products]     (default 100000)
+//   bench_compras [products | --million]     (default 100000)
 
+#include "BenchData.h"
 #include "BenchShop.h"
 #include "data/Dados.h"
 #include "platform/db/engine/Connection.h"
@@ -139,7 +140,7 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    const int products = argc > 1 ? std::max(Counted * 2, std::atoi(argv[1])) : 100000;
+    const int products = bench::productsArgument(argc, argv, 100000, Counted * 2);
 
     const bench::Shop shop;
     TTab& tab = *shop.tab;

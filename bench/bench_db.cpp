@@ -113,12 +113,41 @@ int main(int argc, char** argv)
     });
     std::printf("single-row save (edit, post)    : %8.3f ms  (raw UPDATE %.3f ms)\n\n", save, rawSave);
 
+    // Fifty products read again by their keys, as a receipt of 50 lines
+    // makes the lists read them, against the raw keyed SELECT of the same
+    // rows. The first re-read builds the list's index over the key; it is
+    // timed on its own.
+    const auto keysOf = [&](int run) {
+        QList<db::Value> keys;
+        for (int i = 0; i < 50; ++i)
+            keys.append(qint64(1 + (qint64(run) * 7919 + qint64(i) * 104729) % products));
+        return keys;
+    };
+    const auto rawKeyed = [&](const QList<db::Value>& keys) {
+        QByteArray sql = "SELECT * FROM \"Produtos\" WHERE \"Reg\" IN (";
+        for (int i = 0; i < keys.size(); ++i)
+            sql += (i ? "," : "") + QByteArray::number(keys[i].toInt());
+        rawStep(c.handle(), (sql + ")").constData());
+    };
+    int run = 0;
+    const double firstReread = medianMs(1, [&] { list.refreshRows(keysOf(run++)); });
+    std::vector<double> rereadTimes, rawRereadTimes;
+    for (int r = 0; r < 41; ++r, ++run) {
+        const QList<db::Value> keys = keysOf(run);
+        rawRereadTimes.push_back(medianMs(1, [&] { rawKeyed(keys); }));
+        rereadTimes.push_back(medianMs(1, [&] { list.refreshRows(keys); }));
+    }
+    const double reread = medianMs(rereadTimes), rawReread = medianMs(rawRereadTimes);
+    std::printf("50 products read again by key   : %8.3f ms  (raw keyed SELECT %.3f ms; the first, building the "
+                "index, %.1f ms)\n\n", reread, rawReread, firstReread);
+
     const bench::ListRatios onServer = server ? bench::serverListAndSave(*server) : bench::ListRatios();
 
     std::printf("list open: %.2f x raw\n", opened / raw);
     std::printf("list open time: %.0f ms\n", opened);
     std::printf("name positioning: %.4f ms\n", at);
     std::printf("single-row save: %.2f x raw\n", save / rawSave);
+    std::printf("re-read of 50 products by key: %.2f x raw\n", reread / rawReread);
     if (server) {
         std::printf("list open (servidor): %.2f x raw\n", onServer.open);
         std::printf("single-row save (servidor): %.2f x raw\n", onServer.save);

@@ -1,5 +1,6 @@
-// The order screen over a large product table: its opening time and peak
-// memory, adding a line to an order that already has 200 lines (the
+// The order screen over a large product table: its opening time up to the
+// screen shown and painted, against opening the datasets it shows (the
+// screen's rules alone), its peak memory, adding a line to an order that already has 200 lines (the
 // product by its code, the duplicate check, the save, the totals) against
 // the raw SQL the same work needs (also with the screen's controls held
 // back, which leaves the screen's data path alone), and saving one product
@@ -11,6 +12,7 @@
 // With OSTREL_DB_HOST (and the other OSTREL_DB_* variables) naming a server,
 // the line is added there as well, against libpq (BenchServerScreens.h).
 #include "BenchData.h"
+#include "BenchPaint.h"
 #include "BenchServerScreens.h"
 #include "BenchSupport.h"
 #include "BenchShop.h"
@@ -18,8 +20,10 @@
 #include "platform/db/engine/Connection.h"
 #include "platform/db/dataset/Dataset.h"
 #include "platform/ui/Messages.h"
+#include "platform/widgets/DbLookupComboBox.h"
 #include "registers/Produtos.h"
 #include "sales/Pedido.h"
+#include "sales/PedidoOrder.h"
 #include "shell/Menu.h"
 
 #include <QApplication>
@@ -28,6 +32,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <vector>
+
+#include <malloc.h>
 
 namespace {
 
@@ -114,15 +120,50 @@ int main(int argc, char** argv)
     menu.show();
     QApplication::processEvents();
 
+    // The raw side of the opening: the datasets the screen shows, opened by
+    // its rules without a widget, then closed again (the shared ones too);
+    // the second time, when the engine's cache holds the pages as it does
+    // for the screen after it.
+    double datasetsMs = 0;
+    for (int run = 0; run < 2; ++run) {
+        PedidoOrder rules(tab.ADOConnection1);
+        QElapsedTimer timer;
+        timer.start();
+        for (db::Dataset* dataset : rules.datasets())
+            dataset->open();
+        rules.followOrder();
+        datasetsMs = double(timer.nsecsElapsed()) / 1e6;
+        for (db::Dataset* dataset : rules.datasets())
+            dataset->close();
+    }
+    // What they took goes back to the system, so that the screen's peak
+    // below is its own.
+    malloc_trim(0);
+
     const double before = bench::residentBytes();
     bench::restartPeak();
     QElapsedTimer opening;
     opening.start();
     auto* screen = new TFPedido;
-    const double openMs = double(opening.elapsed());
+    const double builtMs = double(opening.nsecsElapsed()) / 1e6;
+    const double paintedMs = bench::shownAndPaintedMs(screen);
+    const double openMs = builtMs + paintedMs;
     const double orderMemory = bench::peakBytes() - before;
+    std::printf("the screen's datasets opened by its rules alone in %.0f ms\n", datasetsMs);
+    std::printf("order screen built in %.0f ms, shown and painted in %.0f ms more\n", builtMs, paintedMs);
     std::printf("order screen opened over %d products in %.0f ms, peak memory %.1f MiB (product columns %.1f MiB)\n",
                 products, openMs, orderMemory / bench::MiB, columnBytes / bench::MiB);
+    {
+        // The product list dropped down, as a click on "Produto" does.
+        QElapsedTimer timer;
+        timer.start();
+        screen->DBLookupProduto->showPopup();
+        QApplication::processEvents();
+        const double droppedMs = double(timer.nsecsElapsed()) / 1e6;
+        screen->DBLookupProduto->hidePopup();
+        QApplication::processEvents();
+        std::printf("the product list dropped down in %.0f ms\n", droppedMs);
+    }
     screen->TbPedido->first(); // order 1, 200 lines
     std::printf("current order %lld with %d lines\n\n", screen->TbPedido->field(QStringLiteral("Cod")).asInteger(),
                 screen->TbPedidoItens->recordCount());
@@ -161,9 +202,12 @@ int main(int argc, char** argv)
         return viaScreen / raw;
     };
     std::printf("adding a line (code lookup, duplicate check, save, totals)\n");
-    measure("the screen not shown: the data path alone");
-    screen->show(); // as the operator has it: tab F2 in front, its grids painting
+    screen->hide();
     QApplication::processEvents();
+    measure("the screen not shown: the data path alone");
+    screen->show();
+    QApplication::processEvents();
+    // Shown above, as the operator has it: tab F2 in front, its grids painting.
     const double lineRatio = measure("the screen shown");
     // The same with every dataset of the line holding its controls back:
     // the screen's data path, without what its controls show.
@@ -204,7 +248,8 @@ int main(int argc, char** argv)
     delete screen;
     const double serverLineRatio = server ? bench::serverLineAdded(*server, shop.settings, products) : 0;
 
-    std::printf("order screen open: %.0f ms\n", openMs);
+    std::printf("order screen open to shown and painted: %.0f ms\n", openMs);
+    std::printf("order screen open: %.2f x raw (its datasets opened)\n", openMs / datasetsMs);
     std::printf("order screen memory: %.2f x product columns (%.0f MiB)\n", orderMemory / columnBytes, orderMemory / bench::MiB);
     std::printf("product register memory: %.2f x product columns (%.0f MiB)\n", registerMemory / columnBytes,
                 registerMemory / bench::MiB);

@@ -14,6 +14,7 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QToolBar>
@@ -332,9 +333,20 @@ bool TFBackup::copy(const QString& source, const QString& target)
             return false;
         overwrite = os::Overwrite::Yes;
     }
+    // A bar for a copy that takes more than a moment (a large file, a slow
+    // memory stick): the copy, then its reading back.
+    QProgressDialog bar(QStringLiteral("Copiando e conferindo o arquivo..."), QString(), 0, 1000, this);
+    bar.setWindowTitle(windowTitle());
+    bar.setWindowModality(Qt::WindowModal);
+    bar.setMinimumDuration(500);
+    bar.setCancelButton(nullptr);
+    const auto progress = [&bar](qint64 done, qint64 total) {
+        bar.setValue(total > 0 ? int(done * 1000 / total) : 0);
+    };
     try {
-        backup::copyDatabase(source, target, Tab->settings().password, overwrite);
+        backup::copyDatabase(source, target, Tab->settings().password, overwrite, progress);
     } catch (const db::Error& e) {
+        bar.reset();
         ui::messages().error(e.message());
         return false;
     }

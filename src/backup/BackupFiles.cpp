@@ -1,5 +1,6 @@
 #include "backup/BackupFiles.h"
 
+#include "platform/db/engine/CleanClose.h"
 #include "platform/db/engine/FileCheck.h"
 #include "platform/db/engine/FileLock.h"
 #include "platform/os/Settings.h"
@@ -37,7 +38,8 @@ QString nameRefusal(const QString& name)
     return {};
 }
 
-void copyDatabase(const QString& source, const QString& target, const QString& password, os::Overwrite overwrite)
+void copyDatabase(const QString& source, const QString& target, const QString& password, os::Overwrite overwrite,
+                  const os::CopyProgress& progress)
 {
     // The source's lock, held while it is copied, keeps every other program
     // from opening the file (and writing to it) half-way through the copy.
@@ -52,7 +54,18 @@ void copyDatabase(const QString& source, const QString& target, const QString& p
             throw db::DatabaseError(e.kind(), QStringLiteral("A cópia não foi feita.\n\n") + e.message(), e.code());
     }
     db::requireWholeFile(source);
-    os::copyFile(source, target, overwrite, [&](const QString& copy) { db::checkDatabaseFile(copy, password); });
+    // The copy is the source byte for byte (read back and compared): of the
+    // program's own file, closed cleanly and untouched since, it is as whole
+    // as the file its last open checked. Any other source is checked page by
+    // page in its copy.
+    const bool vouched = db::cleanClose::matches(source);
+    os::copyFile(
+        source, target, overwrite,
+        [&](const QString& copy) {
+            if (!vouched)
+                db::checkDatabaseFile(copy, password);
+        },
+        progress);
 }
 
 ClosingBackupSettings ClosingBackupSettings::load(const QString& iniPath)

@@ -21,10 +21,16 @@ QString nameRefusal(const QString& name);
 
 // Copies a database file whole, for a backup or a restore: the source must
 // be complete (closed everywhere, nothing of it in a journal), and the copy
-// must open with the password and pass the engine's integrity check before
-// it takes the target's name; a copy that does not is removed. Throws
-// db::Error (os::CopyError, db::DatabaseError) saying what failed.
-void copyDatabase(const QString& source, const QString& target, const QString& password, os::Overwrite overwrite);
+// must read back from the target's disk as it was read from the source
+// before it takes the target's name; a copy that does not is removed. A
+// source the program has not vouched for (any file but its own database as
+// it left it at a clean close: a backup being restored, a file a crash or
+// another program left) must also open with the password and pass the
+// engine's integrity check, which an open of the program's own file would
+// otherwise have made. Throws db::Error (os::CopyError, db::DatabaseError)
+// saying what failed.
+void copyDatabase(const QString& source, const QString& target, const QString& password, os::Overwrite overwrite,
+                  const os::CopyProgress& progress = {});
 
 // The automatic backup when the program closes: in ostrel.ini,
 // [Backup] AoFechar=Sim turns it on and Manter=N keeps the last N copies

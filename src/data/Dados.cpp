@@ -23,6 +23,9 @@ TTab::TTab(const os::DatabaseSettings& settings, QObject* parent)
 {
     setObjectName(QStringLiteral("Tab"));
     ADOConnection1 = new db::Connection(this);
+    // The shop's own file: a start after a clean close does not walk every
+    // page of it again.
+    ADOConnection1->setTrustCleanClose(true);
     ADOConnection1->setObjectName(QStringLiteral("ADOConnection1"));
     setUpTables();
     setUpRules();

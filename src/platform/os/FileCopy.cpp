@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QUuid>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <vector>
@@ -12,6 +13,8 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <xxhash.h>
 
 namespace os {
 namespace {
@@ -102,6 +105,56 @@ private:
     bool placed_ = false;
 };
 
+// A hash of a file's bytes as they are read, block by block.
+class ReadHash
+{
+public:
+    ReadHash() : state_(XXH3_createState()) { XXH3_128bits_reset(state_); }
+    ~ReadHash() { XXH3_freeState(state_); }
+    ReadHash(const ReadHash&) = delete;
+    ReadHash& operator=(const ReadHash&) = delete;
+    void add(const char* data, size_t size)
+    {
+        XXH3_128bits_update(state_, data, size);
+        bytes_ += qint64(size);
+    }
+    bool operator==(const ReadHash& other) const
+    {
+        return bytes_ == other.bytes_ && XXH128_isEqual(XXH3_128bits_digest(state_), XXH3_128bits_digest(other.state_));
+    }
+    qint64 bytes() const { return bytes_; }
+
+private:
+    XXH3_state_t* state_;
+    qint64 bytes_ = 0;
+};
+
+// Reads the copy back into hash: from the disk, not from what the system
+// still keeps of it in memory (asked to let that go first), so that what
+// the medium holds is what is compared. Returns errno on a failure to read.
+int readBack(const QString& path, std::vector<char>& buffer, ReadHash& hash, qint64 doneBefore, qint64 total,
+             const CopyProgress& progress)
+{
+    Descriptor in;
+    in.fd = ::open(encoded(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (in.fd < 0)
+        return errno;
+    ::posix_fadvise(in.fd, 0, 0, POSIX_FADV_DONTNEED);
+    for (;;) {
+        const ssize_t got = ::read(in.fd, buffer.data(), buffer.size());
+        if (got < 0) {
+            if (errno == EINTR)
+                continue;
+            return errno;
+        }
+        if (got == 0)
+            return 0;
+        hash.add(buffer.data(), size_t(got));
+        if (progress)
+            progress(doneBefore + hash.bytes(), total);
+    }
+}
+
 // The target's folder holds the new name for good only once the folder
 // itself is synced; a file system that cannot sync folders has nothing to
 // lose by it.
@@ -144,7 +197,7 @@ QString writeFailureText(int error)
 }
 
 void copyFile(const QString& source, const QString& target, Overwrite overwrite,
-              const std::function<void(const QString& copy)>& check)
+              const std::function<void(const QString& copy)>& check, const CopyProgress& progress)
 {
     const QFileInfo targetInfo(target);
     const QString folder = targetInfo.absolutePath();
@@ -189,7 +242,12 @@ void copyFile(const QString& source, const QString& target, Overwrite overwrite,
     if (::fchmod(out.fd, 0600) != 0)
         failWriting(errno);
 
+    // Both passes, the copy and its reading back, make the whole of a
+    // progress bar.
+    struct stat sourceStat{};
+    const qint64 total = ::fstat(in.fd, &sourceStat) == 0 ? 2 * qint64(sourceStat.st_size) : 0;
     std::vector<char> buffer(1 << 20);
+    ReadHash read;
     for (;;) {
         const ssize_t got = ::read(in.fd, buffer.data(), buffer.size());
         if (got < 0) {
@@ -201,13 +259,30 @@ void copyFile(const QString& source, const QString& target, Overwrite overwrite,
         }
         if (got == 0)
             break;
+        read.add(buffer.data(), size_t(got));
         if (!writeAll(out.fd, buffer.data(), size_t(got)))
             failWriting(errno);
+        if (progress)
+            progress(read.bytes(), std::max(total, 2 * read.bytes()));
     }
     if (::fsync(out.fd) != 0)
         failWriting(errno);
     if (!out.close())
         failWriting(errno);
+
+    // What the target's disk gives back must be what was read from the
+    // source.
+    ReadHash written;
+    if (const int error = readBack(copy.path(), buffer, written, read.bytes(), 2 * read.bytes(), progress); error != 0)
+        fail(Kind::CheckFailed,
+             QStringLiteral("a cópia não pôde ser lida de volta do disco de destino (%1) e foi apagada")
+                 .arg(QString::fromLocal8Bit(std::strerror(error))),
+             target, error);
+    if (!(written == read))
+        fail(Kind::CheckFailed,
+             QStringLiteral("a cópia lida de volta do disco de destino não é igual ao original (o disco pode estar com "
+                            "defeito) e foi apagada"),
+             target);
 
     if (check) {
         // The check's words name the file by its temporary name, which the

@@ -38,18 +38,26 @@ private:
 
 enum class Overwrite { No, Yes };
 
+// How far a copy has gone: bytes done of total (the copy written, then read
+// back); called after each block.
+using CopyProgress = std::function<void(qint64 done, qint64 total)>;
+
 // Copies a whole file so that a failure never leaves a bad file behind: the
 // bytes go to a new file under a temporary name in the target's folder,
-// readable by its owner only, which is synced, checked, and only then put
-// under the target's name (renamed over it with Overwrite::Yes; refused when
-// the name is taken with Overwrite::No). Whatever fails, the temporary file
-// is removed and an earlier file of the target's name is left whole.
+// readable by its owner only, which is synced, read back from the disk and
+// compared with what was read from the source (a hash of each), checked,
+// and only then put under the target's name (renamed over it with
+// Overwrite::Yes; refused when the name is taken with Overwrite::No). A
+// copy that does not read back as it was written (a bad memory stick, a
+// short write the system did not tell) is refused as CheckFailed. Whatever
+// fails, the temporary file is removed and an earlier file of the target's
+// name is left whole.
 //
-// check, when given, is called with the temporary file once it is complete
-// and synced; throwing refuses the copy (db::Error texts are kept as the
-// reason). Throws CopyError.
+// check, when given, is called with the temporary file once it is complete,
+// synced and compared; throwing refuses the copy (db::Error texts are kept
+// as the reason). Throws CopyError.
 void copyFile(const QString& source, const QString& target, Overwrite overwrite,
-              const std::function<void(const QString& copy)>& check = {});
+              const std::function<void(const QString& copy)>& check = {}, const CopyProgress& progress = {});
 
 // The Portuguese text for a failure of the system (errno) when writing in a
 // folder, e.g. "não há espaço livre no disco".

@@ -10,9 +10,18 @@
 
 #include <QAbstractItemView>
 #include <QAbstractListModel>
+#include <QApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QListView>
+#include <QPointer>
+#include <QProxyStyle>
 #include <QStringList>
+#include <QStyle>
+#include <QStyleOptionComboBox>
+
+#include <algorithm>
+#include <cmath>
 
 namespace widgets {
 
@@ -78,10 +87,46 @@ private:
     int rows_ = 0;
 };
 
+namespace {
+
+// The list drops down under the box, its dropDownRows() rows at a time, as
+// on the shop's desktop. Styles that show a combo's list as a menu over the
+// box instead (Fusion's, the one of the tests) measure every item for the
+// menu's height and width each time it opens: seconds for a million
+// products.
+class DropDownListStyle : public QProxyStyle
+{
+public:
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* returned) const override
+    {
+        if (hint == SH_ComboBox_Popup)
+            return 0;
+        return QProxyStyle::styleHint(hint, option, widget, returned);
+    }
+};
+
+QStyle* dropDownListStyle()
+{
+    static QPointer<QStyle> style;
+    if (!style) {
+        style = new DropDownListStyle;
+        style->setParent(qApp);
+    }
+    return style;
+}
+
+} // namespace
+
 DbLookupComboBox::DbLookupComboBox(QWidget* parent)
     : QComboBox(parent), link_(new FieldLink(this)), model_(new ListModel(this))
 {
+    setStyle(dropDownListStyle());
     setModel(model_);
+    // The dropped list takes every item's height from the first: laying
+    // out a long list never asks each item for its size.
+    if (auto* list = qobject_cast<QListView*>(view()))
+        list->setUniformItemSizes(true);
     setEditable(false);
     setMaxVisibleItems(7);
     namer_ = new AccessibleNamer(this, [this] { return bound() ? link_->label() : listField_; });
@@ -204,6 +249,48 @@ void DbLookupComboBox::wheelEvent(QWheelEvent* event)
     if (refusesChoice())
         return;
     QComboBox::wheelEvent(event);
+}
+
+QSize DbLookupComboBox::sizeHint() const
+{
+    if (sizeHint_.isValid())
+        return sizeHint_;
+    const QFontMetrics metrics = fontMetrics();
+    const int rows = std::min(model_->rowCount(), SizedRows);
+    int width = rows == 0 ? 7 * metrics.horizontalAdvance(u'x') : 0;
+    for (int row = 0; row < rows; ++row)
+        width = std::max(width, metrics.boundingRect(itemText(row)).width());
+    // The height and the frame, button and margins around the text as
+    // QComboBox adds them.
+    const QSize text(width, std::max(int(std::ceil(QFontMetricsF(metrics).height())), 14) + 2);
+    QStyleOptionComboBox option;
+    initStyleOption(&option);
+    sizeHint_ = style()->sizeFromContents(QStyle::CT_ComboBox, &option, text, this);
+    return sizeHint_;
+}
+
+QSize DbLookupComboBox::minimumSizeHint() const
+{
+    return sizeHint();
+}
+
+void DbLookupComboBox::showEvent(QShowEvent* event)
+{
+    if (!shownOnce_) {
+        shownOnce_ = true;
+        sizeHint_ = {};
+        updateGeometry();
+    }
+    QComboBox::showEvent(event);
+}
+
+void DbLookupComboBox::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) {
+        sizeHint_ = {};
+        updateGeometry();
+    }
+    QComboBox::changeEvent(event);
 }
 
 void DbLookupComboBox::showPopup()

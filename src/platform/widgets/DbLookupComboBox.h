@@ -25,7 +25,10 @@ class AccessibleNamer;
 // setCurrentKey(). Either way keyChosen tells of the operator's choice.
 // The items are the list dataset's rows themselves, through a model read
 // as the list shows them: nothing is copied, however long the list, and
-// the items follow the dataset whenever its rows change.
+// the items follow the dataset whenever its rows change. However long the
+// list, the box is sized by its first rows and the dropped list lays its
+// items out as rows of one height: a list of a million products is never
+// measured name by name.
 class DbLookupComboBox : public QComboBox
 {
     Q_OBJECT
@@ -57,7 +60,13 @@ public:
     db::Value currentKey() const;
     void setCurrentKey(const db::Value& key);
 
+    void showPopup() override;
     void hidePopup() override;
+    // The width of the widest of the first SizedRows items (as Qt sizes a
+    // box to all of its items, when it first shows).
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+    static constexpr int SizedRows = 50;
 
 signals:
     void keyChosen(const db::Value& key);
@@ -68,9 +77,10 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
-    void showPopup() override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     bool bound() const { return !link_->fieldName().isEmpty(); }
@@ -90,6 +100,8 @@ private:
     db::Value chooserKey_; // the key of a plain chooser
     bool inside_ = false;  // the operator came in and has not gone out
     bool dropped_ = false; // the list is dropped down
+    bool shownOnce_ = false;
+    mutable QSize sizeHint_; // measured once, again when first shown or the font or style changes
 };
 
 } // namespace widgets

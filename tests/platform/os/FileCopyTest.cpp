@@ -13,6 +13,12 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <functional>
+#include <utility>
+#include <vector>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <sys/resource.h>
 
@@ -100,6 +106,62 @@ TEST_F(FileCopy, TheCheckSeesTheCompleteCopyBeforeItTakesTheName)
         EXPECT_EQ(unixMode(copy), 0600u);
     });
     EXPECT_EQ(checks, 1);
+    EXPECT_EQ(bytesOf(targetFile()), content);
+}
+
+// A disk that does not give back what it was given (a bad memory stick, a
+// write it cut short without a word): the copy is read back from the disk
+// and compared with what was read from the source, and refused; the earlier
+// file of the name stays whole. The fault is put on the disk once the copy
+// is written, through the progress the copy tells.
+TEST_F(FileCopy, ACopyTheDiskDoesNotGiveBackAsWrittenIsRefused)
+{
+    const struct
+    {
+        const char* what;
+        std::function<void(int fd)> fault;
+    } faults[] = {
+        {"one block changed", [](int fd) { ASSERT_EQ(::pwrite(fd, QByteArray(4096, 'x').constData(), 4096, 1 << 20), 4096); }},
+        {"one bit flipped",
+         [](int fd) {
+             char byte = 0;
+             ASSERT_EQ(::pread(fd, &byte, 1, 2000000), 1);
+             byte = char(byte ^ 0x10);
+             ASSERT_EQ(::pwrite(fd, &byte, 1, 2000000), 1);
+         }},
+        {"cut short", [&](int fd) { ASSERT_EQ(::ftruncate(fd, content.size() - 4096), 0); }},
+    };
+    writeBytes(targetFile(), "anterior");
+    const QStringList before = filesIn(target.path());
+    for (const auto& f : faults) {
+        SCOPED_TRACE(f.what);
+        bool faulted = false;
+        const auto onTheDisk = [&](qint64 done, qint64) {
+            if (faulted || done < content.size())
+                return;
+            faulted = true;
+            for (const QString& name : filesIn(target.path()))
+                if (name.startsWith(u'.') && name.endsWith(u".tmp"_s)) {
+                    const int fd = ::open(QFile::encodeName(target.file(name)).constData(), O_RDWR);
+                    ASSERT_GE(fd, 0);
+                    f.fault(fd);
+                    ::close(fd);
+                }
+        };
+        expectRefused([&] { os::copyFile(source, targetFile(), Overwrite::Yes, {}, onTheDisk); }, CopyError::Kind::CheckFailed,
+                      target.path(), before, u"não é igual ao original"_s);
+        EXPECT_TRUE(faulted);
+        EXPECT_EQ(bytesOf(targetFile()), QByteArray("anterior"));
+    }
+
+    // Without a fault the progress goes up to its whole: the copy, then its
+    // reading back.
+    std::vector<std::pair<qint64, qint64>> told;
+    os::copyFile(source, targetFile(), Overwrite::Yes, {}, [&](qint64 done, qint64 total) { told.emplace_back(done, total); });
+    ASSERT_FALSE(told.empty());
+    for (size_t i = 1; i < told.size(); ++i)
+        EXPECT_LE(told[i - 1].first, told[i].first);
+    EXPECT_EQ(told.back(), std::make_pair(2 * qint64(content.size()), 2 * qint64(content.size())));
     EXPECT_EQ(bytesOf(targetFile()), content);
 }
 

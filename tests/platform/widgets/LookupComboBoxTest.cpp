@@ -125,4 +125,41 @@ TEST_F(LookupComboBoxTest, TellsWhenTheOperatorEntersAndLeaves)
     EXPECT_EQ(entered.count(), 1);
 }
 
+// A long list is sized by its first rows and drops down under the box, its
+// rows at a time: a name far down the list, however wide, neither widens
+// the box nor the dropped list, and is still the one shown for its key.
+TEST_F(LookupComboBoxTest, ALongListIsSizedByItsFirstRowsAndDropsDownItsRowsAtATime)
+{
+    database.connection.exec(
+        u"WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 5000) "
+        "INSERT INTO Grupos (Cod, Nome) SELECT 100 + i, printf('Grupo %04d', i) FROM n"_s);
+    const QString wide = u"Zzz "_s + QString(200, u'W');
+    database.connection.exec(u"INSERT INTO Grupos (Cod, Nome) VALUES (9999, ?1)"_s, {wide});
+    grupos.close();
+    grupos.open();
+    auto* c = combo(u"CdGrupo"_s);
+    c->setDropDownRows(25);
+    show();
+
+    const int wideWidth = c->fontMetrics().horizontalAdvance(wide);
+    EXPECT_LT(c->sizeHint().width(), wideWidth / 2);
+    EXPECT_EQ(c->minimumSizeHint(), c->sizeHint());
+    EXPECT_LT(c->width(), wideWidth / 2);
+
+    itens.edit();
+    itens.field(u"CdGrupo"_s).setInteger(9999);
+    EXPECT_EQ(c->currentText(), wide);
+    itens.cancel();
+
+    c->showPopup();
+    QAbstractItemView* list = c->view();
+    ASSERT_TRUE(list->isVisible());
+    const int rowHeight = list->visualRect(list->model()->index(0, 0)).height();
+    EXPECT_LE(list->height(), 27 * rowHeight);
+    EXPECT_GE(list->height(), 20 * rowHeight);
+    EXPECT_LT(list->window()->width(), wideWidth / 2);
+    EXPECT_GT(list->window()->mapToGlobal(QPoint(0, 0)).y(), c->mapToGlobal(QPoint(0, 0)).y()); // under the box
+    c->hidePopup();
+}
+
 } // namespace

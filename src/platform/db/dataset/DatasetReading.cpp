@@ -403,7 +403,13 @@ void Dataset::refreshRows(const QList<Value>& keys)
 
     const int current = currentRow();
     const int rowsBefore = store_.rowCount();
-    KeyedReread::Outcome outcome = reread.apply(order_, rowOrder_, existingIndex(key->index()));
+    // The index over an integer key is built by the first re-read and kept
+    // with the rows from then on: each later one finds its k rows by k
+    // look-ups, however long the list (a table of a million products was
+    // walked row by row for a receipt's 50 lines).
+    const RowIndex* keyIndex = store_.storage(key->index()) == RowStore::Storage::Int ? &indexOf(key->index())
+                                                                                      : existingIndex(key->index());
+    KeyedReread::Outcome outcome = reread.apply(order_, rowOrder_, keyIndex);
     if (!outcome.changed && outcome.dropped.empty())
         return;
     for (const int row : outcome.dropped)

@@ -65,8 +65,10 @@ public:
         bool changed = false;     // a cell changed or a row was added
     };
     // Matches the rows read with the listed ones (rows: the dataset's
-    // order) and writes them into the store. keyIndex, when the dataset keeps
-    // one over the key column, finds the listed rows without walking them.
+    // order) and writes them into the store. keyIndex, the dataset's index
+    // over an integer key column, finds the listed rows without walking
+    // them; without it (other keys, or a key several rows share) the list is
+    // walked.
     Outcome apply(const std::vector<int>& rows, const RowOrder& order, const RowIndex* keyIndex = nullptr);
 
 private:

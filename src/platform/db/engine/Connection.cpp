@@ -1,7 +1,11 @@
 #include "platform/db/engine/Connection.h"
 
+#include "platform/db/engine/CleanClose.h"
+
 #include "platform/db/engine/PgEngine.h"
 #include "platform/db/engine/SqliteEngine.h"
+
+#include <QFileInfo>
 
 namespace db {
 
@@ -132,9 +136,14 @@ void Connection::close()
         rollback();
     clearCache();
     columns_.clear();
+    const bool file = sqlite_ != nullptr;
     engine_->close();
     engine_.reset();
     sqlite_ = nullptr;
+    // Closed cleanly: the log is in the file and gone, and nothing found a
+    // damaged page; the word is left while the lock still keeps others out.
+    if (file && trustCleanClose_ && !damageSeen_ && !QFileInfo::exists(path_ + QStringLiteral("-wal")))
+        cleanClose::stamp(path_);
     path_.clear();
     // Only now may another program open the file: the log is in it.
     lock_.release();
@@ -183,6 +192,8 @@ void Connection::release(EngineStatement* stmt)
 
 void Connection::failed(const DatabaseError& error)
 {
+    if (error.kind() == DatabaseError::Kind::Damaged)
+        damageSeen_ = true;
     if (engine_ && inTransaction()) {
         const int lost = engine_->afterError(int(savepoints_.size()));
         if (lost >= 0 && (abandonedFrom_ < 0 || lost < abandonedFrom_))

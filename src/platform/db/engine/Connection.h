@@ -117,6 +117,16 @@ public:
     // Opens an existing database; throws DatabaseError. Without a
     // recognizer any file with tables is taken.
     void open(const QString& path, const QString& password, const Recognizer& recognize = {});
+    // The program's own database: on a clean close the connection leaves
+    // its word beside the file (see cleanClose), and the next open that
+    // finds the file as it was left skips the walk over every page (the
+    // other checks of opening all run). Any other file, a file a crash or
+    // another program left, and every open of a connection without this,
+    // get the full check.
+    void setTrustCleanClose(bool trust) { trustCleanClose_ = trust; }
+    // Whether the last open walked every page (false: the file was as this
+    // program had left it).
+    bool checkedEveryPage() const { return checkedEveryPage_; }
     // Creates a new database under a name that does not exist yet, filled by
     // build() inside one transaction, and leaves it closed. The file appears
     // under its name only when complete; an existing file is refused
@@ -164,9 +174,9 @@ private:
     void commit();
     void rollback();
     void configure();
-    void attach(const QString& path, const QString& password, int mode);
-    void verify(const Recognizer& recognize, qint64 fileSize, bool logHadFrames);
-    void checkWhole(qint64 fileSize, bool logHadFrames);
+    void attach(const QString& path, const QString& password, int mode, bool derivedKey = true);
+    void verify(const Recognizer& recognize, qint64 fileSize, bool logHadFrames, bool everyPage);
+    void checkWhole(qint64 fileSize, bool logHadFrames, bool everyPage);
     void detach();
     void clearCache();
     void release(EngineStatement* stmt); // a cached statement's holder lets go
@@ -183,6 +193,9 @@ private:
     std::vector<size_t> savepoints_; // undo-journal size at each open level
     std::vector<std::function<void()>> undo_;
     int abandonedFrom_ = -1; // the lowest level whose work the engine lost after an error
+    bool trustCleanClose_ = false;
+    bool checkedEveryPage_ = false;
+    bool damageSeen_ = false; // the engine found a damaged page since the file was opened
 };
 
 // One action that writes several rows happens whole or not at all: the

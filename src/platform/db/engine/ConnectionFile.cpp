@@ -1,5 +1,7 @@
 #include "platform/db/engine/Connection.h"
 
+#include "platform/db/engine/CipherKey.h"
+#include "platform/db/engine/CleanClose.h"
 #include "platform/db/engine/SqliteEngine.h"
 #include "platform/db/engine/TextSql.h"
 
@@ -25,15 +27,23 @@ QString fileMessage(const QString& text, const QString& path)
 }
 
 // Plain SQLite answers nothing to cipher_version: it would take the key
-// without a word and write the data in the clear.
-bool engineEncrypts(sqlite3* db)
+// without a word and write the data in the clear. The engine's version;
+// empty when it does not encrypt.
+QByteArray cipherVersion(sqlite3* db)
 {
     sqlite3_stmt* stmt = nullptr;
     if (sqlite3_prepare_v2(db, "PRAGMA cipher_version", -1, &stmt, nullptr) != SQLITE_OK)
-        return false;
-    const bool answered = sqlite3_step(stmt) == SQLITE_ROW && sqlite3_column_text(stmt, 0) != nullptr;
+        return {};
+    QByteArray version;
+    if (sqlite3_step(stmt) == SQLITE_ROW && sqlite3_column_text(stmt, 0) != nullptr)
+        version = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
     sqlite3_finalize(stmt);
-    return answered;
+    return version;
+}
+
+bool engineEncrypts(sqlite3* db)
+{
+    return !cipherVersion(db).isEmpty();
 }
 
 // A read that must succeed before the file may be used; returns the
@@ -124,18 +134,28 @@ void Connection::open(const QString& path, const QString& password, const Recogn
     const bool logHadFrames = log.exists() && log.size() > 0;
     const QString index = path + QStringLiteral("-shm");
     const bool indexExisted = QFileInfo::exists(index);
+    // A file this program closed cleanly and nothing has written since is
+    // as whole as it was then: every check runs but the walk over every
+    // page, which the file's size would make the longest part of a start.
+    const bool asLeft = trustCleanClose_ && !logHadFrames && cleanClose::matches(path);
+    checkedEveryPage_ = !asLeft;
+    damageSeen_ = false;
     try {
         if (logHadFrames) {
             // Closing the last connection writes the log into the file: the
             // checks run on a read-only connection, which cannot, so that a
             // damaged or foreign file keeps its bytes and its log.
             attach(path, password, SQLITE_OPEN_READONLY);
-            verify(recognize, fileSize, true);
+            verify(recognize, fileSize, true, true);
             detach();
         }
         attach(path, password, SQLITE_OPEN_READWRITE);
         if (!logHadFrames)
-            verify(recognize, fileSize, false);
+            verify(recognize, fileSize, false, !asLeft);
+        // From the first write on, only a clean close says the file is
+        // whole again.
+        if (trustCleanClose_)
+            cleanClose::forget(path);
         configure();
     } catch (const DatabaseError& e) {
         detach();
@@ -156,7 +176,7 @@ void Connection::open(const QString& path, const QString& password, const Recogn
 // written: the engine encrypts, the key reads the schema, the schema has
 // tables. The text order is registered first, since the name indexes were
 // built in it; registering writes nothing.
-void Connection::attach(const QString& path, const QString& password, int mode)
+void Connection::attach(const QString& path, const QString& password, int mode, bool derivedKey)
 {
     using Kind = DatabaseError::Kind;
     auto fail = [&](Kind kind, const QString& text, int code) {
@@ -174,17 +194,34 @@ void Connection::attach(const QString& path, const QString& password, int mode)
     if (rc != SQLITE_OK)
         fail(Kind::Sql, QStringLiteral("Não foi possível abrir o arquivo do banco de dados (%1):")
                             .arg(QString::fromUtf8(sqlite3_errstr(rc))), rc);
-    if (!engineEncrypts(db))
+    const QByteArray version = cipherVersion(db);
+    if (version.isEmpty())
         fail(Kind::NoEncryption, QStringLiteral("O programa está usando um SQLite sem criptografia; nenhum banco de dados "
                                                 "será aberto:"), 0);
-    const QByteArray key = password.toUtf8();
-    sqlite3_key(db, key.constData(), int(key.size()));
+    QByteArray key = password.toUtf8();
+    // The key the engine would derive from the password, derived here in a
+    // fraction of its time (see CipherKey.h).
+    QByteArray raw = derivedKey ? cipherKey::rawKeyText(path, key, version) : QByteArray();
+    const bool keyedRaw = !raw.isEmpty();
+    if (keyedRaw)
+        sqlite3_key(db, raw.constData(), int(raw.size()));
+    else
+        sqlite3_key(db, key.constData(), int(key.size()));
+    cipherKey::wipe(raw);
+    cipherKey::wipe(key);
     sqlite3_busy_timeout(db, 10000);
     if ((rc = registerTextFunctions(db)) != SQLITE_OK)
         fail(Kind::Sql, QStringLiteral("Não foi possível preparar o banco de dados:"), rc);
 
     qint64 tables = 0;
     rc = probe(db, "SELECT count(*) FROM sqlite_master", tables);
+    // Not opened with the key derived here (a wrong password, another
+    // program's file): the engine is given the password itself, so that
+    // what is told is the engine's own verdict.
+    if (rc == SQLITE_NOTADB && keyedRaw) {
+        detach();
+        return attach(path, password, mode, false);
+    }
     // The engine cannot tell a wrong key from a foreign file, whatever its
     // size; a cut file is recognised by verify().
     if (rc == SQLITE_NOTADB)
@@ -204,13 +241,13 @@ void Connection::attach(const QString& path, const QString& password, int mode)
         fail(Kind::Sql, QStringLiteral("Não foi possível preparar o banco de dados:"), rc);
 }
 
-void Connection::verify(const Recognizer& recognize, qint64 fileSize, bool logHadFrames)
+void Connection::verify(const Recognizer& recognize, qint64 fileSize, bool logHadFrames, bool everyPage)
 {
     if (recognize && !recognize(*this))
         throw DatabaseError(DatabaseError::Kind::NotThisProgram,
                             fileMessage(QStringLiteral("O arquivo não é um banco de dados deste programa; nada foi "
                                                        "alterado nele:"), path_));
-    checkWhole(fileSize, logHadFrames);
+    checkWhole(fileSize, logHadFrames, everyPage);
 }
 
 void Connection::detach()
@@ -226,8 +263,9 @@ void Connection::detach()
 // happens to read. An intact file is whole pages; with no log to recover
 // from, it holds every page its header counts; and a walk over every page
 // (quick_check: each b-tree page read, decrypted and its structure checked,
-// without comparing indexes to tables) finds the rest.
-void Connection::checkWhole(qint64 fileSize, bool logHadFrames)
+// without comparing indexes to tables) finds the rest, unless everyPage is
+// false (a file as this program left it).
+void Connection::checkWhole(qint64 fileSize, bool logHadFrames, bool everyPage)
 {
     // The cipher's pragmas answer in text: read as numbers.
     auto number = [this](const char* pragma) {
@@ -238,11 +276,11 @@ void Connection::checkWhole(qint64 fileSize, bool logHadFrames)
     const qint64 pages = number("PRAGMA page_count");
     const bool cut = pageSize <= 0 || fileSize % pageSize != 0 || (!logHadFrames && pages * pageSize > fileSize);
     QString verdict;
-    if (!cut) {
+    if (!cut && everyPage) {
         Statement check = prepare(QStringLiteral("PRAGMA quick_check"), false);
         verdict = check.step() ? check.textAt(0) : QString();
     }
-    if (cut || verdict != QLatin1String("ok"))
+    if (cut || (everyPage && verdict != QLatin1String("ok")))
         throw DatabaseError(DatabaseError::Kind::Damaged, verdict, SQLITE_CORRUPT);
 }
 

@@ -1,3 +1,4 @@
+#include "platform/db/engine/CipherKey.h"
 #include "platform/db/engine/Connection.h"
 #include "support/TempDir.h"
 #include "support/TestDatabase.h"
@@ -7,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QDate>
 #include <QRandomGenerator>
 #include <QSysInfo>
@@ -215,8 +217,11 @@ TEST(ConnectionOpen, RefusesEveryUnusableFileWithoutTouchingIt)
         {"folder missing", [](const QString&) {}, Password, Kind::Missing, "pasta do banco de dados não foi encontrada",
          0, 0, true},
     };
+    // As any connection opens a file, and as the program opens its own.
+    for (const bool programsOwn : {false, true})
     for (const OpenFailure& c : cases) {
         SCOPED_TRACE(c.what);
+        SCOPED_TRACE(programsOwn ? "the program's own file" : "any file");
         TempDir top;
         const QString folder = c.folderMissing ? top.file(QStringLiteral("sumiu")) : top.path();
         const QString path = folder + QStringLiteral("/bd_Ostrel.mdb");
@@ -231,6 +236,7 @@ TEST(ConnectionOpen, RefusesEveryUnusableFileWithoutTouchingIt)
             ::chmod(QFile::encodeName(folder).constData(), c.folderMode);
 
         Connection connection;
+        connection.setTrustCleanClose(programsOwn);
         try {
             const AsOrdinaryUser user(c.fileMode != 0);
             connection.open(path, c.password, [](Connection& opened) { return opened.hasTable(QStringLiteral("Produto")); });
@@ -670,6 +676,136 @@ TEST(ConnectionOpen, AFileWithALogLeftByACrashOpensWithEveryCommittedChange)
     EXPECT_EQ(c.scalar(QStringLiteral("SELECT length(Obs) FROM Produto WHERE Cod = 7")).toInt(), 400);
     c.close();
     EXPECT_EQ(sidecarsOf(path), QStringList());
+}
+
+// The program's own file, closed cleanly, opens without the walk over
+// every page; anything that wrote to it since (a crash, another program,
+// bytes changed by hand, even with the file's times put back) brings the
+// walk back, and every damaged file of the table above is still refused.
+TEST(ConnectionOpen, AFileAsTheProgramLeftItSkipsTheWalkAndAnyWriteSinceBringsItBack)
+{
+    TempDir dir;
+    const QString path = dir.file(QStringLiteral("bd_Ostrel.mdb"));
+    const QString stamp = path + QStringLiteral(".ok");
+    const auto recognize = [](Connection& opened) { return opened.hasTable(QStringLiteral("Produto")); };
+    makeDatabase(path, Password);
+    const QByteArray good = bytesOf(path);
+    // Opens as the program does, then closes cleanly; whether every page
+    // was walked.
+    const auto openAndClose = [&](const std::function<void(Connection&)>& work = {}) {
+        Connection c;
+        c.setTrustCleanClose(true);
+        c.open(path, Password, recognize);
+        EXPECT_FALSE(QFile::exists(stamp)) << "the word stays while the file is open";
+        if (work)
+            work(c);
+        const bool walked = c.checkedEveryPage();
+        c.close();
+        return walked;
+    };
+    EXPECT_TRUE(openAndClose()); // nothing said it was whole yet
+    ASSERT_TRUE(QFile::exists(stamp));
+    EXPECT_EQ(QFileInfo(stamp).permissions() & (QFile::ReadGroup | QFile::ReadOther), QFile::Permissions());
+    EXPECT_FALSE(openAndClose([](Connection& c) { c.exec(QStringLiteral("UPDATE Produto SET Obs = 'x' WHERE Cod = 1")); }));
+    EXPECT_FALSE(openAndClose());
+
+    // Killed with a change in its log: the next start walks every page.
+    const pid_t child = ::fork();
+    if (child == 0) {
+        Connection c;
+        c.setTrustCleanClose(true);
+        c.open(path, Password, recognize);
+        c.exec(QStringLiteral("UPDATE Produto SET Obs = 'y' WHERE Cod = 2"));
+        ::_exit(0);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_FALSE(QFile::exists(stamp));
+    EXPECT_TRUE(openAndClose());
+    EXPECT_FALSE(openAndClose());
+
+    // Another program writes to it (a connection that leaves no word).
+    {
+        Connection other;
+        other.open(path, Password);
+        other.exec(QStringLiteral("UPDATE Produto SET Obs = 'z' WHERE Cod = 3"));
+    }
+    EXPECT_TRUE(openAndClose());
+
+    // An older copy put over it is checked whole, and opens.
+    EXPECT_FALSE(openAndClose());
+    writeBytes(path + QStringLiteral(".velho"), good);
+    ASSERT_EQ(::rename(QFile::encodeName(path + QStringLiteral(".velho")).constData(), QFile::encodeName(path).constData()), 0);
+    EXPECT_TRUE(openAndClose());
+
+    // Damage after a clean close, with the file's times put back.
+    struct Damage
+    {
+        const char* what;
+        std::function<QByteArray(QByteArray)> change;
+    } damages[] = {
+        {"pages overwritten in the middle", [](QByteArray b) { return b.replace(200 * 1024, 4096, randomBytes(4096)); }},
+        {"one byte changed in a page", [](QByteArray b) { b[300 * 1024 + 17] = char(b[300 * 1024 + 17] ^ 0x40); return b; }},
+        {"cut by one whole page", [](QByteArray b) { return b.left(b.size() - 1024); }},
+    };
+    for (const Damage& d : damages) {
+        SCOPED_TRACE(d.what);
+        writeBytes(path, good);
+        EXPECT_TRUE(openAndClose());
+        ASSERT_TRUE(QFile::exists(stamp));
+        struct stat before{};
+        ::stat(QFile::encodeName(path).constData(), &before);
+        const QByteArray damaged = d.change(bytesOf(path));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        file.write(damaged);
+        file.resize(damaged.size());
+        file.close();
+        const timespec times[] = {before.st_atim, before.st_mtim};
+        ::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0);
+        Connection c;
+        c.setTrustCleanClose(true);
+        try {
+            c.open(path, Password, recognize);
+            ADD_FAILURE() << "opened";
+        } catch (const DatabaseError& e) {
+            EXPECT_EQ(e.kind(), Kind::Damaged) << e.message().toStdString();
+        }
+        EXPECT_FALSE(c.isOpen());
+        EXPECT_TRUE(bytesOf(path) == damaged) << "the file changed";
+    }
+}
+
+// The key is derived here as the engine derives it from the password: a
+// file the engine itself keyed with the password opens, and the key is the
+// engine's raw-key text of it.
+TEST(ConnectionOpen, TheKeyDerivedHereIsTheOneTheEngineDerives)
+{
+    TempDir dir;
+    const QString path = dir.file(QStringLiteral("bd_Ostrel.mdb"));
+    sqlite3* raw = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(path).constData(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr),
+              SQLITE_OK);
+    const QByteArray key = Password.toUtf8();
+    sqlite3_key(raw, key.constData(), int(key.size()));
+    EXPECT_EQ(sqlite3_exec(raw, "CREATE TABLE Produto (Cod INTEGER PRIMARY KEY, Nome TEXT); INSERT INTO Produto VALUES (1, 'x');",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(raw);
+
+    QByteArray derived = db::cipherKey::rawKeyText(path, key, "3.4.1");
+    ASSERT_EQ(derived.size(), 67);
+    ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(path).constData(), &raw, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    sqlite3_key(raw, derived.constData(), int(derived.size()));
+    EXPECT_EQ(sqlite3_exec(raw, "SELECT count(*) FROM Produto", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(raw);
+    db::cipherKey::wipe(derived);
+    EXPECT_TRUE(derived.isEmpty());
+    EXPECT_TRUE(db::cipherKey::rawKeyText(path, key, "4.5.2").isEmpty()); // another engine derives its own
+
+    Connection c;
+    c.open(path, Password);
+    EXPECT_EQ(c.scalar(QStringLiteral("SELECT Nome FROM Produto")).toText(), QStringLiteral("x"));
 }
 
 // ------------------------------------------------------------ engine errors
