@@ -3,6 +3,7 @@
 #include "agenda/AgendaScreens.h"
 #include "agenda/ContactList.h"
 #include "backup/Backup.h"
+#include "backup/CommandBackup.h"
 #include "backup/ClosingBackup.h"
 #include "cashbook/CashbookScreens.h"
 #include "data/Dados.h"
@@ -26,6 +27,7 @@
 #include "shell/Menu.h"
 
 #include <QApplication>
+#include <QDate>
 #include <QDir>
 #include <QFileInfo>
 #include <QLibraryInfo>
@@ -135,6 +137,7 @@ const QString Help = QStringLiteral("--help");
 const QString InitDatabase = QStringLiteral("--init-database");
 const QString Demo = QStringLiteral("--demo");
 const QString CopyToServer = QStringLiteral("--copy-to-server");
+const QString BackupOption = QStringLiteral("--backup");
 const QString Pdf = QStringLiteral("--pdf");
 
 QList<CommandOption> commandOptions()
@@ -148,7 +151,9 @@ QList<CommandOption> commandOptions()
          true},
         {CopyToServer, {},
          QString::fromUtf8("copia o arquivo do banco de dados para o banco vazio do servidor da configuração, confere a "
-                           "cópia e termina")}};
+                           "cópia e termina")},
+        {BackupOption, QStringLiteral("PASTA"),
+         QString::fromUtf8("faz na PASTA o backup conferido do banco de dados (o arquivo, ou o do servidor) e termina")}};
     for (const Printout& p : printouts())
         options << p.option << p.arguments;
     options << CommandOption{Pdf, QStringLiteral("ARQUIVO"), QString::fromUtf8("o arquivo PDF que uma opção --print-… grava")}
@@ -300,6 +305,22 @@ int copyToServer(const os::DatabaseSettings& settings, QTextStream& out)
     return 0;
 }
 
+int backupCommand(const os::DatabaseSettings& settings, const QString& folder, QTextStream& out, QTextStream& err)
+{
+    if (folder.isEmpty()) {
+        err << QString::fromUtf8("--backup precisa da PASTA que recebe o backup.") << Qt::endl;
+        return 1;
+    }
+    try {
+        const QString made = backup::backupInto(settings, folder, QDate::currentDate());
+        out << QString::fromUtf8("Backup gravado e conferido: %1").arg(QDir::toNativeSeparators(made)) << Qt::endl;
+    } catch (const db::Error& e) {
+        err << e.message() << Qt::endl;
+        return 1;
+    }
+    return 0;
+}
+
 bool offerNewDatabase(os::DatabaseSettings& settings)
 {
     // A server's database is made with --init-database; the data module
@@ -372,8 +393,15 @@ int runOstrel(int argc, char** argv, QTextStream& out, QTextStream& err)
     if (parsed.has(Pdf))
         return refuse(QString::fromUtf8("--pdf acompanha uma opção --print-…."));
 
-    if (int(parsed.has(InitDatabase)) + int(parsed.has(Demo)) + int(parsed.has(CopyToServer)) > 1)
+    if (int(parsed.has(InitDatabase)) + int(parsed.has(Demo)) + int(parsed.has(CopyToServer)) + int(parsed.has(BackupOption)) > 1)
         return refuse(QString::fromUtf8("Uma opção de cada vez."));
+    if (parsed.has(BackupOption)) {
+        std::optional<QCoreApplication> app;
+        if (!QCoreApplication::instance())
+            app.emplace(argc, argv);
+        return backupCommand(os::DatabaseSettings::load(QCoreApplication::applicationDirPath()), parsed.value(BackupOption),
+                             out, err);
+    }
     if (parsed.has(CopyToServer)) {
         std::optional<QCoreApplication> app;
         if (!QCoreApplication::instance())
