@@ -68,6 +68,27 @@ bool StockChange::add(const db::Value& product, double quantity, const Columns& 
     return true;
 }
 
+void StockChange::addAll(const QString& table, const QString& keyColumn, const db::Value& key, const QString& productColumn,
+                         const QString& quantity, const QList<db::Value>& products)
+{
+    // A subquery per product, not UPDATE ... FROM, which the file's engine
+    // lacks; the expressions read the row as it was before the update.
+    const QString moved = u"(SELECT SUM(%1) FROM %2 WHERE %3 = ?1 AND %4 = Produtos.Reg)"_s.arg(
+        quantity, db::sql::quoted(table), db::sql::quoted(keyColumn), db::sql::quoted(productColumn));
+    connection_.exec(u"UPDATE Produtos SET QtdEstoque = COALESCE(QtdEstoque, 0) + %1, "
+                     "EstoqMin = CASE WHEN COALESCE(QtdEstoqMin, 0) > COALESCE(QtdEstoque, 0) + %1 THEN 1 ELSE 0 END "
+                     "WHERE Reg IN (SELECT %3 FROM %2 WHERE %4 = ?1)"_s.arg(moved, db::sql::quoted(table),
+                                                                          db::sql::quoted(productColumn),
+                                                                          db::sql::quoted(keyColumn)),
+                     {key});
+    for (const db::Value& product : products) {
+        if (!moved_.contains(product.toInt())) {
+            moved_.insert(product.toInt());
+            products_.append(product);
+        }
+    }
+}
+
 void StockChange::settle()
 {
     for (qsizetype from = 0; from < products_.size(); from += Chunk) {

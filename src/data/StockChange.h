@@ -38,6 +38,13 @@ public:
     // no product has that key.
     bool add(const db::Value& product, double quantity, const Columns& set = {});
 
+    // Moves in one statement the stock of every product named by the rows
+    // of table whose keyColumn is key: by quantity (an expression of those
+    // rows, "-Qtd" to take), summed per product (productColumn). products
+    // are those rows' products, as the caller has them, for settle().
+    void addAll(const QString& table, const QString& keyColumn, const db::Value& key, const QString& productColumn,
+                const QString& quantity, const QList<db::Value>& products);
+
     // The stock values of the products moved.
     void settle();
 
