@@ -2,6 +2,7 @@
 
 #include "platform/db/values/Value.h"
 
+#include <QHash>
 #include <QList>
 #include <QSet>
 #include <QString>
@@ -55,6 +56,9 @@ private:
     db::Connection& connection_;
     QList<db::Value> products_;
     QSet<qint64> moved_;
+    // On a server, the stock and sale price each product was left with by
+    // addAll(), as the update handed them back.
+    QHash<qint64, std::pair<double, qint64>> known_;
 };
 
 } // namespace data
