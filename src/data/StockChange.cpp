@@ -75,17 +75,9 @@ void StockChange::addAll(const QString& table, const QString& keyColumn, const d
                          const QString& quantity, const QList<db::Value>& products)
 {
     if (connection_.isServer()) {
-        // One UPDATE ... FROM the quantities summed per product, handing
-        // back what settle() needs, so that it reads nothing again.
-        db::Statement update = connection_.prepare(
-            u"UPDATE Produtos SET QtdEstoque = COALESCE(Produtos.QtdEstoque, 0) + m.q, "
-            "EstoqMin = CASE WHEN COALESCE(Produtos.QtdEstoqMin, 0) > COALESCE(Produtos.QtdEstoque, 0) + m.q THEN 1 ELSE 0 END "
-            "FROM (SELECT %1 AS produto, SUM(%2) AS q FROM %3 WHERE %4 = ?1 GROUP BY %1) m WHERE Produtos.Reg = m.produto "
-            "RETURNING Produtos.Reg, Produtos.QtdEstoque, Produtos.VrVenda"_s.arg(
-                db::sql::quoted(productColumn), quantity, db::sql::quoted(table), db::sql::quoted(keyColumn)));
-        update.bind(1, key);
-        while (update.step())
-            known_.insert(update.intAt(0), {update.isNull(1) ? 0.0 : update.realAt(1), update.isNull(2) ? 0 : update.intAt(2)});
+        addAllOnServer(u"SELECT %1 AS produto, SUM(%2) AS q FROM %3 WHERE %4 = ?1 GROUP BY %1"_s.arg(
+                           db::sql::quoted(productColumn), quantity, db::sql::quoted(table), db::sql::quoted(keyColumn)),
+                       {key}, {}, products);
     } else {
         // A subquery per product, not UPDATE ... FROM, which the file's engine
         // lacks; the expressions read the row as it was before the update.
@@ -98,6 +90,30 @@ void StockChange::addAll(const QString& table, const QString& keyColumn, const d
                                                                               db::sql::quoted(keyColumn)),
                          {key});
     }
+    for (const db::Value& product : products) {
+        if (!moved_.contains(product.toInt())) {
+            moved_.insert(product.toInt());
+            products_.append(product);
+        }
+    }
+}
+
+void StockChange::addAllOnServer(const QString& rows, const QList<db::Value>& params, const Columns& set,
+                                 const QList<db::Value>& products)
+{
+    // One UPDATE ... FROM the rows, handing back what settle() needs, so
+    // that it reads nothing again.
+    QString sets = u"QtdEstoque = COALESCE(Produtos.QtdEstoque, 0) + m.q, "
+                   "EstoqMin = CASE WHEN COALESCE(Produtos.QtdEstoqMin, 0) > COALESCE(Produtos.QtdEstoque, 0) + m.q "
+                   "THEN 1 ELSE 0 END"_s;
+    for (const auto& [column, expression] : set)
+        sets += u", %1 = %2"_s.arg(db::sql::quoted(column), expression.toText());
+    db::Statement update = connection_.prepare(u"UPDATE Produtos SET %1 FROM (%2) m WHERE Produtos.Reg = m.produto "
+                                               "RETURNING Produtos.Reg, Produtos.QtdEstoque, Produtos.VrVenda"_s.arg(sets, rows));
+    for (int i = 0; i < params.size(); ++i)
+        update.bind(i + 1, params[i]);
+    while (update.step())
+        known_.insert(update.intAt(0), {update.isNull(1) ? 0.0 : update.realAt(1), update.isNull(2) ? 0 : update.intAt(2)});
     for (const db::Value& product : products) {
         if (!moved_.contains(product.toInt())) {
             moved_.insert(product.toInt());

@@ -46,6 +46,12 @@ public:
     void addAll(const QString& table, const QString& keyColumn, const db::Value& key, const QString& productColumn,
                 const QString& quantity, const QList<db::Value>& products);
 
+    // On a server: the same from rows, a SELECT (with params) of a
+    // product (produto) and its quantity (q) once each, and other columns
+    // set to expressions over those rows (m.coluna) by set.
+    void addAllOnServer(const QString& rows, const QList<db::Value>& params, const Columns& set,
+                        const QList<db::Value>& products);
+
     // The stock values of the products moved.
     void settle();
 
