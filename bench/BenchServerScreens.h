@@ -98,6 +98,57 @@ inline void rawReceipt(RawServer& raw, qint64 order)
 }
 
 
+// The same writes as one set-based transaction sent at once through
+// libpq's pipeline: the credit, one UPDATE of every product's stock from
+// the order's lines, one of the lines, one of the order, and COMMIT, with
+// a single wait for the answers. The least the receipt can cost.
+inline void pipelinedReceipt(RawServer& raw, qint64 order)
+{
+    PGconn* conn = raw.handle();
+    const QByteArray today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd 00:00:00")).toUtf8();
+    const QByteArray o = number(order);
+    const QByteArray doc = QStringLiteral("%1").arg(order, 5, 10, QLatin1Char('0')).toUtf8();
+    if (!PQenterPipelineMode(conn)) {
+        std::fprintf(stderr, "libpq: no pipeline mode\n");
+        std::exit(1);
+    }
+    const auto send = [&](const char* sql, std::vector<const char*> values) {
+        PQsendQueryParams(conn, sql, int(values.size()), nullptr, values.empty() ? nullptr : values.data(), nullptr, nullptr, 0);
+    };
+    send("BEGIN", {});
+    send("INSERT INTO Caixa (Data, Doc, Historico, Obs, Conta1, Conta2, Conta3, CdFormaPagto, CdTipo, Credito, Ok) "
+         "VALUES ($1, $2, 'Mercearia São José', 'Vendas', 4, 12, 31, 1, 2, 1234500, 0)",
+         {today.constData(), doc.constData()});
+    send("UPDATE Produtos p SET QtdEstoque = p.QtdEstoque - l.q, VrTotal = p.VrVenda * (p.QtdEstoque - l.q), "
+         "EstoqMin = (p.QtdEstoqMin > p.QtdEstoque - l.q)::integer "
+         "FROM (SELECT CdItem, sum(Qtd) AS q FROM PedidoItens WHERE CdPedido = $1 GROUP BY CdItem) l WHERE p.Reg = l.CdItem",
+         {o.constData()});
+    send("UPDATE PedidoItens SET CdCliente = 5, CdVendedor = 3, Data = $2, BaixaEstoque = 1 WHERE CdPedido = $1",
+         {o.constData(), today.constData()});
+    send("UPDATE Pedido SET Pago = 1, Ativo = 0, BaixaEstoque = 1 WHERE Cod = $1", {o.constData()});
+    send("COMMIT", {});
+    PQpipelineSync(conn);
+    for (int answers = 0; answers < 6;) {
+        PGresult* r = PQgetResult(conn);
+        if (!r) {
+            ++answers; // the end of one statement's results
+            continue;
+        }
+        if (PQresultStatus(r) == PGRES_FATAL_ERROR) {
+            std::fprintf(stderr, "libpq: %s\n", PQresultErrorMessage(r));
+            std::exit(1);
+        }
+        PQclear(r);
+    }
+    while (PGresult* r = PQgetResult(conn)) {
+        const bool synced = PQresultStatus(r) == PGRES_PIPELINE_SYNC;
+        PQclear(r);
+        if (synced)
+            break;
+    }
+    PQexitPipelineMode(conn);
+}
+
 // The data module on the run's database of the server.
 inline os::DatabaseSettings onServer(os::DatabaseSettings settings, const ServerColumn& column)
 {
@@ -141,6 +192,10 @@ inline double serverLineAdded(ServerColumn& column, const os::DatabaseSettings& 
 
 // The receipt of an order of ReceiptLines lines on the receipts screen against
 // rawReceipt(), ServerReceipts times in turns; the ratio of the medians.
+// The last serverReceipt(): its median, and its ratio to pipelinedReceipt().
+inline double serverReceiptMs = 0;
+inline double serverReceiptPipelinedRatio = 0;
+
 inline double serverReceipt(ServerColumn& column, const os::DatabaseSettings& settings, int products)
 {
     TTab tab(onServer(settings, column));
@@ -148,7 +203,7 @@ inline double serverReceipt(ServerColumn& column, const os::DatabaseSettings& se
     ui::screens().reset();
     ui::screens().add<TFCaixaReceb>();
     auto* receipts = ui::screens().open<TFCaixaReceb>();
-    std::vector<double> receiptTimes, rawTimes;
+    std::vector<double> receiptTimes, rawTimes, pipelinedTimes;
     QElapsedTimer timer;
     for (int run = 0; run < ServerReceipts; ++run) {
         addConcludedOrder(c, products, run, ReceiptLines);
@@ -160,17 +215,25 @@ inline double serverReceipt(ServerColumn& column, const os::DatabaseSettings& se
         timer.start();
         rawReceipt(column.raw(), other);
         rawTimes.push_back(double(timer.nsecsElapsed()) / 1e6);
+        const qint64 third = addConcludedOrder(c, products, run + 2000, ReceiptLines);
+        timer.start();
+        pipelinedReceipt(column.raw(), third);
+        pipelinedTimes.push_back(double(timer.nsecsElapsed()) / 1e6);
     }
     ui::screens().reset();
     const qint64 received = c.scalar(QStringLiteral("SELECT count(*) FROM Pedido WHERE Pago = 1")).toInt();
-    if (received != 2 * ServerReceipts) {
-        std::fprintf(stderr, "on the server: expected %d orders received, found %lld\n", 2 * ServerReceipts, received);
+    if (received != 3 * ServerReceipts) {
+        std::fprintf(stderr, "on the server: expected %d orders received, found %lld\n", 3 * ServerReceipts, received);
         std::exit(1);
     }
-    const double receipt = medianMs(receiptTimes), raw = medianMs(rawTimes);
+    const double receipt = medianMs(receiptTimes), raw = medianMs(rawTimes), pipelined = medianMs(pipelinedTimes);
     std::printf("on the server: receipt of an order of %d lines, median of %d\n", ReceiptLines, ServerReceipts);
     std::printf("  libpq, one transaction        : %8.3f ms\n", raw);
-    std::printf("  receipt screen                : %8.3f ms  (%.2f x raw)\n\n", receipt, receipt / raw);
+    std::printf("  libpq, set-based, pipelined   : %8.3f ms\n", pipelined);
+    std::printf("  receipt screen                : %8.3f ms  (%.2f x raw, %.2f x pipelined; target <= 3 ms and <= 3 x)\n\n",
+                receipt, receipt / raw, receipt / pipelined);
+    serverReceiptMs = receipt;
+    serverReceiptPipelinedRatio = receipt / pipelined;
     return receipt / raw;
 }
 

@@ -166,7 +166,10 @@ int main(int argc, char** argv)
     std::printf("receipt: %.2f x raw\n", s / r);
     std::printf("first repaint after a receipt, order screen: %.2f ms\n", orderRepaint);
     std::printf("first repaint after a receipt, receipt screen: %.2f ms\n", receiptRepaint);
-    if (server)
+    if (server) {
         std::printf("receipt (servidor): %.2f x raw\n", serverRatio);
+        std::printf("receipt (servidor): %.2f ms\n", bench::serverReceiptMs);
+        std::printf("receipt (servidor): %.2f x pipelined\n", bench::serverReceiptPipelinedRatio);
+    }
     return 0;
 }

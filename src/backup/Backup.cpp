@@ -1,6 +1,7 @@
 #include "backup/Backup.h"
 
 #include "backup/BackupFiles.h"
+#include "backup/ServerBackup.h"
 #include "data/Dados.h"
 #include "platform/ui/Desktop.h"
 #include "platform/ui/Guard.h"
@@ -215,7 +216,8 @@ QWidget* TFBackup::buildRestoreTab()
 
 void TFBackup::opening()
 {
-    EdNomeBackup->setText(backup::backupNameOf(QDate::currentDate()));
+    EdNomeBackup->setText(onServer() ? backup::serverBackupNameOf(QDate::currentDate())
+                                     : backup::backupNameOf(QDate::currentDate()));
     db::Connection* connection = Tab->ADOConnection1;
     reconnect_ = connection->isOpen();
     if (!reconnect_)
@@ -278,7 +280,8 @@ void TFBackup::locateDestino()
 
 void TFBackup::locateOrigemRest()
 {
-    const QString file = ui::desktop().openFileName(QStringLiteral("Localizar"), EdDestino->text(), QStringLiteral("Alpha (*.bkp)"));
+    const QString file = ui::desktop().openFileName(QStringLiteral("Localizar"), EdDestino->text(),
+                                                       onServer() ? QStringLiteral("Alpha (*.dump)") : QStringLiteral("Alpha (*.bkp)"));
     if (!file.isEmpty())
         EdOrigemRest->setText(QDir::toNativeSeparators(file));
     // The system's folder: where the program keeps its database.
@@ -293,8 +296,15 @@ void TFBackup::locateDestinoRest()
         EdDestinoRest->setText(QDir::toNativeSeparators(folder));
 }
 
+bool TFBackup::onServer() const
+{
+    return Tab->settings().server.isSet();
+}
+
 void TFBackup::criarBackup()
 {
+    if (onServer())
+        return criarBackupServidor();
     if (EdOrigem->text().isEmpty())
         return ui::messages().warning(QStringLiteral("Escolha em \"Origem\" o arquivo do banco de dados a copiar."));
     if (EdDestino->text().isEmpty())
@@ -308,6 +318,8 @@ void TFBackup::criarBackup()
 
 void TFBackup::restaurar()
 {
+    if (onServer())
+        return restaurarServidor();
     if (EdOrigemRest->text().isEmpty())
         return ui::messages().warning(QStringLiteral("Escolha em \"Origem (Backup)\" o arquivo de backup a restaurar."));
     if (EdDestinoRest->text().isEmpty())
@@ -351,6 +363,50 @@ bool TFBackup::copy(const QString& source, const QString& target)
         return false;
     }
     return true;
+}
+
+// On a server the copy is the server's own (pg_dump), into the chosen
+// folder under the day's name; the database in use stays as it is.
+void TFBackup::criarBackupServidor()
+{
+    if (EdDestino->text().isEmpty())
+        return ui::messages().warning(QStringLiteral("Escolha em \"Destino\" a pasta que recebe o backup."));
+    if (const QString refusal = backup::nameRefusal(EdNomeBackup->text()); !refusal.isEmpty())
+        return ui::messages().warning(refusal);
+    const QString target = QDir(QDir::fromNativeSeparators(EdDestino->text())).filePath(EdNomeBackup->text().trimmed());
+    os::Overwrite overwrite = os::Overwrite::No;
+    if (QFileInfo::exists(target)) {
+        if (!ui::messages().question(ReplaceQuestion))
+            return;
+        overwrite = os::Overwrite::Yes;
+    }
+    try {
+        backup::dumpServerDatabase(Tab->settings().server, target, overwrite);
+    } catch (const db::Error& e) {
+        return ui::messages().error(e.message());
+    }
+    ui::messages().information(Success);
+}
+
+// A server's backup is loaded into an empty database of the server beside
+// the one in use (backup::restoredDatabaseName), never over it.
+void TFBackup::restaurarServidor()
+{
+    if (EdOrigemRest->text().isEmpty())
+        return ui::messages().warning(QStringLiteral("Escolha em \"Origem (Backup)\" o arquivo de backup a restaurar."));
+    const db::ServerSettings& server = Tab->settings().server;
+    const QString database = backup::restoredDatabaseName(server);
+    try {
+        backup::restoreServerDatabase(server, QDir::fromNativeSeparators(EdOrigemRest->text()), database);
+    } catch (const db::Error& e) {
+        return ui::messages().error(e.message());
+    }
+    ui::messages().information(
+        Success
+        + QStringLiteral("\n\nO backup foi carregado no banco de dados \"%1\" do servidor %2.\n\n"
+                         "O banco de dados em uso (\"%3\") não foi alterado. Para trabalhar com os dados restaurados, "
+                         "feche o programa e indique Nome=%1 na seção [Banco] do ostrel.ini.")
+              .arg(database, server.host, server.name));
 }
 
 void TFBackup::abrirPasta()

@@ -66,6 +66,9 @@ private:
     void locateDestinoRest();
     void restaurar();
     void abrirPasta();
+    bool onServer() const;
+    void criarBackupServidor();
+    void restaurarServidor();
     // Copies source to target, asking before it replaces a file; tells the
     // outcome. Returns whether the copy was made.
     bool copy(const QString& source, const QString& target);

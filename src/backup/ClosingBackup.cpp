@@ -1,6 +1,7 @@
 #include "backup/ClosingBackup.h"
 
 #include "backup/BackupFiles.h"
+#include "backup/ServerBackup.h"
 #include "data/Dados.h"
 #include "platform/ui/Messages.h"
 
@@ -12,6 +13,7 @@ void closeWithBackup(TTab& tab, const QString& iniPath, const QDateTime& now)
         tab.ADOConnection1->close();
         return;
     }
+    const bool onServer = tab.ADOConnection1->isServer();
     const QString database = tab.ADOConnection1->path();
     QString folder;
     try {
@@ -28,7 +30,10 @@ void closeWithBackup(TTab& tab, const QString& iniPath, const QDateTime& now)
         return;
     }
     try {
-        backup::makeClosingBackup(database, folder, tab.settings().password, settings.keep, now);
+        if (onServer)
+            backup::makeServerClosingBackup(tab.settings().server, folder, settings.keep, now);
+        else
+            backup::makeClosingBackup(database, folder, tab.settings().password, settings.keep, now);
     } catch (const db::Error& e) {
         ui::messages().error(QStringLiteral("O backup automático não foi feito.\n\n") + e.message());
     }

@@ -215,6 +215,7 @@ void TTab::connectDatabase()
         // Known now to be this program's file (it has the company table):
         // tables added since the file was made are created.
         data::addMissingTables(*ADOConnection1);
+        ADOConnection1->setActionJournal(QStringLiteral("AcaoGravada"));
     } catch (const db::Error& e) {
         ui::messages().error(e.message());
     }

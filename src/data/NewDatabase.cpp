@@ -48,11 +48,16 @@ void addMissingTables(db::Connection& connection)
     for (const QString& table : schema::addedTables())
         if (!connection.hasTable(table))
             missing << table;
-    if (missing.isEmpty())
+    const bool ruleMissing = connection.isServer()
+        && connection.scalar(QStringLiteral("SELECT 1 FROM pg_trigger WHERE tgname = 'caixa_periodo_aberto'")).isNull();
+    if (missing.isEmpty() && !ruleMissing)
         return;
     db::Transaction adding(connection);
     for (const QString& table : missing)
         for (const QString& sql : connection.isServer() ? schema::serverCreateStatements(table) : schema::createStatements(table))
+            connection.exec(sql);
+    if (ruleMissing)
+        for (const QString& sql : schema::serverRuleStatements())
             connection.exec(sql);
     adding.commit();
 }

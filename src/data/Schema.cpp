@@ -355,6 +355,17 @@ QList<Table> buildTables()
             text("Fornecedor", 255),
             col("CdFornec", SmallInt),
         }},
+
+        // The identities of the actions of several rows (a receipt, a
+        // posting, a closing...), each written inside the action's own
+        // transaction on a server, so that one whose commit's answer the
+        // network lost can be looked up: its row is there exactly when the
+        // action was saved. A month's are kept.
+        {u"AcaoGravada"_s, {
+            col("Cod", AutoIncrement),
+            text("Ident", 36, true),
+            col("Data", DateTime),
+        }},
     };
 }
 
@@ -403,6 +414,8 @@ const QList<Index>& indexes()
         {u"Pagtos"_s, {u"DataVcto"_s}},
         {u"Pagtos"_s, {u"CdCedente"_s}},
         {u"Pagtos"_s, {u"PgtoOk"_s, u"DataVcto"_s}},
+        {u"AcaoGravada"_s, {u"Ident"_s}},
+        {u"AcaoGravada"_s, {u"Data"_s}},
     };
     return list;
 }
@@ -569,7 +582,35 @@ QStringList serverCreateStatements()
         statements << serverTableStatements(table);
     for (const Index& index : indexes())
         statements << serverIndex(index);
+    statements << serverRuleStatements();
     return statements;
+}
+
+QStringList serverRuleStatements()
+{
+    // An open entry written while a closing on another terminal holds the
+    // open period (its UPDATE locks the row) waits for that closing, so
+    // that the closing, which reads the open entries after taking the
+    // period, lists every entry written before it; and an entry that had
+    // to wait is saved into the period the closing opened, dated at its
+    // first day when it was dated inside the period just closed. Entries
+    // written with no closing under way share the lock and never wait for
+    // each other.
+    return {
+        u"CREATE OR REPLACE FUNCTION caixa_periodo_aberto() RETURNS trigger LANGUAGE plpgsql AS $$\n"
+        "DECLARE inicio text;\n"
+        "BEGIN\n"
+        "  IF NEW.ok <> 0 OR NEW.cdtipo NOT IN (2, 3) THEN RETURN NEW; END IF;\n"
+        "  PERFORM 1 FROM caixafech WHERE ativo = 1 FOR SHARE SKIP LOCKED;\n"
+        "  IF FOUND OR NOT EXISTS (SELECT 1 FROM caixafech WHERE ativo = 1) THEN RETURN NEW; END IF;\n"
+        "  PERFORM 1 FROM caixafech WHERE ativo = 1 FOR SHARE;\n"
+        "  SELECT datainicial INTO inicio FROM caixafech WHERE ativo = 1 ORDER BY cod LIMIT 1 FOR SHARE;\n"
+        "  IF TG_OP = 'INSERT' AND inicio IS NOT NULL AND NEW.data < inicio THEN NEW.data = inicio; END IF;\n"
+        "  RETURN NEW;\n"
+        "END $$"_s,
+        u"CREATE OR REPLACE TRIGGER caixa_periodo_aberto BEFORE INSERT OR UPDATE OF ok, cdtipo, data, credito, debito "
+        "ON caixa FOR EACH ROW EXECUTE FUNCTION caixa_periodo_aberto()"_s,
+    };
 }
 
 QStringList serverCreateStatements(const QString& table)
@@ -593,7 +634,7 @@ QStringList createStatements()
 
 const QStringList& addedTables()
 {
-    static const QStringList list{u"CaixaExclusao"_s};
+    static const QStringList list{u"CaixaExclusao"_s, u"AcaoGravada"_s};
     return list;
 }
 

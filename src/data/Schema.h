@@ -71,6 +71,10 @@ QStringList createStatements();
 QStringList serverCreateStatements();
 // The same for one table of tables(), on a server whose collation exists.
 QStringList serverCreateStatements(const QString& table);
+// The server's rule that keeps cash entries and a closing in order (a
+// trigger on Caixa): part of serverCreateStatements(), and given to a
+// database made before it when it is opened.
+QStringList serverRuleStatements();
 
 // Tables added since the first shops' files were made. A file of this
 // program that lacks one gets it, empty, when it is opened.

@@ -2,6 +2,7 @@
 
 #include "platform/db/values/Value.h"
 
+#include <QHash>
 #include <QList>
 #include <QSet>
 #include <QString>
@@ -38,6 +39,19 @@ public:
     // no product has that key.
     bool add(const db::Value& product, double quantity, const Columns& set = {});
 
+    // Moves in one statement the stock of every product named by the rows
+    // of table whose keyColumn is key: by quantity (an expression of those
+    // rows, "-Qtd" to take), summed per product (productColumn). products
+    // are those rows' products, as the caller has them, for settle().
+    void addAll(const QString& table, const QString& keyColumn, const db::Value& key, const QString& productColumn,
+                const QString& quantity, const QList<db::Value>& products);
+
+    // On a server: the same from rows, a SELECT (with params) of a
+    // product (produto) and its quantity (q) once each, and other columns
+    // set to expressions over those rows (m.coluna) by set.
+    void addAllOnServer(const QString& rows, const QList<db::Value>& params, const Columns& set,
+                        const QList<db::Value>& products);
+
     // The stock values of the products moved.
     void settle();
 
@@ -48,6 +62,9 @@ private:
     db::Connection& connection_;
     QList<db::Value> products_;
     QSet<qint64> moved_;
+    // On a server, the stock and sale price each product was left with by
+    // addAll(), as the update handed them back.
+    QHash<qint64, std::pair<double, qint64>> known_;
 };
 
 } // namespace data

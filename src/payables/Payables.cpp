@@ -107,6 +107,11 @@ std::optional<Refusal> Payables::launch(db::Dataset& pagtos, const Series& s)
 
     db::Transaction launch(*connection_);
     db::HeldControls held{&pagtos};
+    if (connection_->isServer() && pagtos.isActive() && !pagtos.isEditing()) {
+        launchOnServer(pagtos, s, account3);
+        launch.commit();
+        return std::nullopt;
+    }
     for (int k = 0; k < s.count; ++k) {
         pagtos.append();
         pagtos.field(u"Doc"_s).setString(s.doc);
@@ -125,6 +130,64 @@ std::optional<Refusal> Payables::launch(db::Dataset& pagtos, const Series& s)
     }
     launch.commit();
     return std::nullopt;
+}
+
+void Payables::launchOnServer(db::Dataset& pagtos, const Series& s, const db::Value& account3)
+{
+    // Each instalment's values as the dataset's fields take them (widths,
+    // kinds and all), without writing; then every instalment in one INSERT
+    // and the dataset's rows read back by their keys, inside the
+    // transaction, so that they go again should it be rolled back.
+    static const QStringList columns{u"Doc"_s, u"CdCedente"_s, u"Parcela"_s, u"CdConta1"_s, u"CdConta2"_s, u"CdConta3"_s,
+                                     u"CdForPgto"_s, u"DataReg"_s, u"DataVcto"_s, u"Valor"_s, u"Obs"_s, u"PgtoOk"_s};
+    const QString count = QString::number(s.count);
+    QList<db::Value> values;
+    QString rows;
+    for (int k = 0; k < s.count; ++k) {
+        pagtos.append();
+        try {
+            pagtos.field(u"Doc"_s).setString(s.doc);
+            pagtos.field(u"CdCedente"_s).setValue(s.creditor);
+            pagtos.field(u"Parcela"_s).setString(QString::number(k + 1) + u'/' + count);
+            pagtos.field(u"CdConta1"_s).setValue(s.account1);
+            pagtos.field(u"CdConta2"_s).setValue(s.account2);
+            pagtos.field(u"CdConta3"_s).setValue(account3);
+            pagtos.field(u"CdForPgto"_s).setValue(s.paymentForm);
+            pagtos.field(u"DataReg"_s).setDate(s.registered);
+            pagtos.field(u"DataVcto"_s).setDate(dueDate(s.firstDue, *s.period, k));
+            pagtos.field(u"Valor"_s).setFloat(s.value);
+            pagtos.field(u"Obs"_s).setString(s.obs);
+            pagtos.field(u"PgtoOk"_s).setText(u"F"_s);
+        } catch (...) {
+            pagtos.cancel();
+            throw;
+        }
+        rows += k == 0 ? u"("_s : u", ("_s;
+        for (int c = 0; c < columns.size(); ++c) {
+            // Dates as the database keeps them, as a save writes them.
+            const db::Field& field = pagtos.field(columns[c]);
+            const db::Value value = field.value();
+            values.append(field.kind() == db::FieldKind::DateTime && !value.isNull()
+                              ? db::Value(db::packed::toSqlText(value.toInt()))
+                              : value);
+            rows += (c == 0 ? u"?"_s : u", ?"_s) + QString::number(values.size());
+        }
+        rows += u')';
+        pagtos.cancel();
+    }
+    db::Statement insert = connection_->prepare(u"INSERT INTO Pagtos ("_s + columns.join(u", "_s) + u") VALUES "_s + rows
+                                                    + u" RETURNING Reg"_s,
+                                                false);
+    for (int i = 0; i < values.size(); ++i)
+        insert.bind(i + 1, values[i]);
+    QList<db::Value> keys;
+    while (insert.step())
+        keys.append(insert.intAt(0));
+    if (keys.size() != s.count)
+        throw db::ChangedElsewhere();
+    pagtos.refreshRows(keys);
+    // The last instalment current, as after saving them one by one.
+    pagtos.locate(u"Reg"_s, keys.last());
 }
 
 db::Money Payables::totalOf(double valor, double juros, double desconto)

@@ -142,6 +142,8 @@ public:
     db::Dataset* TbCaixa;
 
 private:
+    // launch() on a server: the instalments in one INSERT, read back into pagtos.
+    void launchOnServer(db::Dataset& pagtos, const Series& series, const db::Value& account3);
     void writeDebit(const db::Dataset& instalment);
 
     QPointer<db::Connection> connection_;

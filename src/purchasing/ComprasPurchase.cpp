@@ -261,7 +261,19 @@ void ComprasPurchase::postToStock()
     // Each line adds to the stock as stored now, another terminal's sales
     // of the same product included; its prices are the purchase's.
     data::StockChange stock(c);
-    for (lines.first(); !lines.eof(); lines.next()) {
+    if (c.isServer()) {
+        // One statement for every line: each product's quantities summed,
+        // its prices those of its last line, as the lines one by one leave
+        // them.
+        stock.addAllOnServer(
+            u"SELECT DISTINCT ON (CdItem) CdItem AS produto, SUM(Qtd) OVER (PARTITION BY CdItem) AS q, Qtd AS ultima, "
+            "VrUnit AS custo, VrVenda AS venda, VrMin AS minimo FROM ComprasItens WHERE CdCompra = ?1 ORDER BY CdItem, Cod DESC"_s,
+            {key, supplier, date},
+            {{u"VrVenda"_s, u"m.venda"_s}, {u"VrMinimo"_s, u"m.minimo"_s}, {u"QtdUltCp"_s, u"m.ultima"_s},
+             {u"VrUltCp"_s, u"m.custo"_s}, {u"CdFornecedor"_s, u"CAST(?2 AS BIGINT)"_s}, {u"DataUltCp"_s, u"CAST(?3 AS TEXT)"_s}},
+            lines.valuesOf(u"CdItem"_s));
+    }
+    for (lines.first(); !c.isServer() && !lines.eof(); lines.next()) {
         stock.add(item.value(), qtd.asFloat(),
                   {{u"VrVenda"_s, sale.asMoney().raw()},
                    {u"VrMinimo"_s, minimum.asMoney().raw()},

@@ -149,33 +149,50 @@ void SalesReceipt::receive(const QDate& date)
         cash.field(u"CdTipo"_s).setInteger(2);
         cash.post();
 
-        // Each line written off the stock as stored now (another terminal
-        // may have moved it since anything here read it), and stamped.
-        data::StockChange stock(*tab_.ADOConnection1);
-        db::HeldControls held{&lines};
-        for (lines.first(); !lines.eof(); lines.next()) {
-            stock.add(lines.field(u"CdItem"_s).value(), -lines.field(u"Qtd"_s).asFloat());
-            lines.edit();
-            lines.field(u"CdCliente"_s).setValue(customer);
-            lines.field(u"CdVendedor"_s).setValue(salesperson);
-            lines.field(u"Data"_s).setDate(date);
-            lines.field(u"BaixaEstoque"_s).setBoolean(true);
-            lines.post();
-        }
-
-        order.edit();
-        order.field(u"Pago"_s).setBoolean(true);
-        order.field(u"Ativo"_s).setBoolean(false);
-        order.field(u"BaixaEstoque"_s).setBoolean(true);
-        order.post();
+        // Set-based, a statement each, so that a receipt costs a handful of
+        // round trips on a server whatever its number of lines: the lines
+        // stamped, every product's stock written off by the quantities of
+        // the order's lines as stored now (another terminal may have moved
+        // the stock since anything here read it), the order marked received.
+        // Each checks the rows it changed against those this screen shows:
+        // an order or a line changed on another terminal since is refused,
+        // nothing written.
+        db::Connection& c = *tab_.ADOConnection1;
+        data::StockChange stock(c);
+        QList<db::Value> products;
+        for (const db::Value& product : lines.valuesOf(u"CdItem"_s))
+            if (!products.contains(product))
+                products.append(product);
+        c.exec(u"UPDATE PedidoItens SET CdCliente = ?2, CdVendedor = ?3, Data = ?4, BaixaEstoque = 1 WHERE CdPedido = ?1"_s,
+               {orderKey, customer, salesperson, db::sqlDate(date)});
+        if (c.changes() != lines.recordCount())
+            throw db::ChangedElsewhere();
+        stock.addAll(u"PedidoItens"_s, u"CdPedido"_s, orderKey, u"CdItem"_s, u"-Qtd"_s, products);
+        c.exec(u"UPDATE Pedido SET Pago = 1, Ativo = 0, BaixaEstoque = 1 WHERE Cod = ?1 AND Pago = 0 AND Concluido = 1"_s,
+               {orderKey});
+        if (c.changes() != 1)
+            throw db::ChangedElsewhere();
+        // The order leaves the list of those awaiting payment; the rows
+        // come back should the receipt be rolled back.
+        order.refreshRow(orderKey);
         stock.settle();
         receipt.commit();
         // The copies other screens read the products from.
         tab_.productsSaved(stock.products());
+    } catch (const db::ChangedElsewhere&) {
+        // Read again, as a save refused for the same reason is.
+        order.reopen();
+        throw;
     } catch (...) {
         // The rows are back as they were; the order received stays current.
-        if (order.isActive() && !order.isEmpty() && order.field(u"Cod"_s).value() != orderKey)
-            order.locate(u"Cod"_s, orderKey);
+        // Its lines follow it from the database, which may be out of reach
+        // (a lost connection): what the operator reads is why the receipt
+        // failed, and the lines are read again with the next action.
+        try {
+            if (order.isActive() && !order.isEmpty() && order.field(u"Cod"_s).value() != orderKey)
+                order.locate(u"Cod"_s, orderKey);
+        } catch (const db::Error&) {
+        }
         throw;
     }
 }

@@ -1,6 +1,8 @@
 #include "shell/Menu.h"
 
 #include "agenda/DueNotice.h"
+#include "data/Dados.h"
+#include "platform/db/engine/Connection.h"
 #include "platform/os/Settings.h"
 #include "platform/ui/Desktop.h"
 #include "platform/ui/Guard.h"
@@ -370,6 +372,14 @@ void TFMenu::buildStatusBar(const QString& makerName, const QString& makerSite)
         label->setMinimumWidth(panel.minimumWidth);
         label->setAccessibleName(panel.accessibleName);
         bar->addWidget(label, panel.stretch);
+    }
+    // On a server, whether what crosses the network is encrypted.
+    db::Connection* connection = Tab ? Tab->ADOConnection1 : nullptr;
+    if (connection && connection->isServer()) {
+        auto* free = bar->findChild<QLabel*>(QStringLiteral("StatusPanel4"));
+        free->setText(connection->isEncrypted() ? QStringLiteral("Servidor: conexão criptografada (TLS)")
+                                                : QStringLiteral("Servidor: conexão sem criptografia"));
+        free->setAccessibleName(QStringLiteral("Conexão com o servidor"));
     }
 }
 

@@ -3,6 +3,7 @@
 #include "agenda/AgendaScreens.h"
 #include "agenda/ContactList.h"
 #include "backup/Backup.h"
+#include "backup/CommandBackup.h"
 #include "backup/ClosingBackup.h"
 #include "cashbook/CashbookScreens.h"
 #include "data/Dados.h"
@@ -30,6 +31,7 @@
 #include "shell/ProgramIcon.h"
 
 #include <QApplication>
+#include <QDate>
 #include <QDir>
 #include <QFileInfo>
 
@@ -152,6 +154,7 @@ const QString InitDatabase = QStringLiteral("--init-database");
 const QString Demo = QStringLiteral("--demo");
 const QString CopyToServer = QStringLiteral("--copy-to-server");
 const QString ImportJet = QStringLiteral("--import-jet");
+const QString BackupOption = QStringLiteral("--backup");
 const QString Pdf = QStringLiteral("--pdf");
 
 QList<CommandOption> commandOptions()
@@ -168,7 +171,9 @@ QList<CommandOption> commandOptions()
                            "cópia e termina")},
         {ImportJet, QStringLiteral("ARQUIVO"),
          QString::fromUtf8("importa o banco de dados do programa anterior (ARQUIVO) para o banco de dados novo da configuração "
-                           "e termina")}};
+                           "e termina")},
+        {BackupOption, QStringLiteral("PASTA"),
+         QString::fromUtf8("faz na PASTA o backup conferido do banco de dados (o arquivo, ou o do servidor) e termina")}};
     for (const Printout& p : printouts())
         options << p.option << p.arguments;
     options << CommandOption{Pdf, QStringLiteral("ARQUIVO"), QString::fromUtf8("o arquivo PDF que uma opção --print-… grava")}
@@ -318,6 +323,22 @@ int copyToServer(const os::DatabaseSettings& settings, QTextStream& out)
     return 0;
 }
 
+int backupCommand(const os::DatabaseSettings& settings, const QString& folder, QTextStream& out, QTextStream& err)
+{
+    if (folder.isEmpty()) {
+        err << QString::fromUtf8("--backup precisa da PASTA que recebe o backup.") << Qt::endl;
+        return 1;
+    }
+    try {
+        const QString made = backup::backupInto(settings, folder, QDate::currentDate());
+        out << QString::fromUtf8("Backup gravado e conferido: %1").arg(QDir::toNativeSeparators(made)) << Qt::endl;
+    } catch (const db::Error& e) {
+        err << e.message() << Qt::endl;
+        return 1;
+    }
+    return 0;
+}
+
 bool offerNewDatabase(os::DatabaseSettings& settings)
 {
     // The earlier program's database at the path is offered for import
@@ -385,7 +406,8 @@ int runOstrel(int argc, char** argv, QTextStream& out, QTextStream& err)
     const Printout* printout = nullptr;
     for (const Printout& p : printouts())
         if (parsed.has(p.option.name)) {
-            if (printout || parsed.has(InitDatabase) || parsed.has(Demo) || parsed.has(CopyToServer) || parsed.has(ImportJet))
+            if (printout || parsed.has(InitDatabase) || parsed.has(Demo) || parsed.has(CopyToServer) || parsed.has(ImportJet)
+                || parsed.has(BackupOption))
                 return refuse(QString::fromUtf8("Uma opção de cada vez."));
             printout = &p;
         }
@@ -398,7 +420,8 @@ int runOstrel(int argc, char** argv, QTextStream& out, QTextStream& err)
     if (parsed.has(Pdf))
         return refuse(QString::fromUtf8("--pdf acompanha uma opção --print-…."));
 
-    if (int(parsed.has(InitDatabase)) + int(parsed.has(Demo)) + int(parsed.has(CopyToServer)) + int(parsed.has(ImportJet)) > 1)
+    if (int(parsed.has(InitDatabase)) + int(parsed.has(Demo)) + int(parsed.has(CopyToServer)) + int(parsed.has(ImportJet))
+            + int(parsed.has(BackupOption)) > 1)
         return refuse(QString::fromUtf8("Uma opção de cada vez."));
     if (parsed.has(ImportJet)) {
         std::optional<QCoreApplication> app;
@@ -406,6 +429,13 @@ int runOstrel(int argc, char** argv, QTextStream& out, QTextStream& err)
             app.emplace(argc, argv);
         os::DatabaseSettings settings = os::DatabaseSettings::load(QCoreApplication::applicationDirPath());
         return importJetCommand(settings, parsed.value(ImportJet), out);
+    }
+    if (parsed.has(BackupOption)) {
+        std::optional<QCoreApplication> app;
+        if (!QCoreApplication::instance())
+            app.emplace(argc, argv);
+        return backupCommand(os::DatabaseSettings::load(QCoreApplication::applicationDirPath()), parsed.value(BackupOption),
+                             out, err);
     }
     if (parsed.has(CopyToServer)) {
         std::optional<QCoreApplication> app;

@@ -35,6 +35,9 @@ int createDemo(os::DatabaseSettings& settings, const demo::DemoSize& size, QText
 // server and checks the copy (ServerCopy), the file left as it was. Writes
 // its progress and outcome to out; returns the process's exit code.
 int copyToServer(const os::DatabaseSettings& settings, QTextStream& out);
+// ostrel --backup PASTA: the checked backup of the file or of the server's
+// database into folder; 0, or 1 with the reason on err.
+int backupCommand(const os::DatabaseSettings& settings, const QString& folder, QTextStream& out, QTextStream& err);
 
 // At start with no database file, asks whether to create one and does.
 // Returns whether a database file is there afterwards (always true with a

@@ -193,7 +193,7 @@ TEST_F(SchemaTest, EveryColumnIsStoredInOrderWithTheDeclaredTypeOfItsKind)
         u"Bairro"_s, u"Vendedor"_s, u"Cedente"_s, u"FormaPagto"_s, u"ContaTipo"_s, u"Conta1"_s,
         u"Conta2"_s, u"Conta3"_s, u"ContatosAtiv"_s, u"Contatos"_s, u"Tarefas"_s, u"Caixa"_s,
         u"CaixaFech"_s, u"CaixaExclusao"_s, u"Config"_s, u"Ostrel"_s, u"Pedido"_s, u"PedidoItens"_s, u"PedidoSituacao"_s,
-        u"Compras"_s, u"ComprasItens"_s, u"Pagtos"_s, u"Mercadorias"_s};
+        u"Compras"_s, u"ComprasItens"_s, u"Pagtos"_s, u"Mercadorias"_s, u"AcaoGravada"_s};
     EXPECT_EQ(str(names.join(u' ')), str(expected.join(u' ')));
     EXPECT_EQ(value(u"SELECT count(*) FROM sqlite_master WHERE type = 'table' "
                     "AND name <> 'sqlite_sequence'"_s).toInt(), expected.size());
@@ -214,7 +214,8 @@ TEST_F(SchemaTest, IndexesServeTheListOrders)
         u"ix_Pedido_CdCliente CdCliente"_s, u"ix_PedidoItens_CdPedido CdPedido"_s,
         u"ix_PedidoItens_Data Data"_s, u"ix_PedidoItens_CdItem CdItem"_s, u"ix_Compras_Data Data"_s,
         u"ix_ComprasItens_CdCompra CdCompra"_s, u"ix_Pagtos_DataVcto DataVcto"_s,
-        u"ix_Pagtos_CdCedente CdCedente"_s, u"ix_Pagtos_PgtoOk_DataVcto PgtoOk DataVcto"_s};
+        u"ix_Pagtos_CdCedente CdCedente"_s, u"ix_Pagtos_PgtoOk_DataVcto PgtoOk DataVcto"_s,
+        u"ix_AcaoGravada_Ident Ident"_s, u"ix_AcaoGravada_Data Data"_s};
 
     // Index name with its key columns; a text key must sort with the
     // column's own (case-insensitive) collation, or ordered lists sort anew.

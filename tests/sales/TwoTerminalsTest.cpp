@@ -14,8 +14,10 @@
 
 #include <QDate>
 
+#include <chrono>
 #include <latch>
 #include <memory>
+#include <optional>
 #include <set>
 #include <thread>
 
@@ -202,6 +204,110 @@ TEST_F(TwoTerminals, ACashClosingConfirmedOnBothAtOnceClosesThePeriodOnce)
     EXPECT_EQ(sql(u"SELECT count(*) FROM CaixaFech"_s), u"2"_s);
     EXPECT_EQ(sql(u"SELECT count(*) FROM CaixaFech WHERE Ativo = 1 AND SaldoInicial = 1300000"_s), u"1"_s);
     EXPECT_EQ(sql(u"SELECT count(*) FROM Caixa WHERE Ok = 1 AND Saldo = 1000000 + 100000 * Cod"_s), u"3"_s);
+}
+
+// What a closing and a cash entry written at the same moment on two
+// counters leave: every closed period's sums are those of the entries
+// dated inside it, each confirmed, and no entry open before the period
+// that is open.
+class ClosingAndEntry : public TwoTerminals
+{
+protected:
+    void SetUp() override
+    {
+        TwoTerminals::SetUp();
+        if (IsSkipped())
+            return;
+        exec(u"UPDATE CaixaFech SET DataInicial = '2026-12-01 00:00:00', SaldoInicial = 1000000 WHERE Ativo = 1"_s);
+        exec(u"INSERT INTO Caixa (Data, Doc, Historico, Obs, Conta1, Conta2, CdFormaPagto, CdTipo, Credito, Ok) "
+             "VALUES ('2026-12-02 00:00:00', 'D', 'Venda', 'obs', 1, 10, 1, 2, 100000, 0)"_s);
+        other.openServer(settings.server);
+        watcher.openServer(settings.server);
+    }
+    void TearDown() override
+    {
+        other.close();
+        watcher.close();
+    }
+    // An entry of the other counter dated on the 3rd, in a transaction left open.
+    void beginEntry()
+    {
+        entry.emplace(other);
+        other.exec(u"INSERT INTO Caixa (Data, Doc, Historico, Obs, Conta1, Conta2, CdFormaPagto, CdTipo, Credito, Ok) "
+                   "VALUES ('2026-12-03 00:00:00', 'E', 'Outra', 'obs', 1, 10, 1, 2, 50000, 0)"_s);
+    }
+    // Until a connection of the server waits for a lock.
+    void awaitWaiter()
+    {
+        for (int i = 0; i < 200; ++i) {
+            if (watcher.scalar(u"SELECT count(*) FROM pg_stat_activity WHERE datname = current_database() "
+                               "AND wait_event_type = 'Lock'"_s).toInt() > 0)
+                return;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        ADD_FAILURE() << "nobody waited";
+    }
+    void expectEveryPeriodHoldsItsOwnEntries()
+    {
+        EXPECT_EQ(sql(u"SELECT count(*) FROM CaixaFech f WHERE Ativo = 0 AND VrCreditos <> (SELECT coalesce(sum(Credito), 0) "
+                      "FROM Caixa c WHERE c.Data >= f.DataInicial AND c.Data <= f.DataFinal AND c.CdTipo IN (2, 3))"_s),
+                  u"0"_s);
+        EXPECT_EQ(sql(u"SELECT count(*) FROM Caixa c JOIN CaixaFech f ON f.Ativo = 1 WHERE c.Ok = 0 AND c.Data < f.DataInicial"_s),
+                  u"0"_s);
+        EXPECT_EQ(sql(u"SELECT count(*) FROM Caixa c JOIN CaixaFech f ON f.Ativo = 0 WHERE c.Ok = 0 "
+                      "AND c.Data >= f.DataInicial AND c.Data <= f.DataFinal"_s),
+                  u"0"_s);
+    }
+
+    db::Connection other;   // the counter writing the entry
+    db::Connection watcher; // looks at the server's locks
+    std::optional<db::Transaction> entry;
+};
+
+// The entry is being written when the closing is confirmed: the closing
+// waits for it, finds the list changed and writes nothing; confirmed again,
+// it takes the entry in.
+TEST_F(ClosingAndEntry, AClosingWaitsForAnEntryBeingWrittenAndThenListsIt)
+{
+    cashbook::CaixaClosing closing(tab->ADOConnection1);
+    const QDate day(2026, 12, 5);
+    closing.open();
+    ASSERT_EQ(closing.refresh(day), cashbook::CaixaClosing::Outcome::Done);
+    beginEntry();
+    cashbook::CaixaClosing::Outcome outcome{};
+    std::thread confirming([&] { outcome = closing.confirm(day); });
+    awaitWaiter();
+    entry->commit();
+    confirming.join();
+    EXPECT_EQ(outcome, cashbook::CaixaClosing::Outcome::ListRefreshed);
+    EXPECT_EQ(sql(u"SELECT count(*) FROM CaixaFech"_s), u"1"_s);
+    EXPECT_EQ(closing.confirm(day), cashbook::CaixaClosing::Outcome::Done);
+    EXPECT_EQ(sql(u"SELECT VrCreditos FROM CaixaFech WHERE Ativo = 0"_s), u"150000"_s);
+    expectEveryPeriodHoldsItsOwnEntries();
+}
+
+// The closing is being confirmed when the entry is written: the entry
+// waits for it and is saved into the period the closing opened.
+TEST_F(ClosingAndEntry, AnEntryWrittenDuringAClosingWaitsAndGoesIntoTheNewPeriod)
+{
+    // The closing's transaction, held open where the program's would be
+    // between taking the period and its commit.
+    db::Connection closer;
+    closer.openServer(settings.server);
+    std::optional<db::Transaction> closingTx(std::in_place, closer);
+    closer.exec(u"UPDATE CaixaFech SET Ativo = 0, DataFinal = '2026-12-05 00:00:00', VrCreditos = 100000, VrDebitos = 0, "
+                "SaldoFinal = 1100000 WHERE Ativo = 1"_s);
+    closer.exec(u"UPDATE Caixa SET Ok = 1, Saldo = 1100000 WHERE Ok = 0"_s);
+    closer.exec(u"INSERT INTO CaixaFech (DataInicial, SaldoInicial, Ativo) VALUES ('2026-12-06 00:00:00', 1100000, 1)"_s);
+    std::thread writing([&] {
+        beginEntry();
+        entry->commit();
+    });
+    awaitWaiter();
+    closingTx->commit();
+    writing.join();
+    EXPECT_EQ(sql(u"SELECT Data FROM Caixa WHERE Doc = 'E'"_s), u"2026-12-06 00:00:00"_s);
+    expectEveryPeriodHoldsItsOwnEntries();
 }
 
 } // namespace

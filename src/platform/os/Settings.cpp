@@ -179,11 +179,15 @@ DatabaseSettings DatabaseSettings::load(const QString& programFolder)
     server.name = ini.value(Section, u"Nome");
     server.user = ini.value(Section, u"Usuario");
     server.sslMode = ini.value(Section, u"TLS");
+    // A relative certificate path is taken from the folder of ostrel.ini, as Pasta= is.
+    if (const QString ca = ini.value(Section, u"CertificadoCA"); !ca.isEmpty())
+        server.caCertificate = QDir(base).absoluteFilePath(ca);
     fromEnvironment("OSTREL_DB_HOST", server.host);
     fromEnvironment("OSTREL_DB_PORT", port);
     fromEnvironment("OSTREL_DB_NAME", server.name);
     fromEnvironment("OSTREL_DB_USER", server.user);
     fromEnvironment("OSTREL_DB_SSLMODE", server.sslMode);
+    fromEnvironment("OSTREL_DB_SSLROOTCERT", server.caCertificate);
     server.password = s.password;
     bool isNumber = false;
     const int portNumber = port.toInt(&isNumber);

@@ -47,8 +47,24 @@ void Dataset::setConnection(Connection* connection)
     if (connection_)
         disconnect(connection_, nullptr, this, nullptr);
     connection_ = connection;
-    if (connection_)
+    if (connection_) {
         connect(connection_, &Connection::closing, this, &Dataset::close);
+        // A server's connection made again: what was read before may have
+        // changed meanwhile. Read once the action under way has ended; a row
+        // being edited keeps its edits, and rows that cannot be read now
+        // stay as they were.
+        connect(
+            connection_, &Connection::reconnected, this,
+            [this] {
+                if (!isActive() || isEditing() || (connection_ && connection_->inTransaction()))
+                    return;
+                try {
+                    reopen();
+                } catch (const Error&) {
+                }
+            },
+            Qt::QueuedConnection);
+    }
 }
 
 void Dataset::setTableName(const QString& table)

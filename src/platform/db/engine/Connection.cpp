@@ -153,7 +153,14 @@ void Connection::openServer(const ServerSettings& server)
 {
     close();
     engine_ = std::make_unique<PgEngine>(server);
+    engine_->setReconnected([this] { emit reconnected(); });
     path_.clear();
+}
+
+void Connection::setActionJournal(const QString& table)
+{
+    if (engine_)
+        engine_->setActionJournal(table);
 }
 
 sqlite3* Connection::handle() const
@@ -337,10 +344,17 @@ void Connection::rollback()
     engine_->rollback(level);
     if (level <= abandonedFrom_)
         abandonedFrom_ = -1;
+    // Rolling back runs while an error unwinds the action: an undo that
+    // reads (a detail list following its master back) and fails, on a
+    // connection that was lost, must not end the program. The rows it
+    // would have read are read again with the next action.
     while (undo_.size() > mark) {
         auto undo = std::move(undo_.back());
         undo_.pop_back();
-        undo();
+        try {
+            undo();
+        } catch (const Error&) {
+        }
     }
 }
 
@@ -354,8 +368,14 @@ Transaction::Transaction(Connection& connection)
 
 Transaction::~Transaction()
 {
-    if (!done_ && connection_.isOpen() && connection_.inTransaction())
-        connection_.rollback();
+    if (!done_ && connection_.isOpen() && connection_.inTransaction()) {
+        try {
+            connection_.rollback();
+        } catch (const Error&) {
+            // Nothing may leave a destructor; the server undoes an
+            // unfinished transaction by itself.
+        }
+    }
 }
 
 void Transaction::commit()

@@ -140,6 +140,14 @@ public:
     void close();
     bool isOpen() const { return engine_ != nullptr; }
     bool isServer() const { return isOpen() && !sqlite_; }
+    // Whether a server's connection is encrypted on the network (TLS).
+    bool isEncrypted() const { return engine_ && engine_->encrypted(); }
+    // On a server, each transaction writes its identity into this table (a
+    // text column Ident of 36 characters, a date-time column Data), so that
+    // a commit whose answer the network lost is looked up after connecting
+    // again instead of being guessed at: see PgEngine. Set once the
+    // database is known to have the table. The file ignores it.
+    void setActionJournal(const QString& table);
     QString path() const { return path_; }
 
     // Runs one or more statements without parameters.
@@ -166,6 +174,9 @@ public:
 signals:
     // Before the connection closes: every dataset on it closes itself.
     void closing();
+    // The server's connection was lost and made again by the engine: rows
+    // read before may be out of date.
+    void reconnected();
 
 private:
     friend class Transaction;

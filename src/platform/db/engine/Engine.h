@@ -6,6 +6,7 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 namespace db {
@@ -81,6 +82,17 @@ public:
     virtual int afterError(int openLevels) = 0;
 
     virtual void close() = 0;
+
+    // A server's engine: the table each transaction writes its identity
+    // into (columns Ident, a text of 36 characters, and Data, a date-time),
+    // so that a commit whose answer the network lost can be looked up.
+    // The file's engine never loses a commit's answer, and ignores it.
+    virtual void setActionJournal(const QString& table) { (void)table; }
+    // Whether what goes to and from the database is encrypted on the way
+    // (the file is encrypted where it lies).
+    virtual bool encrypted() const { return false; }
+    // Told after the engine connected again by itself.
+    virtual void setReconnected(std::function<void()> told) { (void)told; }
 };
 
 } // namespace db

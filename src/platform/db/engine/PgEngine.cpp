@@ -2,11 +2,16 @@
 
 #include "platform/db/engine/ServerSettings.h"
 
+#include <QDateTime>
+#include <QUuid>
+
 #include <libpq-fe.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <thread>
 
 namespace db {
 namespace {
@@ -71,6 +76,19 @@ DatabaseError connectionError(const ServerSettings& s, const QString& detail)
                               "e o banco de dados \"%3\" (ou as aceita só com TLS). Peça ao administrador do servidor "
                               "que libere o acesso, ou verifique TLS= na seção [Banco] do ostrel.ini.")
                    .arg(where, s.user, s.name);
+    } else if (lower.contains(u"root certificate") || lower.contains(u"certificate verify") || lower.contains(u"root.crt")
+               || lower.contains(u"sslrootcert") || lower.contains(u"does not match host name")
+               || lower.contains(u"self-signed") || lower.contains(u"self signed")) {
+        kind = Kind::NoPermission;
+        const QString place = s.caCertificate.isEmpty()
+            ? QStringLiteral("Sem essa indicação, o certificado é procurado em ~/.postgresql/root.crt do usuário.")
+            : QStringLiteral("Hoje ela indica o arquivo %1.").arg(s.caCertificate);
+        text = QStringLiteral("O servidor do banco de dados (%1) não pôde ser verificado: o seu certificado não foi "
+                              "reconhecido, e a conexão foi recusada. Coloque o certificado da autoridade (CA) que "
+                              "assinou o do servidor (peça-o ao administrador) num arquivo deste computador e indique-o "
+                              "em CertificadoCA= na seção [Banco] do ostrel.ini (ou em OSTREL_DB_SSLROOTCERT). %2 Com "
+                              "TLS=verify-full, Servidor= deve ser o nome que o certificado do servidor traz.")
+                   .arg(where, place);
     } else if (lower.contains(u"ssl") || lower.contains(u"certificate")) {
         kind = Kind::NoPermission;
         text = QStringLiteral("A conexão segura (TLS) com o servidor do banco de dados (%1) foi recusada: o servidor não a "
@@ -125,6 +143,8 @@ PgStatement::PgStatement(PgEngine& engine, const QString& sql)
     : engine_(engine), sql_(server::translate(sql)), name_(engine.nextStatementName())
 {
     QString text = sql_.text;
+    const QString verb = text.trimmed().section(u' ', 0, 0).toUpper();
+    writes_ = verb == u"INSERT" || verb == u"UPDATE" || verb == u"DELETE";
     if (!sql_.rowidAt.isEmpty()) {
         const PgTable* from = engine_.tableNamed(sql_.fromTable);
         QString key = QStringLiteral("ctid");
@@ -198,6 +218,7 @@ void PgStatement::prepareOnServer()
     if (!done)
         engine_.raise(failure);
     prepared_ = true;
+    generation_ = engine_.generation();
     Result description(PQdescribePrepared(conn, name_.constData()));
     if (PQresultStatus(description.r) != PGRES_COMMAND_OK)
         engine_.raise(description.release());
@@ -250,7 +271,7 @@ PgStatement::~PgStatement()
 {
     PQclear(result_);
     if (prepared_)
-        engine_.deallocate(name_);
+        engine_.deallocate(name_, generation_);
 }
 
 void PgStatement::bind(int index, const Value& value)
@@ -287,8 +308,12 @@ void PgStatement::clearBindings()
 
 void PgStatement::execute()
 {
+    engine_.ensureConnected();
+    if (prepared_ && generation_ != engine_.generation())
+        prepared_ = false; // the server that knew it is another connection now
     if (!prepared_)
         prepareOnServer();
+    engine_.setWriting(writes_);
     std::vector<const char*> values(values_.size());
     for (size_t i = 0; i < values_.size(); ++i)
         values[i] = nulls_[i] ? nullptr : values_[i].constData();
@@ -427,6 +452,10 @@ PgEngine::PgEngine(const ServerSettings& settings)
     const QByteArray user = settings.user.toUtf8();
     QByteArray password = settings.password.toUtf8();
     const QByteArray sslMode = settings.sslMode.toUtf8();
+    const QByteArray caCertificate = settings.caCertificate.toUtf8();
+    where_ = QStringLiteral("%1, porta %2").arg(settings.host).arg(settings.port);
+    database_ = settings.name;
+    user_ = settings.user;
     std::vector<const char*> keywords{"host", "port", "dbname", "application_name", "connect_timeout", "client_encoding"};
     std::vector<const char*> values{host.constData(), port.constData(), name.constData(), "Ostrel", "10", "UTF8"};
     if (!user.isEmpty()) {
@@ -440,6 +469,10 @@ PgEngine::PgEngine(const ServerSettings& settings)
     if (!sslMode.isEmpty()) {
         keywords.push_back("sslmode");
         values.push_back(sslMode.constData());
+    }
+    if (!caCertificate.isEmpty()) {
+        keywords.push_back("sslrootcert");
+        values.push_back(caCertificate.constData());
     }
     keywords.push_back(nullptr);
     values.push_back(nullptr);
@@ -455,6 +488,73 @@ PgEngine::PgEngine(const ServerSettings& settings)
     }
     PQsetNoticeProcessor(conn_, silentNotices, nullptr);
     command("SET client_min_messages = warning");
+}
+
+void PgEngine::lost(const QString& detail) const
+{
+    QString text;
+    if (depth_ > 0)
+        // The server undoes a transaction whose connection went before its
+        // COMMIT.
+        text = QStringLiteral("A conexão com o servidor do banco de dados foi perdida no meio desta operação, e nada dela "
+                              "foi gravado.");
+    else if (writing_)
+        text = QStringLiteral("A conexão com o servidor do banco de dados foi perdida enquanto esta gravação era enviada, "
+                              "e não se sabe se ela foi feita: confira o registro antes de gravá-lo de novo.");
+    else
+        text = QStringLiteral("A conexão com o servidor do banco de dados foi perdida; nada foi gravado.");
+    text += QStringLiteral(" Verifique a rede e o servidor: quando ele responder, o programa se conecta de novo sozinho "
+                           "na próxima operação.");
+    throw DatabaseError(DatabaseError::Kind::IoError, text + QStringLiteral("\n\nDetalhe: ") + detail);
+}
+
+bool PgEngine::reconnect()
+{
+    PQreset(conn_);
+    if (PQstatus(conn_) != CONNECTION_OK)
+        return false;
+    ++generation_;
+    toDeallocate_.clear(); // the server forgot them with the old connection
+    depth_ = 0;
+    writing_ = false;
+    PGresult* set = PQexec(conn_, "SET client_min_messages = warning");
+    PQclear(set);
+    if (reconnected_)
+        reconnected_();
+    return true;
+}
+
+void PgEngine::ensureConnected()
+{
+    if (!conn_)
+        throw DatabaseError(DatabaseError::Kind::Sql, QStringLiteral("O banco de dados não está aberto."));
+    if (PQstatus(conn_) == CONNECTION_OK)
+        return;
+    if (depth_ > 0)
+        lost(utf8(PQerrorMessage(conn_)).trimmed());
+    if (!reconnect())
+        throw DatabaseError(DatabaseError::Kind::IoError,
+                            QStringLiteral("O servidor do banco de dados (%1) não responde, e nada desta operação foi "
+                                           "gravado. Verifique se o servidor está ligado e acessível pela rede; quando "
+                                           "ele voltar, o programa se conecta de novo sozinho na próxima operação."
+                                           "\n\nDetalhe: %2")
+                                .arg(where_, utf8(PQerrorMessage(conn_)).trimmed()));
+}
+
+void PgEngine::setActionJournal(const QString& table)
+{
+    journal_ = '"' + table.toLower().toUtf8().replace('"', "\"\"") + '"';
+    // Identities are looked up only right after their commit: a month's
+    // are kept, the older ones go.
+    const QByteArray before = QDateTime::currentDateTime().addDays(-31).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toUtf8();
+    const char* values[] = {before.constData()};
+    PQclear(PQexecParams(conn_, QByteArray("DELETE FROM " + journal_ + " WHERE data < $1").constData(), 1, nullptr, values,
+                         nullptr, nullptr, 0));
+}
+
+bool PgEngine::encrypted() const
+{
+    return conn_ && PQsslInUse(conn_) == 1;
 }
 
 void PgEngine::close()
@@ -480,9 +580,7 @@ void PgEngine::raise(PGresult* result) const
     Kind kind = Kind::Sql;
     QString text;
     if (!conn_ || PQstatus(conn_) != CONNECTION_OK || state.startsWith(u"08") || state.startsWith(u"57P")) {
-        kind = Kind::IoError;
-        text = QStringLiteral("A conexão com o servidor do banco de dados foi perdida, e nada desta operação foi gravado. "
-                              "Verifique a rede e o servidor e abra o programa de novo.");
+        lost(detail.isEmpty() ? state : detail + QStringLiteral(" (código %1)").arg(state));
     } else if (state == u"53100") {
         kind = Kind::DiskFull;
         text = QStringLiteral("O disco do servidor do banco de dados está cheio, e nada desta operação foi gravado. Peça "
@@ -569,15 +667,15 @@ PGresult* PgEngine::execute(const QByteArray& name, const std::vector<const char
     return outcome ? outcome : PQmakeEmptyPGresult(conn_, PGRES_FATAL_ERROR);
 }
 
-void PgEngine::deallocate(const QByteArray& name)
+void PgEngine::deallocate(const QByteArray& name, int generation)
 {
-    toDeallocate_.push_back(name);
+    if (generation == generation_)
+        toDeallocate_.push_back(name);
 }
 
 std::unique_ptr<EngineStatement> PgEngine::prepare(const QString& sql)
 {
-    if (!conn_)
-        throw DatabaseError(DatabaseError::Kind::Sql, QStringLiteral("O banco de dados não está aberto."));
+    ensureConnected();
     // Statements let go of since the last preparation leave the server
     // together, in one round trip.
     if (!toDeallocate_.empty() && PQtransactionStatus(conn_) != PQTRANS_INERROR) {
@@ -682,11 +780,13 @@ const PgTable* PgEngine::tableNamed(const QString& name)
 
 bool PgEngine::hasTable(const QString& table)
 {
+    ensureConnected();
     return tableNamed(table) != nullptr;
 }
 
 QList<ColumnInfo> PgEngine::columns(const QString& table)
 {
+    ensureConnected();
     QList<ColumnInfo> list;
     if (const PgTable* t = tableNamed(table))
         for (const ColumnInfo& info : t->columns)
@@ -697,21 +797,93 @@ QList<ColumnInfo> PgEngine::columns(const QString& table)
 
 void PgEngine::begin(int level)
 {
-    if (level == 0)
-        command("BEGIN");
-    else
+    if (level > 0) {
         command(QByteArray("SAVEPOINT nivel" + QByteArray::number(level)).constData());
+        depth_ = level + 1;
+        return;
+    }
+    ensureConnected();
+    if (journal_.isEmpty()) {
+        command("BEGIN");
+    } else {
+        // The identity goes in with BEGIN, in the same round trip; it holds
+        // nothing but hexadecimal digits and dashes.
+        action_ = QUuid::createUuid().toString(QUuid::WithoutBraces).toLatin1();
+        actionBackend_ = PQbackendPID(conn_);
+        const QByteArray now = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toLatin1();
+        const QByteArray sql = "BEGIN; INSERT INTO " + journal_ + " (ident, data) VALUES ('" + action_ + "', '" + now + "')";
+        try {
+            command(sql.constData());
+        } catch (const DatabaseError&) {
+            action_.clear();
+            if (PQstatus(conn_) == CONNECTION_OK)
+                PQclear(PQexec(conn_, "ROLLBACK"));
+            throw;
+        }
+    }
+    depth_ = 1;
+}
+
+void PgEngine::settleLostCommit()
+{
+    const QByteArray action = action_;
+    action_.clear();
+    const QString code = action.isEmpty() ? QString() : QStringLiteral(" (código da operação: %1)").arg(QString::fromLatin1(action));
+    const DatabaseError unknown(
+        DatabaseError::Kind::OutcomeUnknown,
+        QStringLiteral("A conexão com o servidor do banco de dados caiu no momento em que esta operação era confirmada, e "
+                       "não foi possível saber se ela foi gravada: o servidor não respondeu de novo. Não a repita antes "
+                       "de conferir: quando o servidor voltar, o programa se conecta sozinho na próxima operação; veja "
+                       "então, na tela ou nas consultas, se ela aparece.%1")
+            .arg(code));
+    if (action.isEmpty() || !reconnect())
+        throw unknown;
+    // The server's process of the lost connection may be finishing the
+    // commit still: it is told to stop, and awaited, before the identity is
+    // looked up.
+    const QByteArray backend = QByteArray::number(actionBackend_);
+    const char* pid[] = {backend.constData()};
+    bool gone = false;
+    for (int tries = 0; tries < 100 && !gone; ++tries) {
+        PQclear(PQexecParams(conn_, "SELECT pg_terminate_backend($1::int)", 1, nullptr, pid, nullptr, nullptr, 0));
+        Result left(PQexecParams(conn_, "SELECT 1 FROM pg_stat_activity WHERE pid = $1::int", 1, nullptr, pid, nullptr, nullptr, 0));
+        if (PQresultStatus(left.r) != PGRES_TUPLES_OK)
+            throw unknown;
+        gone = PQntuples(left.r) == 0;
+        if (!gone)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    if (!gone)
+        throw unknown;
+    const char* ident[] = {action.constData()};
+    Result found(PQexecParams(conn_, QByteArray("SELECT 1 FROM " + journal_ + " WHERE ident = $1").constData(), 1, nullptr,
+                              ident, nullptr, nullptr, 0));
+    if (PQresultStatus(found.r) != PGRES_TUPLES_OK)
+        throw unknown;
+    if (PQntuples(found.r) > 0)
+        return; // committed: the answer alone was lost
+    throw DatabaseError(DatabaseError::Kind::IoError,
+                        QStringLiteral("A conexão com o servidor do banco de dados caiu no momento em que esta operação era "
+                                       "confirmada. O programa se conectou de novo e conferiu: ela não foi gravada, e nada "
+                                       "dela ficou no banco de dados. Pode fazê-la de novo."));
 }
 
 void PgEngine::commit(int level)
 {
     if (level > 0) {
         command(QByteArray("RELEASE SAVEPOINT nivel" + QByteArray::number(level)).constData());
+        depth_ = level;
         return;
     }
     Result result(PQexec(conn_, "COMMIT"));
-    if (PQresultStatus(result.r) != PGRES_COMMAND_OK)
+    depth_ = 0;
+    if (PQresultStatus(result.r) != PGRES_COMMAND_OK) {
+        if (PQstatus(conn_) != CONNECTION_OK)
+            return settleLostCommit();
+        action_.clear();
         raise(result.release());
+    }
+    action_.clear();
     // A transaction the server had given up on answers COMMIT with ROLLBACK.
     if (qstrcmp(PQcmdStatus(result.r), "ROLLBACK") == 0)
         throw DatabaseError(DatabaseError::Kind::Sql,
@@ -720,8 +892,11 @@ void PgEngine::commit(int level)
 
 void PgEngine::rollback(int level)
 {
-    if (!conn_)
-        return;
+    depth_ = level;
+    if (level == 0)
+        action_.clear();
+    if (!conn_ || PQstatus(conn_) != CONNECTION_OK)
+        return; // the server undid it with the connection
     if (level == 0) {
         PQclear(PQexec(conn_, "ROLLBACK"));
     } else {
@@ -740,6 +915,8 @@ int PgEngine::afterError(int openLevels)
     // that the caller can go on, and its commit is refused.
     if (!conn_ || openLevels <= 0)
         return -1;
+    if (PQstatus(conn_) != CONNECTION_OK)
+        return 0; // the whole transaction went with the connection
     const int innermost = openLevels - 1;
     switch (PQtransactionStatus(conn_)) {
     case PQTRANS_INERROR:

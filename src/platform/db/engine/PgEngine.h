@@ -8,6 +8,7 @@
 #include <QHash>
 #include <QList>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -81,6 +82,8 @@ private:
     server::Translation sql_;
     QString text_; // as the server is given it
     bool prepared_ = false;
+    int generation_ = 0;  // the engine's connection it was prepared on
+    bool writes_ = false; // INSERT, UPDATE or DELETE: its outcome matters if the connection is lost
     QByteArray name_;
     std::vector<Column> columns_;
     std::vector<QByteArray> values_;
@@ -96,6 +99,19 @@ private:
 };
 
 // A database on a PostgreSQL server through libpq.
+//
+// A connection the server or the network dropped is made again by the next
+// statement or transaction that begins outside a transaction (the server has
+// undone whatever an unfinished transaction wrote); statements prepared on
+// the old one are prepared again when next run. Until the server answers,
+// each refused with the operator's text, having written nothing.
+//
+// With an action journal (setActionJournal), each transaction writes a row
+// of its own identity into it, inside itself. A COMMIT whose answer was
+// lost with the connection is then settled by connecting again and looking
+// the identity up: found, the commit returns as done; absent, it throws
+// that nothing was written; when the server cannot be asked, it throws
+// OutcomeUnknown. Without a journal a lost COMMIT is OutcomeUnknown.
 class PgEngine final : public Engine
 {
 public:
@@ -114,8 +130,20 @@ public:
     void rollback(int level) override;
     int afterError(int openLevels) override;
     void close() override;
+    void setActionJournal(const QString& table) override;
+    bool encrypted() const override;
+    void setReconnected(std::function<void()> told) override { reconnected_ = std::move(told); }
 
     PGconn* handle() const { return conn_; }
+    // The connection it has now: a statement prepared on an earlier one is
+    // prepared again.
+    int generation() const { return generation_; }
+    // Outside a transaction, connects again when the connection was lost;
+    // throws the operator's error when that fails, or when the connection
+    // was lost inside a transaction.
+    void ensureConnected();
+    // Whether the statement being run writes (for the text of a lost connection).
+    void setWriting(bool writes) { writing_ = writes; }
 
     // For the statements.
     const PgTable* table(Oid oid);
@@ -129,10 +157,25 @@ public:
     // Runs a prepared statement; inside a transaction under a savepoint of
     // its own, so that a failure undoes that statement only, as on the file.
     PGresult* execute(const QByteArray& name, const std::vector<const char*>& values);
-    void deallocate(const QByteArray& name);
+    void deallocate(const QByteArray& name, int generation);
 
 private:
+    // After a COMMIT sent on a connection that was lost before its answer.
+    void settleLostCommit();
+    bool reconnect();
+    [[noreturn]] void lost(const QString& detail) const;
+
     PGconn* conn_ = nullptr;
+    QString where_; // "host, porta N" for the texts
+    QString database_;
+    QString user_;
+    int generation_ = 0;
+    int depth_ = 0; // open transaction levels
+    bool writing_ = false;
+    QByteArray journal_;   // the journal's server name, quoted; empty without one
+    QByteArray action_;    // the identity of the transaction open now
+    int actionBackend_ = 0; // the server's process that ran it
+    std::function<void()> reconnected_;
     QHash<Oid, std::shared_ptr<PgTable>> tables_;
     QHash<QString, Oid> oids_; // lower-case names
     qint64 lastInsertId_ = 0;

@@ -38,6 +38,7 @@ public:
         DiskFull,       // no room left on the disk
         Busy,           // another connection holds the engine's lock
         IoError,        // the disk or the network share failed
+        OutcomeUnknown, // the connection to a server went with a commit's answer, and the server could not be asked since
         Sql,            // any other error of the engine
     };
     DatabaseError(Kind kind, const QString& message, int code = 0)
