@@ -197,12 +197,14 @@ void TTab::connectDatabase()
                                             .arg(settings_.server.name, settings_.server.host));
             }
         } else {
-            ADOConnection1->open(settings_.databasePath(), settings_.password, data::schema::isShopDatabase);
+            ADOConnection1->open(settings_.databasePath(), settings_.password, data::schema::isShopDatabase,
+                                 settings_.readOnly ? db::Connection::Access::ReadOnly : db::Connection::Access::Write);
         }
         TbOstrel->open();
         // Known now to be this program's file (it has the company table):
         // tables added since the file was made are created.
-        data::addMissingTables(*ADOConnection1);
+        if (!ADOConnection1->isReadOnly())
+            data::addMissingTables(*ADOConnection1);
     } catch (const db::Error& e) {
         ui::messages().error(e.message());
     }

@@ -23,7 +23,12 @@
 #include "sales/QuoteReport.h"
 #include "sales/SalesScreens.h"
 #include "shell/CommandLine.h"
+#include "shell/KeyDialogs.h"
 #include "shell/Menu.h"
+#include "shell/PrimeiroUso.h"
+#include "shell/ShopKey.h"
+#include "shell/Terminal.h"
+#include "platform/db/engine/FileLock.h"
 
 #include <QApplication>
 #include <QDir>
@@ -135,6 +140,7 @@ const QString Help = QStringLiteral("--help");
 const QString InitDatabase = QStringLiteral("--init-database");
 const QString Demo = QStringLiteral("--demo");
 const QString CopyToServer = QStringLiteral("--copy-to-server");
+const QString ChangePassword = QStringLiteral("--change-password");
 const QString Pdf = QStringLiteral("--pdf");
 
 QList<CommandOption> commandOptions()
@@ -148,7 +154,10 @@ QList<CommandOption> commandOptions()
          true},
         {CopyToServer, {},
          QString::fromUtf8("copia o arquivo do banco de dados para o banco vazio do servidor da configuração, confere a "
-                           "cópia e termina")}};
+                           "cópia e termina")},
+        {ChangePassword, {},
+         QString::fromUtf8("altera a senha do arquivo do banco de dados (a senha nova digitada duas vezes no terminal, ou "
+                           "a variável OSTREL_DB_NEW_PASSWORD) e termina")}};
     for (const Printout& p : printouts())
         options << p.option << p.arguments;
     options << CommandOption{Pdf, QStringLiteral("ARQUIVO"), QString::fromUtf8("o arquivo PDF que uma opção --print-… grava")}
@@ -208,6 +217,18 @@ int writePrintout(int argc, char** argv, const Printout& printout, const ParsedC
             << Qt::endl;
         return 1;
     }
+    if (!settings.server.isSet()) {
+        // A printout only reads: beside a program that has the file open
+        // (and holds its lock), the file is opened to read only.
+        db::FileLock probe;
+        try {
+            probe.acquire(settings.databasePath());
+            probe.release();
+        } catch (const db::DatabaseError& e) {
+            if (e.kind() == db::DatabaseError::Kind::InUse)
+                settings.readOnly = true;
+        }
+    }
     TTab tab(settings); // says itself why a database does not open
     if (!tab.ADOConnection1->isOpen())
         return 1;
@@ -222,13 +243,6 @@ int writePrintout(int argc, char** argv, const Printout& printout, const ParsedC
     return 0;
 }
 
-void createWithSettings(os::DatabaseSettings& settings)
-{
-    QDir().mkpath(settings.folder);
-    if (settings.password.isEmpty())
-        settings.storeNewPassword();
-    data::createDatabase(settings.databasePath(), settings.password);
-}
 
 void loadTranslations(QApplication& app)
 {
@@ -259,8 +273,30 @@ int initDatabase(os::DatabaseSettings& settings, QTextStream& out)
                    .arg(QDir::toNativeSeparators(settings.databasePath()));
         return 1;
     }
+    // The key is the shop's to choose, never invented in silence: the
+    // environment's, or typed twice on the terminal.
+    QString password = settings.passwordFromEnvironment ? settings.password : QString();
+    if (password.isEmpty()) {
+        if (!terminal::available()) {
+            out << QString::fromUtf8("Nenhum banco de dados foi criado: falta a senha. Defina a variável OSTREL_DB_PASSWORD, "
+                                     "ou rode o comando num terminal para digitá-la.\n");
+            return 1;
+        }
+        const std::optional<QString> typed = terminal::readNewPassword(out);
+        if (!typed) {
+            out << QString::fromUtf8("Nenhum banco de dados foi criado: a senha não foi digitada.\n");
+            return 1;
+        }
+        password = *typed;
+    } else if (const QString problem = shopkey::passwordProblem(password, password); !problem.isEmpty()) {
+        out << QString::fromUtf8("Nenhum banco de dados foi criado: ") << problem << '\n';
+        return 1;
+    }
     try {
-        createWithSettings(settings);
+        QDir().mkpath(settings.folder);
+        data::createDatabase(settings.databasePath(), password);
+        // Its settings go with it, in the folder it was made in.
+        settings.storePassword(password);
     } catch (const db::Error& e) {
         out << e.message() << '\n';
         return 1;
@@ -300,22 +336,69 @@ int copyToServer(const os::DatabaseSettings& settings, QTextStream& out)
     return 0;
 }
 
-bool offerNewDatabase(os::DatabaseSettings& settings)
+bool offerNewDatabase(os::DatabaseSettings& settings, const demo::DemoSize& demoSize)
 {
     // A server's database is made with --init-database; the data module
     // says what is wrong when it does not open.
     if (settings.server.isSet() || QFileInfo::exists(settings.databasePath()))
         return true;
-    if (!ui::messages().question(QStringLiteral("O banco de dados não foi encontrado em:\n%1\n\nDeseja criar um novo banco de dados?")
-                                     .arg(QDir::toNativeSeparators(settings.databasePath()))))
-        return false;
-    try {
-        createWithSettings(settings);
-    } catch (const db::Error& e) {
-        ui::messages().error(e.message());
-        return false;
+    return firstStart(settings, demoSize);
+}
+
+int changePassword(os::DatabaseSettings& settings, QTextStream& out)
+{
+    if (settings.server.isSet()) {
+        out << QString::fromUtf8("O banco de dados está no servidor %1: a senha é a do usuário \"%2\" do servidor, e quem a "
+                                 "altera é o administrador do servidor. Nada foi alterado.")
+                   .arg(settings.server.host, settings.server.user)
+            << Qt::endl;
+        return 1;
     }
-    return true;
+    QString chosen = qEnvironmentVariable("OSTREL_DB_NEW_PASSWORD");
+    if (chosen.isEmpty()) {
+        if (!terminal::available()) {
+            out << QString::fromUtf8("A senha não foi alterada: digite a senha nova num terminal, ou defina a variável "
+                                     "OSTREL_DB_NEW_PASSWORD.")
+                << Qt::endl;
+            return 1;
+        }
+        const std::optional<QString> typed = terminal::readNewPassword(out);
+        if (!typed) {
+            out << QString::fromUtf8("A senha não foi alterada.") << Qt::endl;
+            return 1;
+        }
+        chosen = *typed;
+    } else if (const QString problem = shopkey::passwordProblem(chosen, chosen); !problem.isEmpty()) {
+        out << QString::fromUtf8("A senha não foi alterada: ") << problem << Qt::endl;
+        return 1;
+    }
+    try {
+        shopkey::changePassword(settings, chosen);
+    } catch (const db::Error& e) {
+        out << e.message() << Qt::endl;
+        return 1;
+    }
+    out << shopkey::changedText() << Qt::endl
+        << QString::fromUtf8("Abra o programa e use \"Alterar senha do banco de dados\" para imprimir a folha de "
+                             "recuperação, ou anote a senha nova em lugar seguro.")
+        << Qt::endl;
+    return 0;
+}
+
+void changePasswordOfOpenDatabase(os::DatabaseSettings& settings, TTab& tab, QWidget* parent)
+{
+    QString shop;
+    if (tab.TbOstrel->isActive() && !tab.TbOstrel->isEmpty())
+        shop = tab.TbOstrel->field(QStringLiteral("Nome")).asString();
+    const bool wasOpen = tab.ADOConnection1->isOpen();
+    // The file is copied whole under the new key: nothing of the program
+    // may hold it meanwhile.
+    if (!settings.server.isSet())
+        tab.ADOConnection1->close();
+    changePasswordInteractively(settings, shop, parent);
+    tab.setPassword(settings.password);
+    if (wasOpen && !tab.ADOConnection1->isOpen())
+        tab.connectDatabase();
 }
 
 void addProgramScreens()
@@ -359,7 +442,7 @@ int runOstrel(int argc, char** argv, QTextStream& out, QTextStream& err)
     const Printout* printout = nullptr;
     for (const Printout& p : printouts())
         if (parsed.has(p.option.name)) {
-            if (printout || parsed.has(InitDatabase) || parsed.has(Demo) || parsed.has(CopyToServer))
+            if (printout || parsed.has(InitDatabase) || parsed.has(Demo) || parsed.has(CopyToServer) || parsed.has(ChangePassword))
                 return refuse(QString::fromUtf8("Uma opção de cada vez."));
             printout = &p;
         }
@@ -372,8 +455,16 @@ int runOstrel(int argc, char** argv, QTextStream& out, QTextStream& err)
     if (parsed.has(Pdf))
         return refuse(QString::fromUtf8("--pdf acompanha uma opção --print-…."));
 
-    if (int(parsed.has(InitDatabase)) + int(parsed.has(Demo)) + int(parsed.has(CopyToServer)) > 1)
+    if (int(parsed.has(InitDatabase)) + int(parsed.has(Demo)) + int(parsed.has(CopyToServer)) + int(parsed.has(ChangePassword))
+        > 1)
         return refuse(QString::fromUtf8("Uma opção de cada vez."));
+    if (parsed.has(ChangePassword)) {
+        std::optional<QCoreApplication> app;
+        if (!QCoreApplication::instance())
+            app.emplace(argc, argv);
+        os::DatabaseSettings settings = os::DatabaseSettings::load(QCoreApplication::applicationDirPath());
+        return changePassword(settings, out);
+    }
     if (parsed.has(CopyToServer)) {
         std::optional<QCoreApplication> app;
         if (!QCoreApplication::instance())
@@ -408,7 +499,18 @@ int runOstrel(int argc, char** argv, QTextStream& out, QTextStream& err)
     QApplication::setWindowIcon(ui::toolbarIcon(92));
 
     os::DatabaseSettings settings = os::DatabaseSettings::load(QCoreApplication::applicationDirPath());
-    offerNewDatabase(settings);
+    for (const QString& notice : settings.notices)
+        ui::messages().warning(notice);
+    // With no database, the first start; closed without one, or without
+    // the password of the one there, the program ends, having said so once.
+    if (!offerNewDatabase(settings))
+        return 0;
+    if (!askPasswordWhenItFails(settings)) {
+        ui::messages().information(QString::fromUtf8("O banco de dados não foi aberto: sem a senha dele, nada pode ser lido "
+                                                     "nem gravado. Abra o programa de novo e digite a senha da folha de "
+                                                     "recuperação."));
+        return 0;
+    }
     // The data module lives longer than the main window: it is destroyed
     // after it, closing the database once no screen is left.
     TTab tab(settings);
@@ -417,6 +519,7 @@ int runOstrel(int argc, char** argv, QTextStream& out, QTextStream& err)
     addProgramScreens();
     TFMenu menu(settings.iniPath);
     menu.setBackupDialog(&TFBackup::make);
+    menu.setPasswordChange([&settings, &tab, &menu] { changePasswordOfOpenDatabase(settings, tab, &menu); });
     menu.showMaximized();
     const int result = app.exec();
     // The main window has closed its screens: the database is closed here,

@@ -136,6 +136,7 @@ void Connection::close()
     engine_.reset();
     sqlite_ = nullptr;
     path_.clear();
+    readOnly_ = false;
     // Only now may another program open the file: the log is in it.
     lock_.release();
 }

@@ -114,9 +114,13 @@ public:
     // runs before any setting that writes).
     using Recognizer = std::function<bool(Connection&)>;
 
+    // Writing (the program), or reading only beside a program that may
+    // have the file open (the printouts of the command line).
+    enum class Access { Write, ReadOnly };
+
     // Opens an existing database; throws DatabaseError. Without a
     // recognizer any file with tables is taken.
-    void open(const QString& path, const QString& password, const Recognizer& recognize = {});
+    void open(const QString& path, const QString& password, const Recognizer& recognize = {}, Access access = Access::Write);
     // Creates a new database under a name that does not exist yet, filled by
     // build() inside one transaction, and leaves it closed. The file appears
     // under its name only when complete; an existing file is refused
@@ -130,6 +134,7 @@ public:
     void close();
     bool isOpen() const { return engine_ != nullptr; }
     bool isServer() const { return isOpen() && !sqlite_; }
+    bool isReadOnly() const { return isOpen() && readOnly_; }
     QString path() const { return path_; }
 
     // Runs one or more statements without parameters.
@@ -165,6 +170,7 @@ private:
     void rollback();
     void configure();
     void attach(const QString& path, const QString& password, int mode);
+    void openToRead(const QString& path, const QString& password, const Recognizer& recognize);
     void verify(const Recognizer& recognize, qint64 fileSize, bool logHadFrames);
     void checkWhole(qint64 fileSize, bool logHadFrames);
     void detach();
@@ -182,6 +188,7 @@ private:
     QHash<QString, QList<ColumnInfo>> columns_;
     std::vector<size_t> savepoints_; // undo-journal size at each open level
     std::vector<std::function<void()>> undo_;
+    bool readOnly_ = false;
     int abandonedFrom_ = -1; // the lowest level whose work the engine lost after an error
 };
 
