@@ -275,7 +275,7 @@ int initDatabase(os::DatabaseSettings& settings, QTextStream& out)
     }
     // The key is the shop's to choose, never invented in silence: the
     // environment's, or typed twice on the terminal.
-    QString password = settings.passwordFromEnvironment ? settings.password : QString();
+    QString password = settings.password;
     if (password.isEmpty()) {
         if (!terminal::available()) {
             out << QString::fromUtf8("Nenhum banco de dados foi criado: falta a senha. Defina a variável OSTREL_DB_PASSWORD, "

@@ -222,16 +222,15 @@ QString DatabaseSettings::generatePassword()
 {
     static const char alphabet[] = "ABCDEFGHJKLMNPQRSTUVWXYZabcdefghijkmnopqrstuvwxyz23456789";
     QString generated;
-    for (int i = 0; i < 24; ++i) {
-        if (i > 0 && i % 4 == 0)
-            generated.append(QLatin1Char('-'));
+    for (int i = 0; i < 32; ++i)
         generated.append(QLatin1Char(alphabet[QRandomGenerator::system()->bounded(int(sizeof alphabet) - 1)]));
-    }
     return generated;
 }
 
 void DatabaseSettings::storePassword(const QString& newPassword)
 {
+    if (keyIniPath.isEmpty())
+        keyIniPath = iniPath;
     const auto failed = [&] {
         return db::DatabaseError(db::DatabaseError::Kind::Sql,
                                  QStringLiteral("Não foi possível gravar as configurações em:\n") + QDir::toNativeSeparators(keyIniPath));

@@ -2,6 +2,7 @@
 
 #include "platform/db/engine/FileCheck.h"
 #include "platform/db/engine/FileLock.h"
+#include "platform/db/engine/TextSql.h"
 #include "platform/db/values/Errors.h"
 
 #include <QDir>
@@ -150,12 +151,25 @@ bool passwordOpens(const QString& path, const QString& password)
 {
     if (password.isEmpty() || !QFileInfo(path).isFile())
         return false;
-    Handle h;
-    if (h.open(path, SQLITE_OPEN_READONLY) != SQLITE_OK)
-        return false;
-    h.key(password);
+    // A read-only connection on a file in write-ahead-log mode makes the
+    // log and its index beside it and cannot remove them: those it made are
+    // removed here (empty), so that the file is left as it was found.
+    const QString log = path + QStringLiteral("-wal");
+    const QString index = path + QStringLiteral("-shm");
+    const bool hadLog = QFileInfo::exists(log);
+    const bool hadIndex = QFileInfo::exists(index);
     int rc = 0;
-    h.text("SELECT count(*) FROM sqlite_master", rc);
+    {
+        Handle h;
+        if (h.open(path, SQLITE_OPEN_READONLY) != SQLITE_OK)
+            return false;
+        h.key(password);
+        h.text("SELECT count(*) FROM sqlite_master", rc);
+    }
+    if (!hadLog && QFileInfo(log).size() == 0)
+        QFile::remove(log);
+    if (!hadIndex && !QFileInfo::exists(log))
+        QFile::remove(index);
     return rc == SQLITE_OK;
 }
 
@@ -204,6 +218,12 @@ void changeFilePassword(const QString& path, const QString& currentPassword, con
             int rc = check.open(temporary, SQLITE_OPEN_READONLY);
             if (rc == SQLITE_OK)
                 rc = check.key(newPassword);
+            // The name indexes are checked in the order they were built in.
+            if (rc == SQLITE_OK)
+                rc = registerTextFunctions(check.db);
+            int probe = SQLITE_OK;
+            if (rc == SQLITE_OK && check.text("SELECT count(*) FROM sqlite_master WHERE sql LIKE '%COLLATE NOCASE%'", probe).toInt() > 0)
+                rc = registerTextOrderAsNocase(check.db);
             const QString verdict = rc == SQLITE_OK ? check.text("PRAGMA integrity_check", rc) : QString();
             if (rc != SQLITE_OK || verdict != QLatin1String("ok"))
                 fail(Kind::Damaged, QStringLiteral("A cópia com a senha nova não passou na verificação (%1).")
