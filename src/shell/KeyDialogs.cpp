@@ -1,5 +1,6 @@
 #include "shell/KeyDialogs.h"
 
+#include "backup/Backup.h"
 #include "platform/db/engine/Rekey.h"
 #include "platform/db/values/Errors.h"
 #include "platform/report/Paint.h"
@@ -141,14 +142,15 @@ void RecoverySheetBox::print()
     report::printing().preview(shopkey::recoverySheet(facts_));
 }
 
-TFSenhaBanco::TFSenhaBanco(const QString& database, QWidget* parent)
+TFSenhaBanco::TFSenhaBanco(const QString& database, QWidget* parent, const QString& intro)
     : QDialog(parent)
 {
     setObjectName(QStringLiteral("TFSenhaBanco"));
     setWindowTitle(QString::fromUtf8("Senha do banco de dados"));
-    LbBanco = new QLabel(QString::fromUtf8("A senha guardada neste computador não abre o banco de dados:\n%1\n\n"
-                                           "Digite a senha do banco de dados (a da folha de recuperação).")
-                             .arg(QDir::toNativeSeparators(database)),
+    LbBanco = new QLabel((intro.isEmpty() ? QString::fromUtf8("A senha guardada neste computador não abre o banco de dados:")
+                                          : intro)
+                             + QString::fromUtf8("\n%1\n\nDigite a senha do banco de dados (a da folha de recuperação).")
+                                   .arg(QDir::toNativeSeparators(database)),
                          this);
     LbBanco->setObjectName(QStringLiteral("LbBanco"));
     LbBanco->setWordWrap(true);
@@ -184,10 +186,10 @@ bool TFSenhaBanco::remember() const
     return CkLembrar->isChecked();
 }
 
-std::optional<QString> askFilePassword(const QString& path, QWidget* parent, bool* remember)
+std::optional<QString> askFilePassword(const QString& path, QWidget* parent, bool* remember, const QString& intro)
 {
     for (;;) {
-        TFSenhaBanco dialog(path, parent);
+        TFSenhaBanco dialog(path, parent, intro);
         ui::showModal(dialog);
         if (dialog.result() != QDialog::Accepted)
             return std::nullopt;
@@ -298,4 +300,20 @@ bool changePasswordInteractively(os::DatabaseSettings& settings, const QString& 
     while (!sheet.Folha->kept());
     ui::messages().information(shopkey::changedText());
     return true;
+}
+
+void giveBackupTheKeyDialogs(const os::DatabaseSettings& settings, const QString& shop)
+{
+    TFBackup::KeyDialogs dialogs;
+    dialogs.askCopyPassword = [](const QString& copy, QWidget* parent) {
+        return askFilePassword(copy, parent, nullptr,
+                               QString::fromUtf8("A senha atual do banco de dados não abre esta cópia de backup: ela foi "
+                                                 "feita com outra senha (a de quando a cópia foi feita)."));
+    };
+    if (!settings.server.isSet())
+        dialogs.offerRecoverySheet = [settings, shop](QWidget* parent) {
+            TFFolhaRecuperacao sheet({settings.password, shop, settings.databasePath()}, parent);
+            ui::showModal(sheet);
+        };
+    TFBackup::setKeyDialogs(std::move(dialogs));
 }

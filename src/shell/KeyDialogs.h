@@ -67,7 +67,8 @@ class TFSenhaBanco : public QDialog
     Q_OBJECT
 
 public:
-    explicit TFSenhaBanco(const QString& database, QWidget* parent = nullptr);
+    // intro: what is asked and why; the stored key's failure unless given.
+    explicit TFSenhaBanco(const QString& database, QWidget* parent = nullptr, const QString& intro = {});
     QString password() const;
     bool remember() const;
 
@@ -80,7 +81,12 @@ public:
 
 // Asks for the password of the file at path until one opens it (told when
 // one does not) or the operator gives up; returns it, or nothing.
-std::optional<QString> askFilePassword(const QString& path, QWidget* parent = nullptr, bool* remember = nullptr);
+std::optional<QString> askFilePassword(const QString& path, QWidget* parent = nullptr, bool* remember = nullptr,
+                                       const QString& intro = {});
+
+// The backup dialog's key dialogs (TFBackup::setKeyDialogs): the password
+// of a copy made under another one, and the recovery sheet of the shop's.
+void giveBackupTheKeyDialogs(const os::DatabaseSettings& settings, const QString& shop);
 
 // At start: when the settings' password does not open their file, asks for
 // it (TFSenhaBanco); the one that opens it goes into settings.password, and

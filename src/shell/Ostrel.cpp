@@ -397,6 +397,7 @@ void changePasswordOfOpenDatabase(os::DatabaseSettings& settings, TTab& tab, QWi
         tab.ADOConnection1->close();
     changePasswordInteractively(settings, shop, parent);
     tab.setPassword(settings.password);
+    giveBackupTheKeyDialogs(settings, shop);
     if (wasOpen && !tab.ADOConnection1->isOpen())
         tab.connectDatabase();
 }
@@ -519,6 +520,11 @@ int runOstrel(int argc, char** argv, QTextStream& out, QTextStream& err)
     addProgramScreens();
     TFMenu menu(settings.iniPath);
     menu.setBackupDialog(&TFBackup::make);
+    const auto shopName = [&tab] {
+        return tab.TbOstrel->isActive() && !tab.TbOstrel->isEmpty() ? tab.TbOstrel->field(QStringLiteral("Nome")).asString()
+                                                                    : QString();
+    };
+    giveBackupTheKeyDialogs(settings, shopName());
     menu.setPasswordChange([&settings, &tab, &menu] { changePasswordOfOpenDatabase(settings, tab, &menu); });
     menu.showMaximized();
     const int result = app.exec();
