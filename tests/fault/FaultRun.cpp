@@ -21,12 +21,18 @@
 //                               writes refused by a failing file system
 //   hold DIR / open DIR         keeps the file open until killed / tries to
 //                               open it and prints what the operator reads
+//   keys DIR A B                after a password change was killed: the
+//                               file opens (as the program opens it) with
+//                               password A or B and integrity_check is ok;
+//                               prints the number of products and the
+//                               password that opened it
 //
 // A later multi-row action joins by adding its row to actions() and the
 // rows that state what it keeps true to invariants().
 #include "cashbook/CaixaClosing.h"
 #include "data/Dados.h"
 #include "data/NewDatabase.h"
+#include "data/Schema.h"
 #include "platform/db/engine/Connection.h"
 #include "platform/ui/Desktop.h"
 #include "platform/ui/Messages.h"
@@ -834,6 +840,32 @@ int tryOpen(const QString& folder)
     return shop.isOpen() ? 0 : 2;
 }
 
+int openingKey(const QString& folder, const QStringList& passwords)
+{
+    const QString path = QDir(folder).filePath(QString::fromLatin1(os::DatabaseSettings::FileName));
+    QStringList failures;
+    for (const QString& password : passwords) {
+        db::Connection c;
+        try {
+            c.open(path, password, data::schema::isShopDatabase);
+        } catch (const db::Error& e) {
+            failures << e.message();
+            continue;
+        }
+        const QString verdict = c.scalar(u"PRAGMA integrity_check"_s).toText();
+        const qint64 products = c.scalar(u"SELECT count(*) FROM Produtos"_s).toInt();
+        c.close();
+        if (verdict != u"ok"_s) {
+            out << "integrity_check: " << verdict << '\n';
+            return 1;
+        }
+        out << products << ' ' << password << '\n';
+        return 0;
+    }
+    out << "nenhuma das senhas abre o arquivo: " << failures.join(u" | "_s) << '\n';
+    return 1;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -842,7 +874,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     const QStringList args = app.arguments().mid(1);
     if (args.size() < 2) {
-        std::fprintf(stderr, "uso: ostrel_faults prepare|run|check|fulldisk|hold|open PASTA [...]\n");
+        std::fprintf(stderr, "uso: ostrel_faults prepare|run|check|fulldisk|hold|open|keys PASTA [...]\n");
         return 64;
     }
     const QString mode = args[0];
@@ -860,6 +892,8 @@ int main(int argc, char** argv)
             return hold(folder);
         if (mode == u"open"_s)
             return tryOpen(folder);
+        if (mode == u"keys"_s)
+            return openingKey(folder, args.mid(2));
     } catch (const db::Error& e) {
         out << "ERRO: " << e.message() << '\n';
         return 1;
