@@ -122,7 +122,7 @@ TEST_F(ShopKeyTest, FirstStartCreatesAShopWithThePasswordTypedTwiceAndItsSheet)
     // No keyring here: the settings file keeps it, for its owner only, and says so.
     EXPECT_EQ(unixMode(settings.iniPath), 0600u);
     EXPECT_EQ(os::readSetting(settings.iniPath, u"Banco"_s, u"SenhaEm"_s), u"Arquivo"_s);
-    EXPECT_EQ(os::DatabaseSettings::load(dir.path()).password, password);
+    EXPECT_EQ(os::readSetting(settings.iniPath, u"Banco"_s, u"Senha"_s), password);
 }
 
 // Closing the first-start window writes nothing and ends with one message.
