@@ -1,7 +1,10 @@
+#include "agenda/ContactList.h"
+#include "data/Dados.h"
 #include "data/NewDatabase.h"
 #include "platform/db/engine/Connection.h"
 #include "platform/db/engine/Rekey.h"
 #include "platform/os/Keyring.h"
+#include "platform/report/Paint.h"
 #include "platform/report/Printing.h"
 #include "platform/ui/Desktop.h"
 #include "platform/ui/Messages.h"
@@ -119,6 +122,13 @@ TEST_F(ShopKeyTest, FirstStartCreatesAShopWithThePasswordTypedTwiceAndItsSheet)
     EXPECT_EQ(c.scalar(u"SELECT Nome FROM Ostrel"_s).toText(), u"Ferragens Boa Vista"_s);
     EXPECT_EQ(c.scalar(u"SELECT Cnpj FROM Ostrel"_s).toText(), u"12.345.678/0001-90"_s);
     c.close();
+    // The printouts carry the company typed.
+    {
+        TTab tab(settings);
+        ASSERT_TRUE(tab.ADOConnection1->isOpen());
+        const QString printed = report::plainText(ContactListReport(*tab.ADOConnection1, *tab.TbOstrel).layOut());
+        EXPECT_TRUE(printed.contains(u"Ferragens Boa Vista"_s)) << printed.toStdString();
+    }
     // No keyring here: the settings file keeps it, for its owner only, and says so.
     EXPECT_EQ(unixMode(settings.iniPath), 0600u);
     EXPECT_EQ(os::readSetting(settings.iniPath, u"Banco"_s, u"SenhaEm"_s), u"Arquivo"_s);
