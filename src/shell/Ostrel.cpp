@@ -192,6 +192,16 @@ void offscreenWithoutDisplay()
 #endif
 }
 
+// The settings of the command line's options, with what they hold that
+// the program set aside told on err.
+os::DatabaseSettings loadSettings(QTextStream& err)
+{
+    os::DatabaseSettings settings = os::DatabaseSettings::load(QCoreApplication::applicationDirPath());
+    for (const QString& notice : settings.notices)
+        err << notice << Qt::endl;
+    return settings;
+}
+
 int writePrintout(int argc, char** argv, const Printout& printout, const ParsedCommandLine& parsed, QTextStream& out,
                   QTextStream& err)
 {
@@ -210,7 +220,7 @@ int writePrintout(int argc, char** argv, const Printout& printout, const ParsedC
         app.emplace(argc, argv);
     ConsoleMessages console(err);
     ui::ScopedMessageService messages(console);
-    os::DatabaseSettings settings = os::DatabaseSettings::load(QCoreApplication::applicationDirPath());
+    os::DatabaseSettings settings = loadSettings(err);
     if (!settings.server.isSet() && !QFileInfo::exists(settings.databasePath())) {
         err << QString::fromUtf8("O banco de dados não foi encontrado em: %1")
                    .arg(QDir::toNativeSeparators(settings.databasePath()))
@@ -463,14 +473,14 @@ int runOstrel(int argc, char** argv, QTextStream& out, QTextStream& err)
         std::optional<QCoreApplication> app;
         if (!QCoreApplication::instance())
             app.emplace(argc, argv);
-        os::DatabaseSettings settings = os::DatabaseSettings::load(QCoreApplication::applicationDirPath());
+        os::DatabaseSettings settings = loadSettings(err);
         return changePassword(settings, out);
     }
     if (parsed.has(CopyToServer)) {
         std::optional<QCoreApplication> app;
         if (!QCoreApplication::instance())
             app.emplace(argc, argv);
-        return copyToServer(os::DatabaseSettings::load(QCoreApplication::applicationDirPath()), out);
+        return copyToServer(loadSettings(err), out);
     }
     if (parsed.has(Demo)) {
         std::optional<QApplication> app;
@@ -487,7 +497,7 @@ int runOstrel(int argc, char** argv, QTextStream& out, QTextStream& err)
         std::optional<QCoreApplication> app;
         if (!QCoreApplication::instance())
             app.emplace(argc, argv);
-        os::DatabaseSettings settings = os::DatabaseSettings::load(QCoreApplication::applicationDirPath());
+        os::DatabaseSettings settings = loadSettings(err);
         return initDatabase(settings, out);
     }
 
