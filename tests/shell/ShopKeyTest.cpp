@@ -266,6 +266,23 @@ TEST_F(ShopKeyTest, ChangePasswordRekeysTheFileWhole)
     EXPECT_EQ(QDir(folder).entryList({u".bd_Ostrel.mdb.senha-*"_s}, QDir::Files | QDir::Hidden).size(), 0);
 }
 
+// On a server the password is the server user's: the change says so and
+// changes nothing, from the menu as from the command line.
+TEST_F(ShopKeyTest, OnAServerThePasswordIsTheServersAndNothingChanges)
+{
+    os::DatabaseSettings settings = emptyFolder(dir);
+    settings.server.host = u"db.loja.local"_s;
+    settings.server.user = u"caixa"_s;
+    EXPECT_FALSE(changePasswordInteractively(settings, u"Loja"_s));
+    ASSERT_EQ(messages.shown().size(), 1);
+    EXPECT_TRUE(messages.shown()[0].text.contains(u"administrador do servidor"_s));
+    QString said;
+    QTextStream out(&said);
+    EXPECT_EQ(changePassword(settings, out), 1);
+    EXPECT_TRUE(said.contains(u"usuário \"caixa\" do servidor"_s)) << said.toStdString();
+    EXPECT_FALSE(QFile::exists(settings.iniPath));
+}
+
 // The keyring, where the test can start one (a headless Secret Service:
 // scripts/with-keyring runs the test under its own session bus with
 // gnome-keyring-daemon): the settings file then holds no password.
