@@ -13,10 +13,12 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFormLayout>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QVBoxLayout>
 
 namespace {
@@ -284,6 +286,9 @@ bool changePasswordInteractively(os::DatabaseSettings& settings, const QString& 
         return false;
     const QString chosen = ask.Senha->password();
     try {
+        // The whole file is copied and checked: seconds for a large shop.
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+        const auto restore = qScopeGuard([] { QGuiApplication::restoreOverrideCursor(); });
         shopkey::changePassword(settings, chosen);
     } catch (const db::Error& e) {
         // The file has the new key when only storing it failed: the sheet
