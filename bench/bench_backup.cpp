@@ -4,7 +4,10 @@
 // of the same file: a read/write loop with the C library and one fsync. The
 // file is the program's own, as it leaves it at a clean close; a copy of a
 // file it has not vouched for (a backup restored) is also opened with the
-// password and quick_check'ed, and is timed on its own.
+// password and quick_check'ed, and is timed on its own. Then the change
+// of the file's password (a copy rekeyed, integrity_check'ed, synced and
+// renamed over the file) against the raw engine's work of the same: the copy
+// and sqlite3_rekey on it.
 //
 //   bench_backup [megabytes]     (default 100)
 
@@ -12,6 +15,7 @@
 #include "backup/BackupFiles.h"
 #include "data/NewDatabase.h"
 #include "platform/db/engine/Connection.h"
+#include "platform/db/engine/Rekey.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -24,6 +28,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
+
+#include <sqlite3.h>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -69,6 +75,21 @@ void rawCopy(const QString& source, const QString& target)
     ::fsync(out);
     ::close(out);
     ::close(in);
+}
+
+// The raw side of a password change: the copy, then the engine's rekey.
+void rawRekey(const QString& source, const QString& target, const QByteArray& from, const QByteArray& to)
+{
+    rawCopy(source, target);
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(QFile::encodeName(target).constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK
+        || sqlite3_key(db, from.constData(), int(from.size())) != SQLITE_OK
+        || sqlite3_exec(db, "PRAGMA journal_mode = DELETE", nullptr, nullptr, nullptr) != SQLITE_OK
+        || sqlite3_rekey(db, to.constData(), int(to.size())) != SQLITE_OK) {
+        std::fprintf(stderr, "rekey: %s\n", sqlite3_errmsg(db));
+        std::exit(1);
+    }
+    sqlite3_close(db);
 }
 
 } // namespace
@@ -126,5 +147,31 @@ int main(int argc, char** argv)
                 c, medianMs(unchecked), r, medianMs(restored));
     std::printf("backup copy: %.2f x raw\n", c / r);
     std::printf("restore copy: %.2f x raw\n", medianMs(restored) / r);
+
+    // The password's change, back and forth.
+    std::vector<double> changed, rekeyed;
+    QString current = password;
+    for (int run = 0; run < 3; ++run) {
+        const QString next = QStringLiteral("bench %1").arg(run);
+        QElapsedTimer timer;
+        timer.start();
+        try {
+            db::changeFilePassword(database, current, next);
+        } catch (const db::Error& e) {
+            std::fprintf(stderr, "%s\n", qPrintable(e.message()));
+            return 1;
+        }
+        changed.push_back(double(timer.nsecsElapsed()) / 1e6);
+        const QString plain = QDir(dir.path()).filePath(QStringLiteral("rekey_%1.bin").arg(run));
+        timer.restart();
+        rawRekey(database, plain, next.toUtf8(), current.toUtf8());
+        rekeyed.push_back(double(timer.nsecsElapsed()) / 1e6);
+        QFile::remove(plain);
+        QFile::remove(plain + QStringLiteral("-journal"));
+        current = next;
+    }
+    const double k = medianMs(changed), kr = medianMs(rekeyed);
+    std::printf("  password change (copy, rekey, integrity_check, rename): %9.1f ms\n  raw copy and rekey: %9.1f ms\n", k, kr);
+    std::printf("password change: %.2f x raw\n", k / kr);
     return 0;
 }

@@ -3,6 +3,8 @@
 #include "backup/BackupFiles.h"
 #include "backup/ServerBackup.h"
 #include "data/Dados.h"
+#include "platform/db/engine/FileCheck.h"
+#include "platform/db/engine/Rekey.h"
 #include "platform/ui/Desktop.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/ImageLists.h"
@@ -120,6 +122,12 @@ void layOut(QWidget* page, const QList<PathRow>& rows, QLabel* note, QToolBar* b
     layout->addWidget(bar);
 }
 
+TFBackup::KeyDialogs& keyDialogs()
+{
+    static TFBackup::KeyDialogs dialogs;
+    return dialogs;
+}
+
 constexpr int ImageBackup = 78;
 constexpr int ImageRestore = 74;
 constexpr int ImageFolder = 79;
@@ -177,6 +185,20 @@ QWidget* TFBackup::buildBackupTab()
     ButLocDestino = locateButton(page, "ButLocDestino", QStringLiteral("destino"));
     EdNomeBackup = pathBox(page, "EdNomeBackup", false);
     LbAviso = note(page, "LbAviso", QStringLiteral("Tenha sempre uma cópia do backup em lugar seguro."));
+    LbSenha = new QLabel(QStringLiteral("A cópia abre somente com a senha do banco de dados: sem ela, nem neste nem em "
+                                        "outro computador o backup pode ser restaurado. Guarde a folha de recuperação "
+                                        "da senha junto com as cópias."),
+                         page);
+    LbSenha->setObjectName(QStringLiteral("LbSenha"));
+    LbSenha->setWordWrap(true);
+    ButFolha = new QPushButton(QStringLiteral("Folha de recuperação…"), page);
+    ButFolha->setObjectName(QStringLiteral("ButFolha"));
+    ButFolha->setAutoDefault(false);
+    ButFolha->setVisible(bool(keyDialogs().offerRecoverySheet));
+    connect(ButFolha, &QPushButton::clicked, this, ui::guard([this] {
+        if (keyDialogs().offerRecoverySheet)
+            keyDialogs().offerRecoverySheet(this);
+    }));
 
     auto* bar = new CaptionedToolBar(page, "ToolBarBackup");
     ButCriarBackup = bar->add("ButCriarBackup", QStringLiteral("Criar Backup"), ImageBackup);
@@ -186,6 +208,10 @@ QWidget* TFBackup::buildBackupTab()
            {{QStringLiteral("Origem"), EdOrigem, ButLocOrigem}, {QStringLiteral("Destino"), EdDestino, ButLocDestino},
             {QStringLiteral("Nome do Backup"), EdNomeBackup}},
            LbAviso, bar);
+    // The reminder of the key under the note.
+    auto* layout = static_cast<QVBoxLayout*>(page->layout());
+    layout->insertWidget(1, LbSenha);
+    layout->insertWidget(2, ButFolha, 0, Qt::AlignLeft);
     return page;
 }
 
@@ -231,6 +257,10 @@ void TFBackup::opening()
         EdDestino->setText(company->field(QStringLiteral("BackupDest")).asString());
     }
     company->close();
+    // A shop that never chose one backs up the database in use (a chosen
+    // file that is gone is told as such when copied).
+    if (EdOrigem->text().trimmed().isEmpty() && !Tab->settings().server.isSet())
+        EdOrigem->setText(QDir::toNativeSeparators(Tab->settings().databasePath()));
     // Nothing of the program holds the file while it is copied: the file
     // alone then holds every committed change.
     connection->close();
@@ -255,6 +285,11 @@ void TFBackup::closing()
             company->cancel();
         throw;
     }
+}
+
+void TFBackup::setKeyDialogs(KeyDialogs dialogs)
+{
+    keyDialogs() = std::move(dialogs);
 }
 
 void TFBackup::done(int result)
@@ -312,7 +347,7 @@ void TFBackup::criarBackup()
     if (const QString refusal = backup::nameRefusal(EdNomeBackup->text()); !refusal.isEmpty())
         return ui::messages().warning(refusal);
     const QString target = QDir(QDir::fromNativeSeparators(EdDestino->text())).filePath(EdNomeBackup->text().trimmed());
-    if (copy(QDir::fromNativeSeparators(EdOrigem->text()), target))
+    if (copy(QDir::fromNativeSeparators(EdOrigem->text()), target, Tab->settings().password))
         ui::messages().information(Success);
 }
 
@@ -325,7 +360,25 @@ void TFBackup::restaurar()
     if (EdDestinoRest->text().isEmpty())
         return ui::messages().warning(QStringLiteral("Escolha em \"Destino (Pasta do Sistema)\" a pasta que recebe o arquivo restaurado."));
     const QString target = QDir::cleanPath(QDir(QDir::fromNativeSeparators(EdDestinoRest->text())).filePath(backup::RestoredFileName));
-    if (!copy(QDir::fromNativeSeparators(EdOrigemRest->text()), target))
+    const QString source = QDir::fromNativeSeparators(EdOrigemRest->text());
+    // The chosen copy is checked first, before anything is asked or
+    // replaced: a copy made under an earlier password asks for it, and a
+    // damaged one is named as the bad file.
+    QString password = Tab->settings().password;
+    if (QFileInfo(source).isFile() && !db::passwordOpens(source, password) && keyDialogs().askCopyPassword) {
+        const std::optional<QString> typed = keyDialogs().askCopyPassword(source, this);
+        if (!typed)
+            return;
+        password = *typed;
+    }
+    try {
+        db::checkDatabaseCopy(source, password);
+    } catch (const db::Error& e) {
+        return ui::messages().error(QStringLiteral("A cópia de backup escolhida não pode ser restaurada, e nada foi "
+                                                   "alterado:\n%1\n\n%2\n\nEscolha outra cópia de backup.")
+                                        .arg(QDir::toNativeSeparators(source), e.message()));
+    }
+    if (!copy(source, target, password))
         return;
     const QString database = QDir::toNativeSeparators(Tab->settings().databasePath());
     ui::messages().information(
@@ -337,7 +390,7 @@ void TFBackup::restaurar()
               .arg(QDir::toNativeSeparators(target), database, QString::fromLatin1(os::DatabaseSettings::FileName)));
 }
 
-bool TFBackup::copy(const QString& source, const QString& target)
+bool TFBackup::copy(const QString& source, const QString& target, const QString& password)
 {
     os::Overwrite overwrite = os::Overwrite::No;
     if (QFileInfo::exists(target)) {
@@ -356,7 +409,7 @@ bool TFBackup::copy(const QString& source, const QString& target)
         bar.setValue(total > 0 ? int(done * 1000 / total) : 0);
     };
     try {
-        backup::copyDatabase(source, target, Tab->settings().password, overwrite, progress);
+        backup::copyDatabase(source, target, password, overwrite, progress);
     } catch (const db::Error& e) {
         bar.reset();
         ui::messages().error(e.message());

@@ -2,7 +2,9 @@
 
 #include <QDialog>
 
+#include <functional>
 #include <memory>
+#include <optional>
 
 class QLabel;
 class QLineEdit;
@@ -31,6 +33,17 @@ public:
 
     void done(int result) override;
 
+    // What the dialog asks of the program's key dialogs, which the shell
+    // gives it: the password of a copy the shop's current one does not open
+    // (nothing: the operator gave up), and the recovery sheet of the shop's
+    // password ("Folha de recuperação…"; the button is hidden without it).
+    struct KeyDialogs
+    {
+        std::function<std::optional<QString>(const QString& copy, QWidget* parent)> askCopyPassword;
+        std::function<void(QWidget* parent)> offerRecoverySheet;
+    };
+    static void setKeyDialogs(KeyDialogs dialogs);
+
     QTabWidget* PageControl1;
     // "Backup" tab.
     QLineEdit* EdOrigem;
@@ -39,6 +52,9 @@ public:
     QPushButton* ButLocDestino;
     QLineEdit* EdNomeBackup;
     QLabel* LbAviso;
+    // The copy opens with the shop's password: a reminder, and its sheet.
+    QLabel* LbSenha;
+    QPushButton* ButFolha;
     QToolButton* ButCriarBackup;
     QToolButton* ButAbrirPasta;
     QToolButton* ButSair;
@@ -71,7 +87,7 @@ private:
     void restaurarServidor();
     // Copies source to target, asking before it replaces a file; tells the
     // outcome. Returns whether the copy was made.
-    bool copy(const QString& source, const QString& target);
+    bool copy(const QString& source, const QString& target, const QString& password);
 
     bool reconnect_ = false; // the connection was open when the dialog opened
     bool closed_ = false;

@@ -200,11 +200,12 @@ void TTab::connectDatabase()
                                             .arg(settings_.server.name, settings_.server.host));
             }
         } else {
-            ADOConnection1->open(settings_.databasePath(), settings_.password, data::schema::isShopDatabase);
+            ADOConnection1->open(settings_.databasePath(), settings_.password, data::schema::isShopDatabase,
+                                 settings_.readOnly ? db::Connection::Access::ReadOnly : db::Connection::Access::Write);
         }
         // Columns added or widened since the file was made, before any
         // dataset reads the tables they belong to.
-        if (data::upgradeColumns(*ADOConnection1)) {
+        if (!ADOConnection1->isReadOnly() && data::upgradeColumns(*ADOConnection1)) {
             ADOConnection1->close();
             if (settings_.server.isSet())
                 ADOConnection1->openServer(settings_.server);
@@ -214,7 +215,8 @@ void TTab::connectDatabase()
         TbOstrel->open();
         // Known now to be this program's file (it has the company table):
         // tables added since the file was made are created.
-        data::addMissingTables(*ADOConnection1);
+        if (!ADOConnection1->isReadOnly())
+            data::addMissingTables(*ADOConnection1);
         ADOConnection1->setActionJournal(QStringLiteral("AcaoGravada"));
     } catch (const db::Error& e) {
         ui::messages().error(e.message());

@@ -28,6 +28,13 @@ public:
     void connectDatabase();
     // Where the database file is and the password that opens it.
     const os::DatabaseSettings& settings() const { return settings_; }
+    // The password the next connectDatabase() opens with (after it was
+    // changed).
+    void setPassword(const QString& password)
+    {
+        settings_.password = password;
+        settings_.server.password = password;
+    }
 
     // Kept under the name the screens know it by, whatever the engine.
     db::Connection* ADOConnection1;

@@ -412,9 +412,10 @@ ImportSummary importJetFile(os::DatabaseSettings& settings, const QString& oldPa
             std::unique_ptr<jet::File> old = openOld(oldPath);
             JetImport(*old).checkTables();
         }
-        QDir().mkpath(settings.folder);
+        // The new file's key is the shop's to choose: the caller asks for it.
         if (settings.password.isEmpty())
-            settings.storeNewPassword();
+            throw db::Error(u"A senha do banco de dados novo não foi dada. %1"_s.arg(NothingWritten));
+        QDir().mkpath(settings.folder);
         return importJetFileInto(oldPath, target, settings.password, progress);
     }
     std::unique_ptr<jet::File> old = openOld(oldPath);

@@ -9,14 +9,22 @@
 
 namespace data {
 
-void createDatabase(const QString& path, const QString& password)
+void createDatabase(const QString& path, const QString& password, const Company* company)
 {
-    db::Connection::create(path, password, [](db::Connection& connection) {
+    db::Connection::create(path, password, [company](db::Connection& connection) {
         connection.exec(QStringLiteral("PRAGMA application_id = %1").arg(schema::ApplicationId));
         for (const QString& sql : schema::createStatements())
             connection.exec(sql);
         for (const QString& sql : schema::startingRowStatements(QDate::currentDate()))
             connection.exec(sql);
+        if (company) {
+            // Each value cut to its column's width, as the register's field would.
+            const auto cut = [](const QString& value, int width) { return db::Value(value.trimmed().left(width)); };
+            connection.exec(QStringLiteral("UPDATE \"Ostrel\" SET \"Nome\" = ?1, \"Cnpj\" = ?2, \"Endereco\" = ?3, "
+                                           "\"Fone\" = ?4, \"ImgLogo\" = ?5"),
+                            {cut(company->Nome, 70), cut(company->Cnpj, 20), cut(company->Endereco, 50), cut(company->Fone, 50),
+                             cut(company->ImgLogo, 50)});
+        }
     });
 }
 

@@ -9,10 +9,19 @@ struct ServerSettings;
 
 namespace data {
 
+// What a new shop says of itself in its company record, which the
+// printouts carry. ImgLogo names the logo's file (relative: in the
+// database's folder).
+struct Company
+{
+    QString Nome, Cnpj, Endereco, Fone, ImgLogo;
+};
+
 // Creates a new database file with the full schema and the rows a shop
-// starts with. Refuses, changing nothing, when the file exists; throws
+// starts with (the company record filled from company, when given).
+// Refuses, changing nothing, when the file exists; throws
 // db::DatabaseError.
-void createDatabase(const QString& path, const QString& password);
+void createDatabase(const QString& path, const QString& password, const Company* company = nullptr);
 
 // Gives an empty database on a server the shop's tables and starting rows
 // (schema::serverCreateStatements(), schema::startingRowStatements()), in

@@ -7,6 +7,7 @@
 #include "data/NewDatabase.h"
 #include "payables/Payables.h"
 #include "platform/db/engine/Connection.h"
+#include "platform/db/engine/FileLock.h"
 #include "platform/db/dataset/Dataset.h"
 #include "platform/db/values/Errors.h"
 #include "purchasing/ComprasPurchase.h"
@@ -828,8 +829,36 @@ private:
 
 } // namespace
 
+namespace {
+
+// A run killed halfway leaves its work folder behind (hidden, ".demo-…"):
+// the next run removes those no running program still works in (the
+// database of a live run is locked by its data module; one without a
+// database yet is a minute old at most).
+void removeLeftWorkFolders(const QString& folder)
+{
+    const QDir dir(folder);
+    for (const QFileInfo& work : dir.entryInfoList({u".demo-*"_s}, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot)) {
+        const QString database = QDir(work.absoluteFilePath()).filePath(QString::fromLatin1(os::DatabaseSettings::FileName));
+        if (QFileInfo::exists(database)) {
+            db::FileLock lock;
+            try {
+                lock.acquire(database);
+            } catch (const db::DatabaseError&) {
+                continue; // a run still at work
+            }
+        } else if (work.lastModified().secsTo(QDateTime::currentDateTime()) < 60) {
+            continue;
+        }
+        QDir(work.absoluteFilePath()).removeRecursively();
+    }
+}
+
+} // namespace
+
 void createDemoShop(os::DatabaseSettings& settings, const DemoSize& size)
 {
+    removeLeftWorkFolders(settings.folder);
     const QString path = settings.databasePath();
     if (QFileInfo::exists(path))
         throw db::Error(u"O arquivo do banco de dados já existe e não foi alterado: %1"_s.arg(QDir::toNativeSeparators(path)));

@@ -4,6 +4,7 @@
 #include "platform/db/values/Errors.h"
 #include "platform/jet/JetFile.h"
 #include "platform/ui/Messages.h"
+#include "shell/KeyDialogs.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -65,6 +66,27 @@ QString keptEarlierFileName(const QString& databasePath)
     }
 }
 
+namespace {
+
+// Asks the operator for the password of the database the import makes
+// (with its recovery sheet) and stores it in the settings; false when the
+// operator gives up.
+bool chooseKeyOfImport(os::DatabaseSettings& settings, const QString& database)
+{
+    const std::optional<QString> chosen = chooseNewShopPassword(QString(), database);
+    if (!chosen)
+        return false;
+    settings.password = *chosen;
+    try {
+        settings.storePassword(*chosen);
+    } catch (const db::Error& e) {
+        ui::messages().warning(e.message() + u"\n\nA cada abertura o programa pedirá a senha."_s);
+    }
+    return true;
+}
+
+} // namespace
+
 bool offerJetImport(os::DatabaseSettings& settings)
 {
     const QString path = settings.databasePath();
@@ -87,8 +109,12 @@ bool offerJetImport(os::DatabaseSettings& settings)
     const QFileInfo info(path);
     const QString staging = info.dir().filePath(u".%1.importado"_s.arg(info.fileName()));
     QFile::remove(staging); // a whole import an earlier start could not move into place
-    if (settings.password.isEmpty())
-        settings.storeNewPassword();
+    // The new database's key is the shop's to choose, and to write down.
+    if (settings.password.isEmpty() && !chooseKeyOfImport(settings, path)) {
+        ::unlink(QFile::encodeName(kept).constData()); // the old file is still at its path
+        ui::messages().information(u"Nada foi alterado. Para importar os dados depois, abra o programa de novo."_s);
+        return false;
+    }
 
     try {
         const data::ImportSummary summary = withProgress([&](const data::JetImport::Progress& tell) {
@@ -109,6 +135,8 @@ bool offerJetImport(os::DatabaseSettings& settings)
 
 bool importEarlierProgramFile(os::DatabaseSettings& settings, const QString& oldPath)
 {
+    if (!settings.server.isSet() && settings.password.isEmpty() && !chooseKeyOfImport(settings, settings.databasePath()))
+        return false;
     try {
         const data::ImportSummary summary = withProgress(
             [&](const data::JetImport::Progress& tell) { return data::importJetFile(settings, oldPath, tell); });

@@ -248,6 +248,10 @@ void TFMenu::buildMenus()
     screenItem(cadastro, "mnBairro", QStringLiteral("Bairro"), 127, "TFBairro");
     screenItem(cadastro, "mnEmpresa", QStringLiteral("Dados da Empresa"), -1, "TFEmpresa");
     cadastro->addSeparator();
+    passwordAction_ = commandItem(cadastro, "mnAlterarSenha", QStringLiteral("Alterar senha do banco de dados"), 4,
+                                  [this] { changePassword(); });
+    passwordAction_->setEnabled(bool(passwordChange_));
+    cadastro->addSeparator();
     commandItem(cadastro, "mnSair", QStringLiteral("Sair"), 51, {}); // the program gives it no action
 
     QMenu* consultas = topMenu("mnConsultas", QStringLiteral("Consultas"));
@@ -471,6 +475,29 @@ void TFMenu::setBackupDialog(DialogFactory factory)
     backupDialog_ = std::move(factory);
     if (backupAction_)
         backupAction_->setEnabled(bool(backupDialog_));
+}
+
+void TFMenu::setPasswordChange(std::function<void()> change)
+{
+    passwordChange_ = std::move(change);
+    if (passwordAction_)
+        passwordAction_->setEnabled(bool(passwordChange_));
+}
+
+void TFMenu::changePassword()
+{
+    if (!passwordChange_)
+        return;
+    if (!screenWindows().isEmpty()) {
+        if (!ui::messages().question(QStringLiteral("Para alterar a senha do banco de dados todas as janelas serão fechadas. "
+                                                    "Deseja continuar?")))
+            return;
+        // The database is closed for the change: nothing of the screens may
+        // be left on it.
+        for (const QPointer<QMdiSubWindow>& window : closeScreens(false))
+            delete window.data();
+    }
+    passwordChange_();
 }
 
 void TFMenu::backup()

@@ -58,6 +58,10 @@ public:
     // nothing.
     using DialogFactory = std::function<std::unique_ptr<QDialog>(QWidget* parent)>;
     void setBackupDialog(DialogFactory factory);
+    // What "Alterar senha do banco de dados" (mnAlterarSenha, in
+    // "Cadastro") runs once the screens are closed; disabled until given.
+    void setPasswordChange(std::function<void()> change);
+    void changePassword();
 
     // The maker's pages, from the settings.
     QUrl homePage() const { return homePage_; }
@@ -96,5 +100,7 @@ private:
     QToolBar* toolBar_ = nullptr;
     QAction* backupAction_ = nullptr;
     DialogFactory backupDialog_;
+    QAction* passwordAction_ = nullptr;
+    std::function<void()> passwordChange_;
     QUrl homePage_, helpPage_, contactPage_;
 };

@@ -26,9 +26,14 @@
 #include "sales/QuoteReport.h"
 #include "sales/SalesScreens.h"
 #include "shell/CommandLine.h"
+#include "platform/db/engine/FileLock.h"
 #include "shell/JetStart.h"
+#include "shell/KeyDialogs.h"
 #include "shell/Menu.h"
+#include "shell/PrimeiroUso.h"
 #include "shell/ProgramIcon.h"
+#include "shell/ShopKey.h"
+#include "shell/Terminal.h"
 
 #include <QApplication>
 #include <QDate>
@@ -155,6 +160,7 @@ const QString Demo = QStringLiteral("--demo");
 const QString CopyToServer = QStringLiteral("--copy-to-server");
 const QString ImportJet = QStringLiteral("--import-jet");
 const QString BackupOption = QStringLiteral("--backup");
+const QString ChangePassword = QStringLiteral("--change-password");
 const QString Pdf = QStringLiteral("--pdf");
 
 QList<CommandOption> commandOptions()
@@ -173,7 +179,10 @@ QList<CommandOption> commandOptions()
          QString::fromUtf8("importa o banco de dados do programa anterior (ARQUIVO) para o banco de dados novo da configuração "
                            "e termina")},
         {BackupOption, QStringLiteral("PASTA"),
-         QString::fromUtf8("faz na PASTA o backup conferido do banco de dados (o arquivo, ou o do servidor) e termina")}};
+         QString::fromUtf8("faz na PASTA o backup conferido do banco de dados (o arquivo, ou o do servidor) e termina")},
+        {ChangePassword, {},
+         QString::fromUtf8("altera a senha do arquivo do banco de dados (a senha nova digitada duas vezes no terminal, ou "
+                           "a variável OSTREL_DB_NEW_PASSWORD) e termina")}};
     for (const Printout& p : printouts())
         options << p.option << p.arguments;
     options << CommandOption{Pdf, QStringLiteral("ARQUIVO"), QString::fromUtf8("o arquivo PDF que uma opção --print-… grava")}
@@ -209,6 +218,16 @@ void offscreenWithoutDisplay()
 #endif
 }
 
+// The settings of the command line's options, with what they hold that
+// the program set aside told on err.
+os::DatabaseSettings loadSettings(QTextStream& err)
+{
+    os::DatabaseSettings settings = os::DatabaseSettings::load(QCoreApplication::applicationDirPath());
+    for (const QString& notice : settings.notices)
+        err << notice << Qt::endl;
+    return settings;
+}
+
 int writePrintout(int argc, char** argv, const Printout& printout, const ParsedCommandLine& parsed, QTextStream& out,
                   QTextStream& err)
 {
@@ -227,12 +246,24 @@ int writePrintout(int argc, char** argv, const Printout& printout, const ParsedC
         app.emplace(argc, argv);
     ConsoleMessages console(err);
     ui::ScopedMessageService messages(console);
-    os::DatabaseSettings settings = os::DatabaseSettings::load(QCoreApplication::applicationDirPath());
+    os::DatabaseSettings settings = loadSettings(err);
     if (!settings.server.isSet() && !QFileInfo::exists(settings.databasePath())) {
         err << QString::fromUtf8("O banco de dados não foi encontrado em: %1")
                    .arg(QDir::toNativeSeparators(settings.databasePath()))
             << Qt::endl;
         return 1;
+    }
+    if (!settings.server.isSet()) {
+        // A printout only reads: beside a program that has the file open
+        // (and holds its lock), the file is opened to read only.
+        db::FileLock probe;
+        try {
+            probe.acquire(settings.databasePath());
+            probe.release();
+        } catch (const db::DatabaseError& e) {
+            if (e.kind() == db::DatabaseError::Kind::InUse)
+                settings.readOnly = true;
+        }
     }
     TTab tab(settings); // says itself why a database does not open
     if (!tab.ADOConnection1->isOpen())
@@ -248,13 +279,6 @@ int writePrintout(int argc, char** argv, const Printout& printout, const ParsedC
     return 0;
 }
 
-void createWithSettings(os::DatabaseSettings& settings)
-{
-    QDir().mkpath(settings.folder);
-    if (settings.password.isEmpty())
-        settings.storeNewPassword();
-    data::createDatabase(settings.databasePath(), settings.password);
-}
 
 void loadTranslations(QApplication& app)
 {
@@ -262,6 +286,34 @@ void loadTranslations(QApplication& app)
 }
 
 } // namespace
+
+// The key of a database a command makes is the shop's to choose, never
+// invented in silence: the settings' (the environment's), or typed twice on
+// the terminal. Nothing, with the refusal told as refused(why), when there
+// is neither or it is too weak.
+std::optional<QString> newDatabasePassword(const os::DatabaseSettings& settings, QTextStream& out,
+                                           const std::function<QString(const QString& why)>& refused)
+{
+    QString password = settings.password;
+    if (password.isEmpty()) {
+        if (!terminal::available()) {
+            out << refused(QString::fromUtf8("falta a senha. Defina a variável OSTREL_DB_PASSWORD, ou rode o comando num "
+                                             "terminal para digitá-la."))
+                << '\n';
+            return std::nullopt;
+        }
+        const std::optional<QString> typed = terminal::readNewPassword(out);
+        if (!typed) {
+            out << refused(QString::fromUtf8("a senha não foi digitada.")) << '\n';
+            return std::nullopt;
+        }
+        password = *typed;
+    } else if (const QString problem = shopkey::passwordProblem(password, password); !problem.isEmpty()) {
+        out << refused(problem) << '\n';
+        return std::nullopt;
+    }
+    return password;
+}
 
 int initDatabase(os::DatabaseSettings& settings, QTextStream& out)
 {
@@ -282,8 +334,17 @@ int initDatabase(os::DatabaseSettings& settings, QTextStream& out)
                    .arg(QDir::toNativeSeparators(settings.databasePath()));
         return 1;
     }
+    const std::optional<QString> chosen = newDatabasePassword(settings, out, [](const QString& why) {
+        return QString::fromUtf8("Nenhum banco de dados foi criado: ") + why;
+    });
+    if (!chosen)
+        return 1;
+    const QString password = *chosen;
     try {
-        createWithSettings(settings);
+        QDir().mkpath(settings.folder);
+        data::createDatabase(settings.databasePath(), password);
+        // Its settings go with it, in the folder it was made in.
+        settings.storePassword(password);
     } catch (const db::Error& e) {
         out << e.message() << '\n';
         return 1;
@@ -339,7 +400,7 @@ int backupCommand(const os::DatabaseSettings& settings, const QString& folder, Q
     return 0;
 }
 
-bool offerNewDatabase(os::DatabaseSettings& settings)
+bool offerNewDatabase(os::DatabaseSettings& settings, const demo::DemoSize& demoSize)
 {
     // The earlier program's database at the path is offered for import
     // instead of being told unrecognised.
@@ -349,16 +410,64 @@ bool offerNewDatabase(os::DatabaseSettings& settings)
     // says what is wrong when it does not open.
     if (settings.server.isSet() || QFileInfo::exists(settings.databasePath()))
         return true;
-    if (!ui::messages().question(QStringLiteral("O banco de dados não foi encontrado em:\n%1\n\nDeseja criar um novo banco de dados?")
-                                     .arg(QDir::toNativeSeparators(settings.databasePath()))))
-        return false;
-    try {
-        createWithSettings(settings);
-    } catch (const db::Error& e) {
-        ui::messages().error(e.message());
-        return false;
+    return firstStart(settings, demoSize);
+}
+
+int changePassword(os::DatabaseSettings& settings, QTextStream& out)
+{
+    if (settings.server.isSet()) {
+        out << QString::fromUtf8("O banco de dados está no servidor %1: a senha é a do usuário \"%2\" do servidor, e quem a "
+                                 "altera é o administrador do servidor. Nada foi alterado.")
+                   .arg(settings.server.host, settings.server.user)
+            << Qt::endl;
+        return 1;
     }
-    return true;
+    QString chosen = qEnvironmentVariable("OSTREL_DB_NEW_PASSWORD");
+    if (chosen.isEmpty()) {
+        if (!terminal::available()) {
+            out << QString::fromUtf8("A senha não foi alterada: digite a senha nova num terminal, ou defina a variável "
+                                     "OSTREL_DB_NEW_PASSWORD.")
+                << Qt::endl;
+            return 1;
+        }
+        const std::optional<QString> typed = terminal::readNewPassword(out);
+        if (!typed) {
+            out << QString::fromUtf8("A senha não foi alterada.") << Qt::endl;
+            return 1;
+        }
+        chosen = *typed;
+    } else if (const QString problem = shopkey::passwordProblem(chosen, chosen); !problem.isEmpty()) {
+        out << QString::fromUtf8("A senha não foi alterada: ") << problem << Qt::endl;
+        return 1;
+    }
+    try {
+        shopkey::changePassword(settings, chosen);
+    } catch (const db::Error& e) {
+        out << e.message() << Qt::endl;
+        return 1;
+    }
+    out << shopkey::changedText() << Qt::endl
+        << QString::fromUtf8("Abra o programa e use \"Alterar senha do banco de dados\" para imprimir a folha de "
+                             "recuperação, ou anote a senha nova em lugar seguro.")
+        << Qt::endl;
+    return 0;
+}
+
+void changePasswordOfOpenDatabase(os::DatabaseSettings& settings, TTab& tab, QWidget* parent)
+{
+    QString shop;
+    if (tab.TbOstrel->isActive() && !tab.TbOstrel->isEmpty())
+        shop = tab.TbOstrel->field(QStringLiteral("Nome")).asString();
+    const bool wasOpen = tab.ADOConnection1->isOpen();
+    // The file is copied whole under the new key: nothing of the program
+    // may hold it meanwhile.
+    if (!settings.server.isSet())
+        tab.ADOConnection1->close();
+    changePasswordInteractively(settings, shop, parent);
+    tab.setPassword(settings.password);
+    giveBackupTheKeyDialogs(settings, shop);
+    if (wasOpen && !tab.ADOConnection1->isOpen())
+        tab.connectDatabase();
 }
 
 void addProgramScreens()
@@ -407,7 +516,7 @@ int runOstrel(int argc, char** argv, QTextStream& out, QTextStream& err)
     for (const Printout& p : printouts())
         if (parsed.has(p.option.name)) {
             if (printout || parsed.has(InitDatabase) || parsed.has(Demo) || parsed.has(CopyToServer) || parsed.has(ImportJet)
-                || parsed.has(BackupOption))
+                || parsed.has(BackupOption) || parsed.has(ChangePassword))
                 return refuse(QString::fromUtf8("Uma opção de cada vez."));
             printout = &p;
         }
@@ -421,27 +530,51 @@ int runOstrel(int argc, char** argv, QTextStream& out, QTextStream& err)
         return refuse(QString::fromUtf8("--pdf acompanha uma opção --print-…."));
 
     if (int(parsed.has(InitDatabase)) + int(parsed.has(Demo)) + int(parsed.has(CopyToServer)) + int(parsed.has(ImportJet))
-            + int(parsed.has(BackupOption)) > 1)
+            + int(parsed.has(BackupOption)) + int(parsed.has(ChangePassword)) > 1)
         return refuse(QString::fromUtf8("Uma opção de cada vez."));
     if (parsed.has(ImportJet)) {
         std::optional<QCoreApplication> app;
         if (!QCoreApplication::instance())
             app.emplace(argc, argv);
-        os::DatabaseSettings settings = os::DatabaseSettings::load(QCoreApplication::applicationDirPath());
-        return importJetCommand(settings, parsed.value(ImportJet), out);
+        os::DatabaseSettings settings = loadSettings(err);
+        if (!settings.server.isSet()) {
+            // The new file's key, as --init-database takes it; stored with
+            // the settings once the import has made the file.
+            const std::optional<QString> chosen = newDatabasePassword(settings, out, [](const QString& why) {
+                return QString::fromUtf8("O banco de dados novo não foi criado: ") + why + QString::fromUtf8(" Nada foi gravado.");
+            });
+            if (!chosen)
+                return 1;
+            settings.password = *chosen;
+        }
+        const int imported = importJetCommand(settings, parsed.value(ImportJet), out);
+        if (imported == 0 && !settings.server.isSet()) {
+            try {
+                settings.storePassword(settings.password);
+            } catch (const db::Error& e) {
+                out << e.message() << '\n';
+            }
+        }
+        return imported;
     }
     if (parsed.has(BackupOption)) {
         std::optional<QCoreApplication> app;
         if (!QCoreApplication::instance())
             app.emplace(argc, argv);
-        return backupCommand(os::DatabaseSettings::load(QCoreApplication::applicationDirPath()), parsed.value(BackupOption),
-                             out, err);
+        return backupCommand(loadSettings(err), parsed.value(BackupOption), out, err);
+    }
+    if (parsed.has(ChangePassword)) {
+        std::optional<QCoreApplication> app;
+        if (!QCoreApplication::instance())
+            app.emplace(argc, argv);
+        os::DatabaseSettings settings = loadSettings(err);
+        return changePassword(settings, out);
     }
     if (parsed.has(CopyToServer)) {
         std::optional<QCoreApplication> app;
         if (!QCoreApplication::instance())
             app.emplace(argc, argv);
-        return copyToServer(os::DatabaseSettings::load(QCoreApplication::applicationDirPath()), out);
+        return copyToServer(loadSettings(err), out);
     }
     if (parsed.has(Demo)) {
         std::optional<QApplication> app;
@@ -458,7 +591,7 @@ int runOstrel(int argc, char** argv, QTextStream& out, QTextStream& err)
         std::optional<QCoreApplication> app;
         if (!QCoreApplication::instance())
             app.emplace(argc, argv);
-        os::DatabaseSettings settings = os::DatabaseSettings::load(QCoreApplication::applicationDirPath());
+        os::DatabaseSettings settings = loadSettings(err);
         return initDatabase(settings, out);
     }
 
@@ -471,7 +604,18 @@ int runOstrel(int argc, char** argv, QTextStream& out, QTextStream& err)
     QApplication::setWindowIcon(programIcon());
 
     os::DatabaseSettings settings = os::DatabaseSettings::load(QCoreApplication::applicationDirPath());
-    offerNewDatabase(settings);
+    for (const QString& notice : settings.notices)
+        ui::messages().warning(notice);
+    // With no database, the first start; closed without one, or without
+    // the password of the one there, the program ends, having said so once.
+    if (!offerNewDatabase(settings))
+        return 0;
+    if (!askPasswordWhenItFails(settings)) {
+        ui::messages().information(QString::fromUtf8("O banco de dados não foi aberto: sem a senha dele, nada pode ser lido "
+                                                     "nem gravado. Abra o programa de novo e digite a senha da folha de "
+                                                     "recuperação."));
+        return 0;
+    }
     // The data module lives longer than the main window: it is destroyed
     // after it, closing the database once no screen is left.
     TTab tab(settings);
@@ -480,6 +624,12 @@ int runOstrel(int argc, char** argv, QTextStream& out, QTextStream& err)
     addProgramScreens();
     TFMenu menu(settings.iniPath);
     menu.setBackupDialog(&TFBackup::make);
+    const auto shopName = [&tab] {
+        return tab.TbOstrel->isActive() && !tab.TbOstrel->isEmpty() ? tab.TbOstrel->field(QStringLiteral("Nome")).asString()
+                                                                    : QString();
+    };
+    giveBackupTheKeyDialogs(settings, shopName());
+    menu.setPasswordChange([&settings, &tab, &menu] { changePasswordOfOpenDatabase(settings, tab, &menu); });
     menu.showMaximized();
     const int result = app.exec();
     // The main window has closed its screens: the database is closed here,

@@ -10,6 +10,7 @@
 // Options: "--init-database" only creates a new database and ends;
 // "--demo [FOLDER]" creates a new one holding the demo shop and ends;
 // "--copy-to-server" copies the file into the server's empty database;
+// "--change-password" gives the file a new password;
 // "--print-quote N --pdf FILE" (and the other printouts) writes a printout
 // to a PDF file and ends, with no window and no display needed. An unknown
 // option is refused with the usage text and exit code 2.
@@ -39,7 +40,20 @@ int copyToServer(const os::DatabaseSettings& settings, QTextStream& out);
 // database into folder; 0, or 1 with the reason on err.
 int backupCommand(const os::DatabaseSettings& settings, const QString& folder, QTextStream& out, QTextStream& err);
 
-// At start with no database file, asks whether to create one and does.
-// Returns whether a database file is there afterwards (always true with a
+// At start with no database file, the first-start window (firstStart).
+// Returns whether a database is there afterwards (always true with a
 // server in the settings: its database is made with --init-database).
-bool offerNewDatabase(os::DatabaseSettings& settings);
+bool offerNewDatabase(os::DatabaseSettings& settings, const demo::DemoSize& demoSize = {});
+
+// --change-password: the settings' password (the current one) opens the
+// file, the new one comes from OSTREL_DB_NEW_PASSWORD or is typed twice on
+// the terminal; the key is changed atomically (shopkey::changePassword) and
+// stored only after. Writes its outcome to out; the exit code.
+int changePassword(os::DatabaseSettings& settings, QTextStream& out);
+
+class TTab;
+class QWidget;
+// The menu's "Alterar senha do banco de dados" on the program's open
+// database: closes it, changes the key (changePasswordInteractively) and
+// opens it again with the key it has now.
+void changePasswordOfOpenDatabase(os::DatabaseSettings& settings, TTab& tab, QWidget* parent);

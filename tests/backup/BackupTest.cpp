@@ -4,6 +4,7 @@
 // it is open and opens again after.
 #include "BackupFixture.h"
 
+#include "platform/db/engine/Rekey.h"
 #include "support/SmallDisk.h"
 
 #include <QLabel>
@@ -231,7 +232,6 @@ TEST_F(Backup, AMissingOriginDestinationOrNameIsRefusedBeforeCopying)
         QString origin, destination, typed;
         QString message;
     } cases[] = {
-        {"no origin", QString(), backups.path(), QString(), u"Escolha em \"Origem\" o arquivo do banco de dados a copiar."_s},
         {"no destination", settings.databasePath(), QString(), QString(), u"Escolha em \"Destino\" a pasta que recebe o backup."_s},
         {"empty name", settings.databasePath(), backups.path(), u"   "_s, u"Informe o nome do arquivo de backup em \"Nome do Backup\"."_s},
         {"name with a folder", settings.databasePath(), backups.path(), u"../Ostrel.bkp"_s,
@@ -252,6 +252,22 @@ TEST_F(Backup, AMissingOriginDestinationOrNameIsRefusedBeforeCopying)
         EXPECT_TRUE(backupFolder().isEmpty());
         EXPECT_FALSE(QFile::exists(QFileInfo(backups.path()).dir().filePath(u"Ostrel.bkp"_s)));
     }
+}
+
+// A shop that never chose one (a new or a demo shop) finds "Origem" at the
+// database in use, and its file dialog opens there; the backup is of it.
+TEST_F(Backup, OrigemStartsAsTheDatabaseInUse)
+{
+    setCompanyPaths(QString(), backups.path());
+    run([&](TFBackup& d) {
+        EXPECT_EQ(d.EdOrigem->text(), QDir::toNativeSeparators(settings.databasePath()));
+        press(d.ButLocOrigem);
+        press(d.ButCriarBackup);
+    });
+    ASSERT_FALSE(desktop.dialogs.isEmpty());
+    EXPECT_EQ(desktop.dialogs.first().start, QDir::toNativeSeparators(settings.databasePath()));
+    EXPECT_EQ(messages.texts(), QStringList{u"Copia Realizada com Sucesso!"_s});
+    EXPECT_NO_THROW(db::checkDatabaseFile(today(), settings.password));
 }
 
 // A copy that fails says what failed, leaves no file of its own and leaves
@@ -369,6 +385,59 @@ TEST_F(Backup, RestoreWritesDadosOstrelAndNeverReplacesTheDatabase)
         press(d.ButRestaurar);
     });
     EXPECT_EQ(messages.texts(), QStringList{Replace});
+}
+
+// A damaged copy is checked before anything is asked or replaced, and is
+// the file named as bad; the restored file of an earlier restore stays.
+TEST_F(Backup, ADamagedCopyIsNamedBeforeAnythingIsAsked)
+{
+    run([&](TFBackup& d) { press(d.ButCriarBackup); });
+    const QString restored = QDir(settings.folder).filePath(u"Dados_Ostrel.mdb"_s);
+    ASSERT_TRUE(QFile::copy(today(), restored));
+    const QByteArray before = bytesOf(restored);
+    const QString damaged = backups.file(u"Ostrel_cortado.bkp"_s);
+    QByteArray bytes = bytesOf(today());
+    writeBytes(damaged, bytes.left(bytes.size() / 2 + 100));
+    messages.clear();
+    desktop.dialogAnswers.append(damaged);
+    run([&](TFBackup& d) {
+        d.PageControl1->setCurrentIndex(1);
+        press(d.ButLocOrigemRest);
+        press(d.ButRestaurar);
+    });
+    ASSERT_EQ(messages.shown().size(), 1) << messages.texts().join(u'\n').toStdString();
+    EXPECT_EQ(messages.shown()[0].kind, ui::ScriptedMessages::Message::Kind::Error);
+    EXPECT_TRUE(messages.shown()[0].text.contains(u"A cópia de backup escolhida não pode ser restaurada"_s));
+    EXPECT_TRUE(messages.shown()[0].text.contains(QDir::toNativeSeparators(damaged)));
+    EXPECT_EQ(bytesOf(restored), before);
+}
+
+// A copy made under an earlier password asks for it (the shell's password
+// dialog), and is restored with it.
+TEST_F(Backup, ACopyOfAnEarlierPasswordAsksForIt)
+{
+    const QString earlier = backups.file(u"Ostrel_antigo.bkp"_s);
+    ASSERT_TRUE(QFile::copy(settings.databasePath(), dir.file(u"antes.mdb"_s)));
+    db::changeFilePassword(dir.file(u"antes.mdb"_s), settings.password, u"a senha de antes"_s);
+    ASSERT_TRUE(QFile::copy(dir.file(u"antes.mdb"_s), earlier));
+    QStringList asked;
+    TFBackup::KeyDialogs dialogs;
+    dialogs.askCopyPassword = [&](const QString& copy, QWidget*) -> std::optional<QString> {
+        asked << copy;
+        return u"a senha de antes"_s;
+    };
+    TFBackup::setKeyDialogs(dialogs);
+    messages.clear();
+    desktop.dialogAnswers.append(earlier);
+    run([&](TFBackup& d) {
+        d.PageControl1->setCurrentIndex(1);
+        press(d.ButLocOrigemRest);
+        press(d.ButRestaurar);
+    });
+    TFBackup::setKeyDialogs({});
+    EXPECT_EQ(asked, QStringList{earlier});
+    EXPECT_TRUE(messages.texts().value(0).startsWith(Success)) << messages.texts().join(u'\n').toStdString();
+    EXPECT_NO_THROW(db::checkDatabaseFile(QDir(settings.folder).filePath(u"Dados_Ostrel.mdb"_s), u"a senha de antes"_s));
 }
 
 } // namespace

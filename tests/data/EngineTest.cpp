@@ -319,6 +319,31 @@ TEST(ServerDatabase, InitFillsAnEmptyDatabaseAndRefusesOneWithTables)
 }
 
 // What the operator reads when the server is not there or refuses the login.
+// A connection the server drops is told without an empty "(código )": a
+// lost connection has no error code to give.
+TEST(ServerDatabase, ALostConnectionSaysSoWithoutAnEmptyCode)
+{
+    if (!testserver::enabled())
+        GTEST_SKIP() << "no test server (OSTREL_TEST_SERVER=1, OSTREL_DB_HOST...)";
+    testserver::Database server;
+    Connection lost;
+    lost.openServer(server.settings());
+    const qint64 pid = lost.scalar(QStringLiteral("SELECT pg_backend_pid()")).toInt();
+    {
+        Connection other;
+        other.openServer(server.settings());
+        other.exec(QStringLiteral("SELECT pg_terminate_backend(?1)"), {Value(pid)});
+    }
+    try {
+        lost.scalar(QStringLiteral("SELECT 1"));
+        ADD_FAILURE() << "a dropped connection answered";
+    } catch (const db::DatabaseError& e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("A conexão com o servidor do banco de dados foi perdida")))
+            << e.message().toStdString();
+        EXPECT_FALSE(e.message().contains(QStringLiteral("(código )"))) << e.message().toStdString();
+    }
+}
+
 TEST(ServerDatabase, ConnectionFailuresSayWhatWentWrong)
 {
     if (!testserver::enabled())

@@ -2,6 +2,7 @@
 // orders, the cash book and the consultations; never over an existing file.
 #include "cashbook/CaixaCons.h"
 #include "data/Dados.h"
+#include "data/NewDatabase.h"
 #include "demo/DemoShop.h"
 #include "payables/PagtoConsulta.h"
 #include "platform/db/engine/Connection.h"
@@ -18,6 +19,8 @@
 #include <QFile>
 
 #include <gtest/gtest.h>
+
+#include <utime.h>
 
 using namespace Qt::StringLiterals;
 
@@ -168,6 +171,31 @@ TEST_F(DemoShopTest, TheCommandMakesANewShopAndNeverWritesOverAFile)
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), before);
     EXPECT_EQ(QDir(folder).entryList(QDir::Files), filesBefore);
+    qunsetenv("OSTREL_DB_PASSWORD");
+}
+
+// A run killed halfway leaves its hidden work folder behind (its database
+// half made, or none yet); the next run removes them.
+TEST_F(DemoShopTest, ARunKilledHalfwayLeavesNothingAfterTheNext)
+{
+    qputenv("OSTREL_DB_PASSWORD", "senha da demo");
+    const QString folder = settings.folder;
+    QDir().mkpath(folder + u"/.demo-morto1"_s);
+    data::createDatabase(folder + u"/.demo-morto1/bd_Ostrel.mdb"_s, u"senha da demo"_s);
+    QDir().mkpath(folder + u"/.demo-morto2"_s);
+    // An hour old: no run is still at work in it.
+    const qint64 hourAgo = QDateTime::currentSecsSinceEpoch() - 3600;
+    const utimbuf times{hourAgo, hourAgo};
+    ASSERT_EQ(::utime(QFile::encodeName(folder + u"/.demo-morto2"_s).constData(), &times), 0);
+    QByteArray program = "ostrel";
+    QByteArray option = "--demo";
+    QByteArray target = QFile::encodeName(folder);
+    char* argv[] = {program.data(), option.data(), target.data(), nullptr};
+    QString outText, errText;
+    QTextStream out(&outText), err(&errText);
+    ASSERT_EQ(runOstrel(3, argv, out, err), 0) << errText.toStdString();
+    EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).filter(u".demo-"_s),
+              QStringList());
     qunsetenv("OSTREL_DB_PASSWORD");
 }
 

@@ -32,6 +32,11 @@
 //                               sums of every table as a clean import
 //                               gives them); and the same import runs again
 //                               where none was left
+//   keys DIR A B                after a password change was killed: the
+//                               file opens (as the program opens it) with
+//                               password A or B and integrity_check is ok;
+//                               prints the number of products and the
+//                               password that opened it
 //
 // A later multi-row action joins by adding its row to actions() and the
 // rows that state what it keeps true to invariants().
@@ -849,6 +854,32 @@ int tryOpen(const QString& folder)
     return shop.isOpen() ? 0 : 2;
 }
 
+int openingKey(const QString& folder, const QStringList& passwords)
+{
+    const QString path = QDir(folder).filePath(QString::fromLatin1(os::DatabaseSettings::FileName));
+    QStringList failures;
+    for (const QString& password : passwords) {
+        db::Connection c;
+        try {
+            c.open(path, password, data::schema::isShopDatabase);
+        } catch (const db::Error& e) {
+            failures << e.message();
+            continue;
+        }
+        const QString verdict = c.scalar(u"PRAGMA integrity_check"_s).toText();
+        const qint64 products = c.scalar(u"SELECT count(*) FROM Produtos"_s).toInt();
+        c.close();
+        if (verdict != u"ok"_s) {
+            out << "integrity_check: " << verdict << '\n';
+            return 1;
+        }
+        out << products << ' ' << password << '\n';
+        return 0;
+    }
+    out << "nenhuma das senhas abre o arquivo: " << failures.join(u" | "_s) << '\n';
+    return 1;
+}
+
 } // namespace
 
 int importJet(const QString& folder, const QString& jet, const QStringList& options)
@@ -923,7 +954,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     const QStringList args = app.arguments().mid(1);
     if (args.size() < 2) {
-        std::fprintf(stderr, "uso: ostrel_faults prepare|run|check|fulldisk|hold|open|import|importcheck PASTA [...]\n");
+        std::fprintf(stderr, "uso: ostrel_faults prepare|run|check|fulldisk|hold|open|import|importcheck|keys PASTA [...]\n");
         return 64;
     }
     const QString mode = args[0];
@@ -945,6 +976,8 @@ int main(int argc, char** argv)
             return importJet(folder, args.value(2), args.mid(3));
         if (mode == u"importcheck"_s)
             return importCheck(folder, args.value(2));
+        if (mode == u"keys"_s)
+            return openingKey(folder, args.mid(2));
     } catch (const db::Error& e) {
         out << "ERRO: " << e.message() << '\n';
         return 1;

@@ -157,18 +157,18 @@ TEST(JetImport, ImportsEveryRowAndColumnWithItsKeyWhateverTheTimeZone)
     }
 }
 
-TEST(JetImport, WithoutAPasswordSettingStoresAGeneratedOne)
+// The new database's key is the shop's to choose: without one the import
+// refuses and writes nothing (the command and the program ask for it).
+TEST(JetImport, WithoutAPasswordNothingIsWritten)
 {
     TempDir dir;
     os::DatabaseSettings settings = settingsIn(dir);
     settings.password.clear();
     QString output;
     QTextStream out(&output);
-    ASSERT_EQ(importJetCommand(settings, jetfixtures::path(u"loja.mdb"_s), out), 0) << output.toStdString();
-    EXPECT_FALSE(settings.password.isEmpty());
-    EXPECT_FALSE(output.contains(settings.password));
-    db::Connection c;
-    EXPECT_NO_THROW(c.open(settings.databasePath(), settings.password));
+    EXPECT_EQ(importJetCommand(settings, jetfixtures::path(u"loja.mdb"_s), out), 1);
+    EXPECT_TRUE(output.trimmed().endsWith(u"Nada foi gravado."_s)) << output.toStdString();
+    EXPECT_FALSE(QFile::exists(settings.databasePath()));
 }
 
 // Each refusal names the file and the reason, ends with "Nada foi
@@ -252,7 +252,7 @@ TEST(JetImport, TheCommandImportsAndThenPrintsTheShopsContacts)
     for (const char* name : {"OSTREL_DB_HOST", "OSTREL_DB_PORT", "OSTREL_DB_NAME", "OSTREL_DB_USER", "OSTREL_DB_SSLMODE"})
         environment.remove(QString::fromLatin1(name));
     environment.insert(u"OSTREL_DATA_DIR"_s, dir.file(u"dados"_s));
-    environment.insert(u"OSTREL_DB_PASSWORD"_s, u"senha"_s);
+    environment.insert(u"OSTREL_DB_PASSWORD"_s, u"senha da loja"_s);
     const auto run = [&](const QStringList& arguments, QString* said = nullptr) {
         QProcess ostrel;
         ostrel.setProcessEnvironment(environment);

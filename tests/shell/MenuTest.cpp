@@ -70,6 +70,8 @@ const Item menuItems[] = {
     {"Cadastro", "Bairro", 127, "mnBairro", "TFBairro"},
     {"Cadastro", "Dados da Empresa", -1, "mnEmpresa", "TFEmpresa"},
     {"Cadastro", "-", -1, nullptr, nullptr},
+    {"Cadastro", "Alterar senha do banco de dados", 4, "mnAlterarSenha", nullptr},
+    {"Cadastro", "-", -1, nullptr, nullptr},
     {"Cadastro", "Sair", 51, "mnSair", nullptr},
     {"Consultas", "Estoque", 96, "mnEstoque", "TFEstoque"},
     {"Consultas", "Produtos", 24, "mnProdutosCons", "TFProdutosCons"},
@@ -302,7 +304,9 @@ TEST_F(MainWindow, ItemsOfScreensTheProgramHasAreEnabledTheOthersDisabled)
     for (const Item& item : menuItems) {
         if (!item.name)
             continue;
-        const bool enabled = !item.screen || registered.contains(QString::fromLatin1(item.screen));
+        // The password's change is the program's to give (setPasswordChange).
+        const bool enabled = qstrcmp(item.name, "mnAlterarSenha") != 0
+                             && (!item.screen || registered.contains(QString::fromLatin1(item.screen)));
         EXPECT_EQ(action(item.name)->isEnabled(), enabled) << item.name;
         EXPECT_TRUE(action(item.name)->isVisible()) << item.name;
     }

@@ -249,6 +249,24 @@ TEST_F(PrintCommandTest, RunsWithoutADisplay)
     EXPECT_TRUE(pdfText(pdf).contains(u"Produto 3"_s));
 }
 
+// A printout only reads: it runs beside the program that has the file open
+// (holding its lock, its last rows still in its log), and sees what that
+// program has saved.
+TEST_F(PrintCommandTest, RunsBesideTheProgramThatHasTheFileOpen)
+{
+    db::Connection open; // the program, in this process: another one for the printout
+    open.open(database, password);
+    const qint64 cod = seedQuoteOrder(open, 3);
+    const QString pdf = dir.file(u"ao lado.pdf"_s);
+    QProcess ostrel;
+    ostrel.start(QString::fromUtf8(OSTREL_PROGRAM), {u"--print-quote"_s, QString::number(cod), u"--pdf"_s, pdf});
+    ASSERT_TRUE(ostrel.waitForFinished(60000));
+    EXPECT_EQ(ostrel.exitCode(), 0) << ostrel.readAllStandardError().toStdString();
+    EXPECT_TRUE(pdfText(pdf).contains(u"Produto 3"_s));
+    // The program goes on writing.
+    EXPECT_NO_THROW(open.exec(u"INSERT INTO Bairro (Nome) VALUES ('Depois da impressão')"_s));
+}
+
 // The contact list: every contact in name order, the company name on every
 // page; a logo file that is not there is left out without a word.
 TEST_F(PrintCommandTest, WritesEveryContactUnderTheCompanyName)

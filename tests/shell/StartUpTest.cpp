@@ -43,22 +43,6 @@ TEST(InitDatabase, CreatesOnceAndNeverTouchesAnExistingFile)
     EXPECT_EQ(c.scalar(QStringLiteral("SELECT Nome FROM Clientes WHERE Cod = 1")).toText(), QStringLiteral("CONSUMIDOR"));
 }
 
-TEST(InitDatabase, WithoutAPasswordSettingStoresAGeneratedOneForTheOwnerOnly)
-{
-    TempDir dir;
-    os::DatabaseSettings settings = settingsIn(dir, QString());
-    QString output;
-    QTextStream out(&output);
-    ASSERT_EQ(initDatabase(settings, out), 0) << output.toStdString();
-    EXPECT_FALSE(output.contains(settings.password)); // the secret is never printed
-    EXPECT_EQ(unixMode(settings.iniPath), 0600u);
-    EXPECT_EQ(unixMode(settings.databasePath()), 0600u);
-    const QString stored = QSettings(settings.iniPath, QSettings::IniFormat).value(QStringLiteral("Banco/Senha")).toString();
-    EXPECT_EQ(stored.size(), 32);
-    db::Connection c;
-    EXPECT_NO_THROW(c.open(settings.databasePath(), stored));
-}
-
 // With a server in the settings the command gives its empty database the
 // shop, once; no file is made and nothing is asked at start.
 TEST(InitDatabase, OnAServerFillsItsEmptyDatabaseOnce)
@@ -84,23 +68,6 @@ TEST(InitDatabase, OnAServerFillsItsEmptyDatabaseOnce)
     db::Connection c;
     c.openServer(settings.server);
     EXPECT_EQ(c.scalar(QStringLiteral("SELECT Nome FROM Clientes WHERE Cod = 1")).toText(), QStringLiteral("CONSUMIDOR"));
-}
-
-TEST(StartUp, AsksBeforeCreatingAMissingDatabase)
-{
-    for (const bool yes : {false, true}) {
-        SCOPED_TRACE(yes ? "yes" : "no");
-        TempDir dir;
-        os::DatabaseSettings settings = settingsIn(dir, QStringLiteral("senha"));
-        ui::ScriptedMessages messages;
-        ui::ScopedMessageService scoped(messages);
-        messages.answer(yes);
-        EXPECT_EQ(offerNewDatabase(settings), yes);
-        ASSERT_EQ(messages.shown().size(), 1);
-        EXPECT_EQ(messages.shown()[0].kind, ui::ScriptedMessages::Message::Kind::Question);
-        EXPECT_TRUE(messages.shown()[0].text.contains(QStringLiteral("Deseja criar um novo banco de dados?")));
-        EXPECT_EQ(QFile::exists(settings.databasePath()), yes);
-    }
 }
 
 TEST(StartUp, AnExistingFileIsNeitherQuestionedNorChanged)

@@ -1,6 +1,7 @@
 #include "platform/os/Settings.h"
 
 #include "platform/db/values/Errors.h"
+#include "platform/os/Keyring.h"
 
 #include <QDir>
 #include <QFile>
@@ -98,10 +99,19 @@ struct IniFile
         }
     }
 
+    void removeValue(QStringView section, QStringView key)
+    {
+        if (const int i = find(section, key); i >= 0)
+            lines.removeAt(i);
+    }
+
     QByteArray content() const { return lines.isEmpty() ? QByteArray() : lines.join('\n') + '\n'; }
 };
 
 const QString Section = QStringLiteral("Banco");
+const QString KeyPlaceKey = QStringLiteral("SenhaEm");
+const QString InKeyring = QStringLiteral("Chaveiro");
+const QString InFile = QStringLiteral("Arquivo");
 
 } // namespace
 
@@ -155,13 +165,13 @@ DatabaseSettings DatabaseSettings::load(const QString& programFolder)
     if (!QFileInfo::exists(besideProgram) && isInstalled(programFolder))
         base = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
     s.iniPath = QDir(base).filePath(QStringLiteral("ostrel.ini"));
+    s.keyIniPath = s.iniPath;
     s.folder = base;
     IniFile ini;
     if (ini.read(s.iniPath)) {
         const QString folder = ini.value(Section, u"Pasta");
         if (!folder.isEmpty())
             s.folder = QDir(base).absoluteFilePath(folder);
-        s.password = ini.value(Section, u"Senha");
     }
     // An empty variable (exported but never given a value) overrides nothing.
     auto fromEnvironment = [](const char* variable, QString& value) {
@@ -169,7 +179,27 @@ DatabaseSettings DatabaseSettings::load(const QString& programFolder)
             value = set;
     };
     fromEnvironment("OSTREL_DATA_DIR", s.folder);
-    fromEnvironment("OSTREL_DB_PASSWORD", s.password);
+
+    // The key: the environment's, else where the settings file says.
+    IniFile keyIni = ini;
+    if (!qEnvironmentVariableIsEmpty("OSTREL_DATA_DIR")) {
+        s.keyIniPath = QDir(s.folder).filePath(QStringLiteral("ostrel.ini"));
+        IniFile own;
+        if (s.keyIniPath != s.iniPath && own.read(s.keyIniPath))
+            keyIni = own;
+    }
+    const QString place = keyIni.value(Section, KeyPlaceKey);
+    const QString inFile = keyIni.value(Section, u"Senha");
+    if (place.compare(InKeyring, Qt::CaseInsensitive) == 0)
+        s.keyPlace = KeyPlace::Keyring;
+    else if (place.compare(InFile, Qt::CaseInsensitive) == 0 || !inFile.isEmpty())
+        s.keyPlace = KeyPlace::File;
+    if (const QString set = qEnvironmentVariable("OSTREL_DB_PASSWORD"); !set.isEmpty()) {
+        s.password = set;
+        s.passwordFromEnvironment = true;
+    } else if (s.keyPlace != KeyPlace::Keyring) {
+        s.password = inFile;
+    }
 
     // The server: the same password setting opens the file or logs in.
     db::ServerSettings& server = s.server;
@@ -188,23 +218,78 @@ DatabaseSettings DatabaseSettings::load(const QString& programFolder)
     fromEnvironment("OSTREL_DB_USER", server.user);
     fromEnvironment("OSTREL_DB_SSLMODE", server.sslMode);
     fromEnvironment("OSTREL_DB_SSLROOTCERT", server.caCertificate);
-    server.password = s.password;
     bool isNumber = false;
     const int portNumber = port.toInt(&isNumber);
     if (isNumber && portNumber > 0 && portNumber < 65536)
         server.port = portNumber;
+    else if (!port.trimmed().isEmpty() && server.isSet())
+        s.notices << QString::fromUtf8("A porta do servidor \"%1\" (Porta= em ostrel.ini, ou OSTREL_DB_PORT) não é um número "
+                                       "de porta; o programa usa a porta %2.")
+                         .arg(port)
+                         .arg(server.port);
     if (server.name.isEmpty())
         server.name = QStringLiteral("ostrel");
+    // The keyring's entry is named after the database, file or server.
+    if (!s.passwordFromEnvironment && s.keyPlace == KeyPlace::Keyring)
+        s.password = keyring::read(s.keyringAccount()).value_or(QString());
+    server.password = s.password;
     return s;
 }
 
-void DatabaseSettings::storeNewPassword()
+QString DatabaseSettings::keyringAccount() const
+{
+    if (server.isSet())
+        return QStringLiteral("%1@%2:%3/%4").arg(server.user, server.host).arg(server.port).arg(server.name);
+    return QDir::cleanPath(QFileInfo(databasePath()).absoluteFilePath());
+}
+
+QString DatabaseSettings::generatePassword()
 {
     static const char alphabet[] = "ABCDEFGHJKLMNPQRSTUVWXYZabcdefghijkmnopqrstuvwxyz23456789";
     QString generated;
     for (int i = 0; i < 32; ++i)
         generated.append(QLatin1Char(alphabet[QRandomGenerator::system()->bounded(int(sizeof alphabet) - 1)]));
+    return generated;
+}
 
+void DatabaseSettings::storePassword(const QString& newPassword)
+{
+    if (keyIniPath.isEmpty())
+        keyIniPath = iniPath;
+    const auto failed = [&] {
+        return db::DatabaseError(db::DatabaseError::Kind::Sql,
+                                 QStringLiteral("Não foi possível gravar as configurações em:\n") + QDir::toNativeSeparators(keyIniPath));
+    };
+    IniFile ini;
+    if (QFile::exists(keyIniPath) && !ini.read(keyIniPath))
+        throw failed();
+    // The user's data folder of an installed program may not exist yet.
+    if (!QDir().mkpath(QFileInfo(keyIniPath).absolutePath()))
+        throw failed();
+    const bool inKeyring = keyring::write(keyringAccount(), newPassword);
+    if (inKeyring) {
+        ini.setValue(Section, KeyPlaceKey, InKeyring);
+        ini.removeValue(Section, u"Senha");
+    } else {
+        ini.setValue(Section, KeyPlaceKey, InFile);
+        ini.setValue(Section, QStringLiteral("Senha"), newPassword);
+    }
+
+    // Written to a new file, readable by its owner only before the secret
+    // goes in, that then replaces the old one whole.
+    QSaveFile file(keyIniPath);
+    if (!file.open(QIODevice::WriteOnly) || !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+        throw failed();
+    file.write(ini.content());
+    if (!file.commit())
+        throw failed();
+    password = newPassword;
+    server.password = newPassword;
+    keyPlace = inKeyring ? KeyPlace::Keyring : KeyPlace::File;
+}
+
+void DatabaseSettings::storeServer(const db::ServerSettings& newServer)
+{
     const auto failed = [&] {
         return db::DatabaseError(db::DatabaseError::Kind::Sql,
                                  QStringLiteral("Não foi possível gravar as configurações em:\n") + QDir::toNativeSeparators(iniPath));
@@ -212,20 +297,29 @@ void DatabaseSettings::storeNewPassword()
     IniFile ini;
     if (QFile::exists(iniPath) && !ini.read(iniPath))
         throw failed();
-    // The user's data folder of an installed program may not exist yet.
     if (!QDir().mkpath(QFileInfo(iniPath).absolutePath()))
         throw failed();
-    ini.setValue(Section, QStringLiteral("Senha"), generated);
-
-    // Written to a new file, readable by its owner only before the secret
-    // goes in, that then replaces the old one whole.
+    ini.setValue(Section, QStringLiteral("Servidor"), newServer.host);
+    ini.setValue(Section, QStringLiteral("Porta"), QString::number(newServer.port));
+    ini.setValue(Section, QStringLiteral("Nome"), newServer.name);
+    ini.setValue(Section, QStringLiteral("Usuario"), newServer.user);
+    ini.setValue(Section, QStringLiteral("TLS"), newServer.sslMode);
+    if (!newServer.caCertificate.isEmpty())
+        ini.setValue(Section, QStringLiteral("CertificadoCA"), newServer.caCertificate);
     QSaveFile file(iniPath);
     if (!file.open(QIODevice::WriteOnly) || !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner))
         throw failed();
     file.write(ini.content());
     if (!file.commit())
         throw failed();
-    password = generated;
+    const QString secret = newServer.password;
+    server = newServer;
+    storePassword(secret);
+}
+
+void DatabaseSettings::storeNewPassword()
+{
+    storePassword(generatePassword());
 }
 
 } // namespace os

@@ -15,6 +15,8 @@
 
 using os::DatabaseSettings;
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 // Sets (or, with nullopt, removes) an environment variable for one scope.
@@ -131,6 +133,26 @@ TEST(Settings, TheServerComesFromTheIniAndTheEnvironmentOverridesEachValue)
                                         QString::number(s.isSet())}
                                 .join(u'|');
         EXPECT_EQ(got, QString::fromUtf8(c.expected));
+    }
+}
+
+// A port that is no number is set aside with a word for the operator, not
+// in silence; a right one, or none, says nothing.
+TEST(Settings, APortThatIsNoNumberIsToldNotIgnored)
+{
+    for (const auto& [ini, told] : {std::pair{"[Banco]\nServidor=x\nPorta=cinco\n", true},
+                                    std::pair{"[Banco]\nServidor=x\nPorta=6543\n", false},
+                                    std::pair{"[Banco]\nServidor=x\n", false}}) {
+        SCOPED_TRACE(ini);
+        TempDir dir;
+        const QString program = programFolder(dir, ini);
+        ScopedEnv port("OSTREL_DB_PORT", std::nullopt), host("OSTREL_DB_HOST", std::nullopt);
+        const DatabaseSettings s = DatabaseSettings::load(program);
+        EXPECT_EQ(s.notices.size(), told ? 1 : 0);
+        if (told) {
+            EXPECT_TRUE(s.notices[0].contains(u"\"cinco\""_s)) << s.notices[0].toStdString();
+            EXPECT_TRUE(s.notices[0].contains(u"5432"_s));
+        }
     }
 }
 

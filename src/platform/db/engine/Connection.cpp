@@ -145,6 +145,7 @@ void Connection::close()
     if (file && trustCleanClose_ && !damageSeen_ && !QFileInfo::exists(path_ + QStringLiteral("-wal")))
         cleanClose::stamp(path_);
     path_.clear();
+    readOnly_ = false;
     // Only now may another program open the file: the log is in it.
     lock_.release();
 }

@@ -114,9 +114,13 @@ public:
     // runs before any setting that writes).
     using Recognizer = std::function<bool(Connection&)>;
 
+    // Writing (the program), or reading only beside a program that may
+    // have the file open (the printouts of the command line).
+    enum class Access { Write, ReadOnly };
+
     // Opens an existing database; throws DatabaseError. Without a
     // recognizer any file with tables is taken.
-    void open(const QString& path, const QString& password, const Recognizer& recognize = {});
+    void open(const QString& path, const QString& password, const Recognizer& recognize = {}, Access access = Access::Write);
     // The program's own database: on a clean close the connection leaves
     // its word beside the file (see cleanClose), and the next open that
     // finds the file as it was left skips the walk over every page (the
@@ -148,6 +152,7 @@ public:
     // again instead of being guessed at: see PgEngine. Set once the
     // database is known to have the table. The file ignores it.
     void setActionJournal(const QString& table);
+    bool isReadOnly() const { return isOpen() && readOnly_; }
     QString path() const { return path_; }
 
     // Runs one or more statements without parameters.
@@ -186,6 +191,7 @@ private:
     void rollback();
     void configure();
     void attach(const QString& path, const QString& password, int mode, bool derivedKey = true);
+    void openToRead(const QString& path, const QString& password, const Recognizer& recognize);
     void verify(const Recognizer& recognize, qint64 fileSize, bool logHadFrames, bool everyPage);
     void checkWhole(qint64 fileSize, bool logHadFrames, bool everyPage);
     void detach();
@@ -203,6 +209,7 @@ private:
     QHash<QString, QList<ColumnInfo>> columns_;
     std::vector<size_t> savepoints_; // undo-journal size at each open level
     std::vector<std::function<void()>> undo_;
+    bool readOnly_ = false;
     int abandonedFrom_ = -1; // the lowest level whose work the engine lost after an error
     bool trustCleanClose_ = false;
     bool checkedEveryPage_ = false;

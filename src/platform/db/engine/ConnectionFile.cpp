@@ -81,7 +81,7 @@ const char* const DamagedText = "O arquivo do banco de dados está danificado ou
 // engine keeps its log and index beside it). A file that cannot be saved is
 // not opened at all: every screen of the program writes, and nothing typed
 // could be kept.
-void checkPlace(const QString& path)
+void checkPlace(const QString& path, bool forWriting)
 {
     using Kind = DatabaseError::Kind;
     const QFileInfo info(path);
@@ -101,6 +101,8 @@ void checkPlace(const QString& path)
     if (info.size() == 0)
         throw DatabaseError(Kind::NotThisProgram,
                             fileMessage(QStringLiteral("O arquivo está vazio; não é um banco de dados deste programa:"), path));
+    if (!forWriting)
+        return;
     if (!accessible(path, W_OK))
         throw DatabaseError(Kind::ReadOnly,
                             fileMessage(QStringLiteral("O arquivo do banco de dados está somente para leitura, e nada do "
@@ -117,14 +119,18 @@ void checkPlace(const QString& path)
 
 } // namespace
 
-void Connection::open(const QString& path, const QString& password, const Recognizer& recognize)
+void Connection::open(const QString& path, const QString& password, const Recognizer& recognize, Access access)
 {
     close();
     if (password.isEmpty())
         throw DatabaseError(DatabaseError::Kind::NoPassword,
                             QStringLiteral("A senha do banco de dados não está configurada (arquivo ostrel.ini, "
                                            "seção [Banco], chave Senha, ou a variável OSTREL_DB_PASSWORD)."));
-    checkPlace(path);
+    if (access == Access::ReadOnly) {
+        openToRead(path, password, recognize);
+        return;
+    }
+    checkPlace(path, true);
     lock_.acquire(path);
 
     // A log with frames left by a program that stopped holds pages the file
@@ -170,6 +176,31 @@ void Connection::open(const QString& path, const QString& password, const Recogn
         lock_.release();
         throw;
     }
+}
+
+// Reading only, the file may be open in a program that writes it: no lock
+// is taken (the writer holds it), nothing is written, and the engine's own
+// locks give this connection a consistent view of what the writer has
+// committed, its log included.
+void Connection::openToRead(const QString& path, const QString& password, const Recognizer& recognize)
+{
+    checkPlace(path, false);
+    const QFileInfo log(path + QStringLiteral("-wal"));
+    const bool logHadFrames = log.exists() && log.size() > 0;
+    try {
+        attach(path, password, SQLITE_OPEN_READONLY);
+        verify(recognize, QFileInfo(path).size(), logHadFrames, false); // it writes nothing
+        exec(QStringLiteral("PRAGMA temp_store = MEMORY; PRAGMA cache_size = -%1;").arg(CacheKiB));
+    } catch (const DatabaseError& e) {
+        detach();
+        if (e.kind() == DatabaseError::Kind::Damaged)
+            throw DatabaseError(e.kind(), fileMessage(QString::fromUtf8(DamagedText), path), e.code());
+        throw;
+    } catch (...) {
+        detach();
+        throw;
+    }
+    readOnly_ = true;
 }
 
 // Opens the engine on the file and checks the key, before anything is

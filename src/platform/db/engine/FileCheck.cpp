@@ -3,6 +3,7 @@
 #include "platform/db/engine/Connection.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QStringList>
 
@@ -33,6 +34,40 @@ void checkDatabaseFile(const QString& path, const QString& password)
             problems.append(check.textAt(0));
     }
     connection.close();
+    if (problems != QStringList{QStringLiteral("ok")})
+        throw DatabaseError(DatabaseError::Kind::Damaged,
+                            QStringLiteral("O arquivo do banco de dados está danificado: %1").arg(problems.join(QStringLiteral("; "))));
+}
+
+void checkDatabaseCopy(const QString& path, const QString& password)
+{
+    // The read-only connection makes the log and its index beside a file in
+    // write-ahead-log mode and cannot remove them: those it made go.
+    const QString log = path + QStringLiteral("-wal");
+    const QString index = path + QStringLiteral("-shm");
+    const bool hadLog = QFileInfo::exists(log);
+    const bool hadIndex = QFileInfo::exists(index);
+    const auto tidy = [&] {
+        if (!hadLog && QFileInfo(log).size() == 0)
+            QFile::remove(log);
+        if (!hadIndex && !QFileInfo::exists(log))
+            QFile::remove(index);
+    };
+    QStringList problems;
+    try {
+        Connection connection;
+        connection.open(path, password, {}, Connection::Access::ReadOnly);
+        {
+            Statement check = connection.prepare(QStringLiteral("PRAGMA quick_check"), false);
+            while (check.step() && problems.size() < 5)
+                problems.append(check.textAt(0));
+        }
+        connection.close();
+    } catch (...) {
+        tidy();
+        throw;
+    }
+    tidy();
     if (problems != QStringList{QStringLiteral("ok")})
         throw DatabaseError(DatabaseError::Kind::Damaged,
                             QStringLiteral("O arquivo do banco de dados está danificado: %1").arg(problems.join(QStringLiteral("; "))));

@@ -18,4 +18,9 @@ void requireWholeFile(const QString& path);
 // with the engine's findings.
 void checkDatabaseFile(const QString& path, const QString& password);
 
+// The same on a copy that is only read (a backup to restore): opened to
+// read only, with no lock and nothing written beside it. Throws
+// DatabaseError: a wrong password, a foreign file, a damaged or cut one.
+void checkDatabaseCopy(const QString& path, const QString& password);
+
 } // namespace db

@@ -603,7 +603,9 @@ void PgEngine::raise(PGresult* result) const
     } else {
         text = QStringLiteral("Erro do banco de dados.");
     }
-    throw DatabaseError(kind, text + QStringLiteral("\n\nDetalhe: %1 (código %2)").arg(detail, state));
+    // A connection lost has no state to tell: only the detail goes along.
+    const QString code = state.isEmpty() ? QString() : QStringLiteral(" (código %1)").arg(state);
+    throw DatabaseError(kind, text + QStringLiteral("\n\nDetalhe: ") + detail + code);
 }
 
 void PgEngine::command(const char* sql)
