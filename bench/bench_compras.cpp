@@ -1,4 +1,5 @@
-// Times posting a purchase of 200 lines to stock (each product's stock,
+// Times the purchase and stock screens opened up to shown and painted over
+// the products; posting a purchase of 200 lines to stock (each product's stock,
 // prices, last purchase and stock value, the purchase marked posted, in one
 // transaction) against the raw SQLCipher C API writing the same rows in one
 // transaction; and clearing a stock count of 2 000 marked products the
@@ -7,12 +8,17 @@
 //   bench_compras [products | --million]     (default 100000)
 
 #include "BenchData.h"
+#include "BenchPaint.h"
 #include "data/Dados.h"
 #include "data/NewDatabase.h"
 #include "platform/db/engine/Connection.h"
 #include "platform/db/dataset/Dataset.h"
+#include "platform/ui/Messages.h"
+#include "purchasing/Compras.h"
 #include "purchasing/ComprasPurchase.h"
+#include "purchasing/Estoque.h"
 #include "purchasing/EstoqueStock.h"
+#include "shell/Menu.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -152,6 +158,26 @@ int main(int argc, char** argv)
     db::Connection& c = *tab.ADOConnection1;
     fill(c, products);
 
+    // The two screens with lists of every product, each opened up to shown
+    // and painted on the main window, then closed.
+    ui::ScriptedMessages messages;
+    ui::ScopedMessageService scoped(messages);
+    double comprasMs = 0, estoqueMs = 0;
+    {
+        TFMenu menu(dir.filePath(QStringLiteral("ostrel.ini")));
+        menu.show();
+        QApplication::processEvents();
+        QElapsedTimer timer;
+        timer.start();
+        auto* compras = new TFCompras;
+        comprasMs = double(timer.nsecsElapsed()) / 1e6 + bench::shownAndPaintedMs(compras);
+        delete compras;
+        timer.restart();
+        auto* estoque = new TFEstoque;
+        estoqueMs = double(timer.nsecsElapsed()) / 1e6 + bench::shownAndPaintedMs(estoque);
+        delete estoque;
+    }
+
     // The purchase screen's rules with their lists open, as the operator has them.
     ComprasPurchase purchase(tab);
     purchase.open();
@@ -193,6 +219,8 @@ int main(int argc, char** argv)
         rawClearTimes.push_back(double(timer.nsecsElapsed()) / 1e6);
     }
 
+    std::printf("purchase screen open to shown and painted: %.0f ms\n", comprasMs);
+    std::printf("stock screen open to shown and painted: %.0f ms\n", estoqueMs);
     report("clearing a stock count of 2000 products", clearTimes, rawClearTimes, products);
     std::printf("clearing the stock count: %.2f x raw\n", medianMs(clearTimes) / medianMs(rawClearTimes));
     report("posting a purchase of 200 lines", postTimes, rawPostTimes, products);
