@@ -162,7 +162,7 @@ int main(int argc, char** argv)
     // and painted on the main window, then closed.
     ui::ScriptedMessages messages;
     ui::ScopedMessageService scoped(messages);
-    double comprasMs = 0, estoqueMs = 0;
+    double comprasMs = 0, estoqueMs = 0, comprasPaintMs = 0, estoquePaintMs = 0;
     {
         TFMenu menu(dir.filePath(QStringLiteral("ostrel.ini")));
         menu.show();
@@ -170,11 +170,13 @@ int main(int argc, char** argv)
         QElapsedTimer timer;
         timer.start();
         auto* compras = new TFCompras;
-        comprasMs = double(timer.nsecsElapsed()) / 1e6 + bench::shownAndPaintedMs(compras);
+        comprasMs = double(timer.nsecsElapsed()) / 1e6;
+        comprasPaintMs = bench::shownAndPaintedMs(compras);
         delete compras;
         timer.restart();
         auto* estoque = new TFEstoque;
-        estoqueMs = double(timer.nsecsElapsed()) / 1e6 + bench::shownAndPaintedMs(estoque);
+        estoqueMs = double(timer.nsecsElapsed()) / 1e6;
+        estoquePaintMs = bench::shownAndPaintedMs(estoque);
         delete estoque;
     }
 
@@ -219,8 +221,10 @@ int main(int argc, char** argv)
         rawClearTimes.push_back(double(timer.nsecsElapsed()) / 1e6);
     }
 
-    std::printf("purchase screen open to shown and painted: %.0f ms\n", comprasMs);
-    std::printf("stock screen open to shown and painted: %.0f ms\n", estoqueMs);
+    std::printf("purchase screen open to shown and painted: %.0f ms (built in %.0f, shown and painted in %.0f)\n",
+                comprasMs + comprasPaintMs, comprasMs, comprasPaintMs);
+    std::printf("stock screen open to shown and painted: %.0f ms (built in %.0f, shown and painted in %.0f)\n",
+                estoqueMs + estoquePaintMs, estoqueMs, estoquePaintMs);
     report("clearing a stock count of 2000 products", clearTimes, rawClearTimes, products);
     std::printf("clearing the stock count: %.2f x raw\n", medianMs(clearTimes) / medianMs(rawClearTimes));
     report("posting a purchase of 200 lines", postTimes, rawPostTimes, products);
