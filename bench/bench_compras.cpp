@@ -1,4 +1,5 @@
-// Times posting a purchase of 200 lines to stock (each product's stock,
+// Times the purchase and stock screens opened up to shown and painted over
+// the products; posting a purchase of 200 lines to stock (each product's stock,
 // prices, last purchase and stock value, the purchase marked posted, in one
 // transaction) against the raw SQLCipher C API writing the same rows in one
 // transaction; and clearing a stock count of 2 000 marked products the
@@ -8,11 +9,16 @@
 
 #include "BenchData.h"
 #include "BenchShop.h"
+#include "BenchPaint.h"
 #include "data/Dados.h"
 #include "platform/db/engine/Connection.h"
 #include "platform/db/dataset/Dataset.h"
+#include "platform/ui/Messages.h"
+#include "purchasing/Compras.h"
 #include "purchasing/ComprasPurchase.h"
+#include "purchasing/Estoque.h"
 #include "purchasing/EstoqueStock.h"
+#include "shell/Menu.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -147,6 +153,28 @@ int main(int argc, char** argv)
     db::Connection& c = shop.connection();
     fill(c, products);
 
+    // The two screens with lists of every product, each opened up to shown
+    // and painted on the main window, then closed.
+    ui::ScriptedMessages messages;
+    ui::ScopedMessageService scoped(messages);
+    double comprasMs = 0, estoqueMs = 0, comprasPaintMs = 0, estoquePaintMs = 0;
+    {
+        TFMenu menu(shop.file(QStringLiteral("ostrel.ini")));
+        menu.show();
+        QApplication::processEvents();
+        QElapsedTimer timer;
+        timer.start();
+        auto* compras = new TFCompras;
+        comprasMs = double(timer.nsecsElapsed()) / 1e6;
+        comprasPaintMs = bench::shownAndPaintedMs(compras);
+        delete compras;
+        timer.restart();
+        auto* estoque = new TFEstoque;
+        estoqueMs = double(timer.nsecsElapsed()) / 1e6;
+        estoquePaintMs = bench::shownAndPaintedMs(estoque);
+        delete estoque;
+    }
+
     // The purchase screen's rules with their lists open, as the operator has them.
     ComprasPurchase purchase(tab);
     purchase.open();
@@ -188,6 +216,10 @@ int main(int argc, char** argv)
         rawClearTimes.push_back(double(timer.nsecsElapsed()) / 1e6);
     }
 
+    std::printf("purchase screen open to shown and painted: %.0f ms (built in %.0f, shown and painted in %.0f)\n",
+                comprasMs + comprasPaintMs, comprasMs, comprasPaintMs);
+    std::printf("stock screen open to shown and painted: %.0f ms (built in %.0f, shown and painted in %.0f)\n",
+                estoqueMs + estoquePaintMs, estoqueMs, estoquePaintMs);
     report("clearing a stock count of 2000 products", clearTimes, rawClearTimes, products);
     std::printf("clearing the stock count: %.2f x raw\n", medianMs(clearTimes) / medianMs(rawClearTimes));
     report("posting a purchase of 200 lines", postTimes, rawPostTimes, products);
