@@ -236,6 +236,7 @@ TFAlterarSenha::TFAlterarSenha(QWidget* parent)
                                                "feitas continuam abrindo somente com a senha antiga."),
                              this);
     intro->setWordWrap(true);
+    intro->setObjectName(QStringLiteral("LbIntro"));
     Senha = new NewPasswordBox(this);
     ButOk = button(this, "ButOk", QString::fromUtf8("Alterar"));
     ButCancelar = button(this, "ButCancelar", QStringLiteral("Cancelar"));
@@ -311,6 +312,9 @@ std::optional<QString> chooseNewShopPassword(const QString& shop, const QString&
 {
     TFAlterarSenha ask(parent);
     ask.setWindowTitle(QString::fromUtf8("Senha do banco de dados novo"));
+    if (auto* intro = ask.findChild<QLabel*>(QStringLiteral("LbIntro")))
+        intro->setText(QString::fromUtf8("A senha abre o banco de dados novo e todas as suas cópias de backup: sem ela, "
+                                         "nada disso abre. Escolha uma, ou gere uma, e guarde a folha de recuperação."));
     ui::showModal(ask);
     if (ask.result() != QDialog::Accepted)
         return std::nullopt;

@@ -3,17 +3,23 @@
 #include "agenda/Contatos.h"
 #include "data/Dados.h"
 #include "platform/ui/Messages.h"
+#include "platform/ui/Modal.h"
 #include "platform/ui/ScreenRegistry.h"
 #include "platform/widgets/CountPanel.h"
 #include "platform/widgets/DbEdit.h"
 #include "platform/widgets/DbMemo.h"
 #include "shell/JetStart.h"
+#include "platform/db/engine/Rekey.h"
+#include "shell/KeyDialogs.h"
 #include "shell/Menu.h"
 #include "shell/Ostrel.h"
 #include "support/Files.h"
 #include "support/TempDir.h"
 
 #include <QAction>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QDir>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -93,6 +99,47 @@ TEST_F(JetStart, OffersTheImportAndOpensTheShopAfterIt)
     EXPECT_TRUE(later.shown().isEmpty());
     EXPECT_EQ(keptEarlierFileName(settings.databasePath()),
               QDir(settings.folder).filePath(u"bd_Ostrel (programa anterior 2).mdb"_s));
+}
+
+// With no password set, the new database's key is the operator's to
+// choose, with its recovery sheet, before anything is written; it opens
+// the new file and is kept in the settings. Giving up writes nothing.
+TEST_F(JetStart, WithoutAPasswordTheOperatorChoosesTheNewDatabasesKey)
+{
+    settings.password.clear();
+    const QString chosen = u"a senha da loja importada"_s;
+    bool give = false;
+    QStringList shown;
+    ui::ScopedModal modal([&](QDialog& dialog) {
+        shown << dialog.objectName();
+        if (auto* ask = qobject_cast<TFAlterarSenha*>(&dialog)) {
+            if (give)
+                return ask->ButCancelar->click();
+            ask->Senha->EdSenha->setText(chosen);
+            ask->Senha->EdSenhaRepetida->setText(chosen);
+            ask->ButOk->click();
+        } else if (auto* sheet = qobject_cast<TFFolhaRecuperacao*>(&dialog)) {
+            EXPECT_EQ(sheet->Folha->EdSenhaMostrada->text(), chosen);
+            sheet->Folha->CkGuardada->setChecked(true);
+            sheet->ButContinuar->click();
+        }
+    });
+
+    give = true;
+    messages.answer(true);
+    EXPECT_FALSE(offerNewDatabase(settings));
+    EXPECT_EQ(bytesOf(settings.databasePath()), old); // nothing changed
+    EXPECT_FALSE(QFile::exists(kept()));
+    EXPECT_TRUE(settings.password.isEmpty());
+
+    give = false;
+    shown.clear();
+    messages.answer(true);
+    ASSERT_TRUE(offerNewDatabase(settings)) << messages.texts().join(u'\n').toStdString();
+    EXPECT_EQ(shown, (QStringList{u"TFAlterarSenha"_s, u"TFFolhaRecuperacao"_s}));
+    EXPECT_EQ(settings.password, chosen);
+    EXPECT_TRUE(db::passwordOpens(settings.databasePath(), chosen));
+    EXPECT_EQ(bytesOf(kept()), old);
 }
 
 // "Não" changes nothing and says how to import later.
