@@ -178,12 +178,7 @@ void TFVendedor::save()
 {
     // A tax number that does not check is asked about; "Não" leaves the
     // row in editing as typed.
-    if (TbVendedor->isEditing()) {
-        TbVendedor->updateRecord();
-        if (!data::confirmTaxNumber(*TbVendedor, QStringLiteral("CPF")))
-            return;
-    }
-    TbVendedor->post();
+    data::postConfirmingTaxNumber(*TbVendedor, QStringLiteral("CPF"));
 }
 
 void TFVendedor::closingSteps()
