@@ -12,19 +12,34 @@
 #include <algorithm>
 
 namespace backup {
-namespace {
 
-const QRegularExpression& closingNamePattern()
+QString dayCopyName(const QDate& day, const QString& suffix)
 {
-    static const QRegularExpression pattern(QStringLiteral("^Ostrel_\\d{4}-\\d{2}-\\d{2}_\\d{2}-\\d{2}-\\d{2}\\.bkp$"));
-    return pattern;
+    return QStringLiteral("Ostrel_") + day.toString(QStringLiteral("yyyy-MM-dd")) + u'.' + suffix;
 }
 
-} // namespace
+QString closingCopyName(const QDateTime& when, const QString& suffix)
+{
+    return QStringLiteral("Ostrel_") + when.toString(QStringLiteral("yyyy-MM-dd_HH-mm-ss")) + u'.' + suffix;
+}
+
+void pruneClosingCopies(const QString& folder, const QString& kept, const QString& suffix, int keep)
+{
+    const QRegularExpression closingName(QStringLiteral("^Ostrel_\\d{4}-\\d{2}-\\d{2}_\\d{2}-\\d{2}-\\d{2}\\.")
+                                         + QRegularExpression::escape(suffix) + u'$');
+    QStringList copies;
+    for (const QString& file : QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name)) {
+        if (file != kept && closingName.match(file).hasMatch())
+            copies.append(file);
+    }
+    const qsizetype surplus = copies.size() - std::max(keep - 1, 0);
+    for (qsizetype i = 0; i < surplus; ++i)
+        QFile::remove(QDir(folder).filePath(copies[i]));
+}
 
 QString backupNameOf(const QDate& day)
 {
-    return QStringLiteral("Ostrel_") + day.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(".bkp");
+    return dayCopyName(day, QStringLiteral("bkp"));
 }
 
 QString nameRefusal(const QString& name)
@@ -82,7 +97,7 @@ ClosingBackupSettings ClosingBackupSettings::load(const QString& iniPath)
 
 QString closingBackupName(const QDateTime& when)
 {
-    return QStringLiteral("Ostrel_") + when.toString(QStringLiteral("yyyy-MM-dd_HH-mm-ss")) + QStringLiteral(".bkp");
+    return closingCopyName(when, QStringLiteral("bkp"));
 }
 
 QString makeClosingBackup(const QString& database, const QString& folder, const QString& password, int keep,
@@ -92,16 +107,7 @@ QString makeClosingBackup(const QString& database, const QString& folder, const 
     const QString target = QDir(folder).filePath(name);
     // Two closings within one second: the later copy is the one to keep.
     copyDatabase(database, target, password, os::Overwrite::Yes);
-
-    QStringList copies;
-    for (const QString& file : QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name)) {
-        if (file != name && closingNamePattern().match(file).hasMatch())
-            copies.append(file);
-    }
-    // The copy just made counts as the newest, whatever the clock said.
-    const qsizetype surplus = copies.size() - std::max(keep - 1, 0);
-    for (qsizetype i = 0; i < surplus; ++i)
-        QFile::remove(QDir(folder).filePath(copies[i]));
+    pruneClosingCopies(folder, name, QStringLiteral("bkp"), keep);
     return target;
 }
 

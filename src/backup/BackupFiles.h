@@ -48,6 +48,17 @@ struct ClosingBackupSettings
 // as the copies were made and never meet a day's backup made by hand.
 QString closingBackupName(const QDateTime& when);
 
+// The names of the copies of either kind, suffix telling the kind ("bkp"
+// of the file, "dump" of the server): a day's "Ostrel_2027-03-05.<suffix>",
+// a closing's "Ostrel_2027-03-05_18-30-12.<suffix>".
+QString dayCopyName(const QDate& day, const QString& suffix);
+QString closingCopyName(const QDateTime& when, const QString& suffix);
+
+// Removes the oldest closing copies of that suffix in folder beyond keep,
+// the copy just made (kept, never removed) counting as the newest whatever
+// the clock said. Backups made by hand have names no closing copy has.
+void pruneClosingCopies(const QString& folder, const QString& kept, const QString& suffix, int keep);
+
 // Copies database into folder under the closing name of now, then removes
 // the oldest closing copies of that folder beyond keep (backups made by hand
 // are never touched, nor the copy just made). Returns the new copy's path.

@@ -1,5 +1,6 @@
 #include "backup/ServerBackup.h"
 
+#include "backup/BackupFiles.h"
 #include "platform/db/engine/Connection.h"
 #include "platform/db/engine/ServerSettings.h"
 
@@ -138,22 +139,16 @@ QString conninfoDatabase(const QString& database)
     return QStringLiteral("dbname='%1'").arg(quoted);
 }
 
-const QRegularExpression& closingDumpPattern()
-{
-    static const QRegularExpression pattern(QStringLiteral("^Ostrel_\\d{4}-\\d{2}-\\d{2}_\\d{2}-\\d{2}-\\d{2}\\.dump$"));
-    return pattern;
-}
-
 } // namespace
 
 QString serverBackupNameOf(const QDate& day)
 {
-    return QStringLiteral("Ostrel_") + day.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(".dump");
+    return dayCopyName(day, QStringLiteral("dump"));
 }
 
 QString serverClosingBackupName(const QDateTime& when)
 {
-    return QStringLiteral("Ostrel_") + when.toString(QStringLiteral("yyyy-MM-dd_HH-mm-ss")) + QStringLiteral(".dump");
+    return closingCopyName(when, QStringLiteral("dump"));
 }
 
 QString restoredDatabaseName(const db::ServerSettings& server)
@@ -243,13 +238,7 @@ QString makeServerClosingBackup(const db::ServerSettings& server, const QString&
     const QString name = serverClosingBackupName(now);
     const QString target = QDir(folder).filePath(name);
     dumpServerDatabase(server, target, os::Overwrite::Yes);
-    QStringList copies;
-    for (const QString& file : QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name))
-        if (file != name && closingDumpPattern().match(file).hasMatch())
-            copies.append(file);
-    const qsizetype surplus = copies.size() - std::max(keep - 1, 0);
-    for (qsizetype i = 0; i < surplus; ++i)
-        QFile::remove(QDir(folder).filePath(copies[i]));
+    pruneClosingCopies(folder, name, QStringLiteral("dump"), keep);
     return target;
 }
 

@@ -2,6 +2,7 @@
 
 #include "cashbook/CaixaData.h"
 #include "cashbook/CaixaMovement.h"
+#include "data/AccountLevels.h"
 #include "data/Dados.h"
 #include "platform/db/dataset/DataSource.h"
 #include "platform/db/dataset/Dataset.h"
@@ -204,12 +205,7 @@ void TFCaixa::listAccounts(int level, bool narrow)
         }
     }
     db::Dataset* list = level == 1 ? QryConta1 : level == 2 ? QryConta2 : QryConta3;
-    list->close();
-    list->setSqlLine(1, condition);
-    list->clearParams();
-    if (condition.contains(u":Pai"_s))
-        list->setParam(u"Pai"_s, parent);
-    list->open();
+    data::relistAccounts(*list, condition, parent);
 }
 
 void TFCaixa::accountChosen(int level)

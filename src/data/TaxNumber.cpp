@@ -92,4 +92,15 @@ bool confirmTaxNumber(db::Dataset& row, const QString& fieldName)
     return ui::messages().question(QString::fromUtf8("O CPF/CNPJ %1 não é válido. Gravar assim mesmo?").arg(typed.trimmed()));
 }
 
+bool postConfirmingTaxNumber(db::Dataset& row, const QString& fieldName)
+{
+    if (row.isEditing()) {
+        row.updateRecord();
+        if (!confirmTaxNumber(row, fieldName))
+            return false;
+    }
+    row.post();
+    return true;
+}
+
 } // namespace data

@@ -33,4 +33,8 @@ bool isValidTaxNumber(const QString& typed);
 // empty, or the operator answers "Sim" (the row is then saved as typed).
 bool confirmTaxNumber(db::Dataset& row, const QString& fieldName);
 
+// Saves a row, a row in editing once its tax number is confirmed as above;
+// false when the operator answers "Não", the row left in editing as typed.
+bool postConfirmingTaxNumber(db::Dataset& row, const QString& fieldName);
+
 } // namespace data

@@ -1,5 +1,6 @@
 #include "payables/PagtoAlterar.h"
 
+#include "data/AccountLevels.h"
 #include "data/Dados.h"
 #include "payables/PagtoLists.h"
 #include "payables/Payables.h"
@@ -257,12 +258,7 @@ void TFPagtoAlterar::listAccounts(db::Dataset* level, const QString& condition, 
 {
     if (isClosing())
         return;
-    level->close();
-    level->setSqlLine(1, condition);
-    level->clearParams();
-    if (condition.contains(QLatin1String(":Pai")))
-        level->setParam(u"Pai"_s, parent);
-    level->open();
+    data::relistAccounts(*level, condition, parent);
 }
 
 // An account chosen anew takes the accounts below it away: they belonged

@@ -27,6 +27,25 @@ Refusal refuse(Refusal::Entry entry, const QString& message)
     return Refusal{entry, message};
 }
 
+// Instalment k (from 0) of the series, Parcela "k+1/count", into the row
+// being appended; account3 is the series' own or, when it names none, the
+// default one.
+void fillInstalment(db::Dataset& pagtos, const Series& s, const db::Value& account3, int k, const QString& count)
+{
+    pagtos.field(u"Doc"_s).setString(s.doc);
+    pagtos.field(u"CdCedente"_s).setValue(s.creditor);
+    pagtos.field(u"Parcela"_s).setString(QString::number(k + 1) + u'/' + count);
+    pagtos.field(u"CdConta1"_s).setValue(s.account1);
+    pagtos.field(u"CdConta2"_s).setValue(s.account2);
+    pagtos.field(u"CdConta3"_s).setValue(account3);
+    pagtos.field(u"CdForPgto"_s).setValue(s.paymentForm);
+    pagtos.field(u"DataReg"_s).setDate(s.registered);
+    pagtos.field(u"DataVcto"_s).setDate(dueDate(s.firstDue, *s.period, k));
+    pagtos.field(u"Valor"_s).setFloat(s.value);
+    pagtos.field(u"Obs"_s).setString(s.obs);
+    pagtos.field(u"PgtoOk"_s).setText(u"F"_s);
+}
+
 } // namespace
 
 QDate dueDate(const QDate& first, Period period, int index)
@@ -114,18 +133,7 @@ std::optional<Refusal> Payables::launch(db::Dataset& pagtos, const Series& s)
     }
     for (int k = 0; k < s.count; ++k) {
         pagtos.append();
-        pagtos.field(u"Doc"_s).setString(s.doc);
-        pagtos.field(u"CdCedente"_s).setValue(s.creditor);
-        pagtos.field(u"Parcela"_s).setString(QString::number(k + 1) + u'/' + count);
-        pagtos.field(u"CdConta1"_s).setValue(s.account1);
-        pagtos.field(u"CdConta2"_s).setValue(s.account2);
-        pagtos.field(u"CdConta3"_s).setValue(account3);
-        pagtos.field(u"CdForPgto"_s).setValue(s.paymentForm);
-        pagtos.field(u"DataReg"_s).setDate(s.registered);
-        pagtos.field(u"DataVcto"_s).setDate(dueDate(s.firstDue, *s.period, k));
-        pagtos.field(u"Valor"_s).setFloat(s.value);
-        pagtos.field(u"Obs"_s).setString(s.obs);
-        pagtos.field(u"PgtoOk"_s).setText(u"F"_s);
+        fillInstalment(pagtos, s, account3, k, count);
         pagtos.post();
     }
     launch.commit();
@@ -146,18 +154,7 @@ void Payables::launchOnServer(db::Dataset& pagtos, const Series& s, const db::Va
     for (int k = 0; k < s.count; ++k) {
         pagtos.append();
         try {
-            pagtos.field(u"Doc"_s).setString(s.doc);
-            pagtos.field(u"CdCedente"_s).setValue(s.creditor);
-            pagtos.field(u"Parcela"_s).setString(QString::number(k + 1) + u'/' + count);
-            pagtos.field(u"CdConta1"_s).setValue(s.account1);
-            pagtos.field(u"CdConta2"_s).setValue(s.account2);
-            pagtos.field(u"CdConta3"_s).setValue(account3);
-            pagtos.field(u"CdForPgto"_s).setValue(s.paymentForm);
-            pagtos.field(u"DataReg"_s).setDate(s.registered);
-            pagtos.field(u"DataVcto"_s).setDate(dueDate(s.firstDue, *s.period, k));
-            pagtos.field(u"Valor"_s).setFloat(s.value);
-            pagtos.field(u"Obs"_s).setString(s.obs);
-            pagtos.field(u"PgtoOk"_s).setText(u"F"_s);
+            fillInstalment(pagtos, s, account3, k, count);
         } catch (...) {
             pagtos.cancel();
             throw;

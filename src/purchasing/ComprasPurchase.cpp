@@ -7,6 +7,7 @@
 #include "platform/db/dataset/Dataset.h"
 #include "platform/db/values/Errors.h"
 #include "platform/db/values/Formats.h"
+#include "purchasing/SupplierList.h"
 
 #include <QHash>
 
@@ -32,11 +33,7 @@ ComprasPurchase::ComprasPurchase(TTab& tab, QObject* parent)
     TbConfig = tab.TbConfig;
 
     // The suppliers: creditors that are suppliers, by name.
-    QryCedente = new db::Dataset(connection, this, u"QryCedente"_s);
-    QryCedente->setTableName(u"Cedente"_s);
-    QryCedente->setFilter(u"Fornecedor = True"_s);
-    QryCedente->setIndexFieldNames(u"Nome"_s);
-    QryCedente->setReadOnly(true);
+    QryCedente = openSupplierList(connection, this, u"QryCedente"_s);
     dsCedente = new db::DataSource(QryCedente, this, u"dsCedente"_s);
 
     // Every product, active or not, by name: the lines' choice and names.

@@ -22,6 +22,7 @@
 #include "purchasing/EstoqueStock.h"
 #include "purchasing/ProductList.h"
 #include "purchasing/ProductListParts.h"
+#include "purchasing/SupplierList.h"
 
 #include <QDate>
 #include <QGridLayout>
@@ -79,11 +80,7 @@ TFEstoque::TFEstoque(QWidget* parent)
     dsProdutos = new db::DataSource(QryProdutos, this, u"dsProdutos"_s);
     list_ = std::make_unique<ProductList>(*QryProdutos);
 
-    QryFornec = new db::Dataset(connection, this, u"QryFornec"_s);
-    QryFornec->setTableName(u"Cedente"_s);
-    QryFornec->setFilter(u"Fornecedor = True"_s);
-    QryFornec->setIndexFieldNames(u"Nome"_s);
-    QryFornec->setReadOnly(true);
+    QryFornec = openSupplierList(connection, this, u"QryFornec"_s);
     dsFornec = new db::DataSource(QryFornec, this, u"dsFornec"_s);
 
     // Read when the screen opens: saves made here do not change it.

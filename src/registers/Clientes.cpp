@@ -139,12 +139,8 @@ void TFClientes::save()
 {
     // A tax number that does not check is asked about; "Não" leaves the
     // row in editing as typed.
-    if (QryClientes->isEditing()) {
-        QryClientes->updateRecord();
-        if (!data::confirmTaxNumber(*QryClientes, QStringLiteral("Cpf")))
-            return;
-    }
-    QryClientes->post();
+    if (!data::postConfirmingTaxNumber(*QryClientes, QStringLiteral("Cpf")))
+        return;
     // The other screens look customers up through the shared table.
     Tab->TbClientes->close();
     Tab->TbClientes->open();

@@ -1,5 +1,6 @@
 #include "registers/Vendedor.h"
 
+#include "data/AccountLevels.h"
 #include "data/Dados.h"
 #include "data/TaxNumber.h"
 #include "platform/db/dataset/DataSource.h"
@@ -177,12 +178,7 @@ void TFVendedor::save()
 {
     // A tax number that does not check is asked about; "Não" leaves the
     // row in editing as typed.
-    if (TbVendedor->isEditing()) {
-        TbVendedor->updateRecord();
-        if (!data::confirmTaxNumber(*TbVendedor, QStringLiteral("CPF")))
-            return;
-    }
-    TbVendedor->post();
+    data::postConfirmingTaxNumber(*TbVendedor, QStringLiteral("CPF"));
 }
 
 void TFVendedor::closingSteps()
@@ -195,12 +191,7 @@ void TFVendedor::listAccounts(db::Dataset* level, const QString& condition, cons
 {
     if (isClosing())
         return;
-    level->close();
-    level->setSqlLine(1, condition);
-    level->clearParams();
-    if (condition.contains(QLatin1String(":Pai")))
-        level->setParam(QStringLiteral("Pai"), parent);
-    level->open();
+    data::relistAccounts(*level, condition, parent);
 }
 
 db::Value TFVendedor::salespersonValue(const char* column) const

@@ -25,14 +25,6 @@ protected:
     {
         return openFromMenu<S>(item);
     }
-    static QStringList items(QComboBox* combo)
-    {
-        QStringList texts;
-        for (int i = 0; i < combo->count(); ++i)
-            texts << combo->itemText(i);
-        return texts;
-    }
-    static void pressTab() { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab); }
     // The operator clicks into an edit, types over what it holds and
     // leaves it with Tab.
     static void fill(QWidget* edit, const QString& text)

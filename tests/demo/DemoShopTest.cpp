@@ -49,6 +49,18 @@ protected:
     }
     ~DemoShopTest() override { tab.reset(); }
 
+    // Runs the program as "ostrel --demo <the shop's folder>": its exit
+    // code; what it writes goes on at the end of outText and errText.
+    int runDemoCommand()
+    {
+        QByteArray program = "ostrel";
+        QByteArray option = "--demo";
+        QByteArray target = QFile::encodeName(settings.folder);
+        char* argv[] = {program.data(), option.data(), target.data(), nullptr};
+        QTextStream out(&outText), err(&errText);
+        return runOstrel(3, argv, out, err);
+    }
+
     db::Money money(const QString& query, const QList<db::Value>& params = {})
     {
         const db::Value v = tab->ADOConnection1->scalar(query, params);
@@ -62,6 +74,7 @@ protected:
     ui::ScriptedMessages messages;
     ui::ScopedMessageService scopedMessages{messages};
     std::unique_ptr<TTab> tab;
+    QString outText, errText; // what runDemoCommand's runs wrote
 };
 
 TEST_F(DemoShopTest, TheReceivedOrdersOfAMonthAreItsCashCreditsOfSales)
@@ -148,13 +161,7 @@ TEST_F(DemoShopTest, TheCommandMakesANewShopAndNeverWritesOverAFile)
 {
     qputenv("OSTREL_DB_PASSWORD", "senha da demo");
     const QString folder = settings.folder;
-    QByteArray program = "ostrel";
-    QByteArray option = "--demo";
-    QByteArray target = QFile::encodeName(folder);
-    char* argv[] = {program.data(), option.data(), target.data(), nullptr};
-    QString outText, errText;
-    QTextStream out(&outText), err(&errText);
-    ASSERT_EQ(runOstrel(3, argv, out, err), 0) << errText.toStdString();
+    ASSERT_EQ(runDemoCommand(), 0) << errText.toStdString();
     EXPECT_TRUE(QFile::exists(settings.databasePath()));
     // Nothing of the making is left beside it.
     EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).filter(u".demo-"_s),
@@ -166,7 +173,7 @@ TEST_F(DemoShopTest, TheCommandMakesANewShopAndNeverWritesOverAFile)
     file.close();
     const QStringList filesBefore = QDir(folder).entryList(QDir::Files);
     outText.clear();
-    EXPECT_EQ(runOstrel(3, argv, out, err), 1);
+    EXPECT_EQ(runDemoCommand(), 1);
     EXPECT_TRUE(errText.contains(u"já existe e não foi alterado"_s)) << errText.toStdString();
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), before);
@@ -187,13 +194,7 @@ TEST_F(DemoShopTest, ARunKilledHalfwayLeavesNothingAfterTheNext)
     const qint64 hourAgo = QDateTime::currentSecsSinceEpoch() - 3600;
     const utimbuf times{hourAgo, hourAgo};
     ASSERT_EQ(::utime(QFile::encodeName(folder + u"/.demo-morto2"_s).constData(), &times), 0);
-    QByteArray program = "ostrel";
-    QByteArray option = "--demo";
-    QByteArray target = QFile::encodeName(folder);
-    char* argv[] = {program.data(), option.data(), target.data(), nullptr};
-    QString outText, errText;
-    QTextStream out(&outText), err(&errText);
-    ASSERT_EQ(runOstrel(3, argv, out, err), 0) << errText.toStdString();
+    ASSERT_EQ(runDemoCommand(), 0) << errText.toStdString();
     EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).filter(u".demo-"_s),
               QStringList());
     qunsetenv("OSTREL_DB_PASSWORD");

@@ -18,15 +18,6 @@ protected:
         seedPayablesRegisters(*tab->ADOConnection1);
     }
 
-    template <typename T>
-    T* openScreen(const char* item)
-    {
-        auto* screen = openFromMenu<T>(item);
-        if (screen)
-            screen->activateWindow();
-        return screen;
-    }
-
     // The operator clicks into an edit, clears it and types.
     static void retype(QLineEdit* edit, const QString& text)
     {

@@ -21,15 +21,6 @@ protected:
         ProgramTest::SetUp();
     }
 
-    template <typename T>
-    T* openScreen(const char* item)
-    {
-        auto* screen = openFromMenu<T>(item);
-        if (screen)
-            screen->activateWindow();
-        return screen;
-    }
-
     static QWidget* focus() { return QApplication::focusWidget(); }
     static void key(Qt::Key k) { QTest::keyClick(focus(), k); }
     static void keys(const QString& text) { type(focus(), text); }

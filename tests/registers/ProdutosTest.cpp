@@ -442,12 +442,6 @@ TEST_F(Produtos, PlusLabelsOpenTheRegistersThatCloseWithTheScreen)
 TEST_F(Produtos, ManufacturersAndSuppliersSavedThereAreOffered)
 {
     TFProdutos* p = openProdutos();
-    const auto items = [](QComboBox* combo) {
-        QStringList list;
-        for (int i = 0; i < combo->count(); ++i)
-            list << combo->itemText(i);
-        return list;
-    };
 
     QTest::mouseClick(p->LabelFabricante, Qt::LeftButton);
     ui::Screen* fabricante = instance("TFFabricante");

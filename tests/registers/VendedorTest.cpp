@@ -45,14 +45,6 @@ protected:
         exec(u"INSERT INTO Vendedor (Cod, Nome, NomePedido, CdBairro, CdCidade, Conta1, Conta2, Conta3, Ativo) "
              "VALUES (1, 'Maria Souza', 'MARIA', '7', '5', %1, 1)"_s.arg(accounts));
     }
-    static QStringList items(QComboBox* combo)
-    {
-        QStringList texts;
-        for (int i = 0; i < combo->count(); ++i)
-            texts << combo->itemText(i);
-        return texts;
-    }
-    static void pressTab() { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab); }
     QString accounts() { return joined(u"SELECT Conta1, Conta2, Conta3 FROM Vendedor ORDER BY Cod"_s, {}, u"|"_s, u","_s, u"-"_s); }
     QString errors() const { return messages.texts().join(u'|'); }
 };

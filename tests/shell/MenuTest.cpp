@@ -184,23 +184,21 @@ public:
         ini.write(text);
     }
 
-    QAction* action(const char* name) const
+    // The main window's child of that name and kind; a missing one fails.
+    template <typename T>
+    T* named(const char* name) const
     {
-        auto* found = menu->findChild<QAction*>(QString::fromLatin1(name));
+        auto* found = menu->findChild<T*>(QString::fromLatin1(name));
         EXPECT_NE(found, nullptr) << name;
         return found;
     }
+    QAction* action(const char* name) const { return named<QAction>(name); }
     void choose(const char* name) const
     {
         if (QAction* item = action(name))
             item->trigger();
     }
-    QToolButton* button(const char* name) const
-    {
-        auto* found = menu->findChild<QToolButton*>(QString::fromLatin1(name));
-        EXPECT_NE(found, nullptr) << name;
-        return found;
-    }
+    QToolButton* button(const char* name) const { return named<QToolButton>(name); }
     void click(const char* name) const
     {
         if (QToolButton* b = button(name))

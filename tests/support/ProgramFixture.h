@@ -15,6 +15,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTest>
@@ -80,6 +81,16 @@ protected:
         EXPECT_NE(screen, nullptr) << item;
         return screen;
     }
+    // The same, the screen then the active window, as after the operator's
+    // click on it: its keys and focus changes are the operator's.
+    template <typename S>
+    S* openScreen(const char* item)
+    {
+        auto* screen = openFromMenu<S>(item);
+        if (screen)
+            screen->activateWindow();
+        return screen;
+    }
     // Opens a screen the way another screen's "+" label does.
     static ui::Screen* open(const char* className) { return ui::screens().open(QString::fromLatin1(className)); }
     static ui::Screen* instance(const char* className) { return ui::screens().openInstance(QString::fromLatin1(className)); }
@@ -120,6 +131,15 @@ protected:
         edit->setFocus(Qt::MouseFocusReason);
         edit->selectAll();
         type(edit, text);
+    }
+    static void pressTab() { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab); }
+    // The texts a combo box offers, top to bottom.
+    static QStringList items(QComboBox* combo)
+    {
+        QStringList texts;
+        for (int i = 0; i < combo->count(); ++i)
+            texts << combo->itemText(i);
+        return texts;
     }
     static void flushDeletions() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
     static QString cell(widgets::DbGrid* grid, int row, int column)

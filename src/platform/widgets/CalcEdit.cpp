@@ -2,7 +2,6 @@
 
 #include "platform/db/values/Errors.h"
 #include "platform/db/values/Formats.h"
-#include "platform/ui/Guard.h"
 #include "platform/widgets/AccessibleNamer.h"
 #include "platform/widgets/Forms.h"
 #include "platform/widgets/InputEvents.h"
@@ -146,18 +145,7 @@ void CalcEdit::focusInEvent(QFocusEvent* event)
 void CalcEdit::focusOutEvent(QFocusEvent* event)
 {
     QLineEdit::focusOutEvent(event);
-    if (!leavesControl(event->reason()))
-        return;
-    bool taken = false;
-    ui::runGuarded([&] {
-        commit();
-        taken = true;
-    });
-    if (!taken) {
-        setFocus(Qt::OtherFocusReason);
-        return;
-    }
-    if (!changed_)
+    if (commitOnLeaving(this, event->reason(), [this] { commit(); }) && !changed_)
         showValue();
 }
 

@@ -141,15 +141,7 @@ void DateEdit::focusInEvent(QFocusEvent* event)
 void DateEdit::focusOutEvent(QFocusEvent* event)
 {
     QLineEdit::focusOutEvent(event);
-    if (!leavesControl(event->reason()))
-        return;
-    bool taken = false;
-    ui::runGuarded([&] {
-        commit();
-        taken = true;
-    });
-    if (!taken)
-        setFocus(Qt::OtherFocusReason);
+    commitOnLeaving(this, event->reason(), [this] { commit(); });
 }
 
 } // namespace widgets

@@ -23,7 +23,7 @@ QString moneyEditText(const QString& text)
 } // namespace
 
 DbCalcEdit::DbCalcEdit(QWidget* parent)
-    : CalcEdit(parent), link_(new FieldLink(this))
+    : CalcEdit(parent), FieldBound(this)
 {
     namer()->setFallback([this] { return link_->label(); });
     link_->read = [this] {

@@ -7,7 +7,7 @@
 namespace widgets {
 
 DbCheckBox::DbCheckBox(QWidget* parent)
-    : QCheckBox(parent), link_(new FieldLink(this))
+    : QCheckBox(parent), FieldBound(this)
 {
     new AccessibleNamer(this, [this] { return text().isEmpty() ? link_->label() : text().remove(u'&'); });
     link_->read = [this] {

@@ -6,7 +6,7 @@
 namespace widgets {
 
 DbDateEdit::DbDateEdit(QWidget* parent)
-    : DateEdit(parent), link_(new FieldLink(this))
+    : DateEdit(parent), FieldBound(this)
 {
     namer()->setFallback([this] { return link_->label(); });
     link_->read = [this] {

@@ -13,7 +13,7 @@
 namespace widgets {
 
 DbEdit::DbEdit(QWidget* parent)
-    : QLineEdit(parent), link_(new FieldLink(this))
+    : QLineEdit(parent), FieldBound(this)
 {
     namer_ = new AccessibleNamer(this, [this] { return link_->label(); });
     link_->read = [this] { read(); };

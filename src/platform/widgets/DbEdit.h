@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/widgets/FieldLink.h"
+#include "platform/widgets/FieldBound.h"
 
 #include <QLineEdit>
 
@@ -14,7 +14,7 @@ class AccessibleNamer;
 // What the operator types is written when the edit is left and when the
 // dataset asks its controls to write; a refused value shows in the error
 // box and the focus stays in the edit with the typed text.
-class DbEdit : public QLineEdit
+class DbEdit : public QLineEdit, public FieldBound
 {
     Q_OBJECT
 
@@ -22,12 +22,7 @@ public:
     explicit DbEdit(QWidget* parent = nullptr);
     DbEdit(db::DataSource* source, const QString& fieldName, QWidget* parent = nullptr);
 
-    void setDataSource(db::DataSource* source) { link_->setDataSource(source); }
-    db::DataSource* dataSource() const { return link_->dataSource(); }
     void setFieldName(const QString& name);
-    const QString& fieldName() const { return link_->fieldName(); }
-    db::Field* field() const { return link_->field(); }
-    FieldLink& link() const { return *link_; }
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -39,7 +34,6 @@ private:
     void write();
     void edited();
 
-    FieldLink* link_;
     AccessibleNamer* namer_;
 };
 

@@ -119,7 +119,7 @@ QStyle* dropDownListStyle()
 } // namespace
 
 DbLookupComboBox::DbLookupComboBox(QWidget* parent)
-    : QComboBox(parent), link_(new FieldLink(this)), model_(new ListModel(this))
+    : QComboBox(parent), FieldBound(this), model_(new ListModel(this))
 {
     setStyle(dropDownListStyle());
     setModel(model_);

@@ -3,7 +3,7 @@
 #include "platform/widgets/SourceLink.h"
 
 #include "platform/db/values/Value.h"
-#include "platform/widgets/FieldLink.h"
+#include "platform/widgets/FieldBound.h"
 
 #include <QComboBox>
 #include <QHash>
@@ -29,7 +29,7 @@ class AccessibleNamer;
 // list, the box is sized by its first rows and the dropped list lays its
 // items out as rows of one height: a list of a million products is never
 // measured name by name.
-class DbLookupComboBox : public QComboBox
+class DbLookupComboBox : public QComboBox, public FieldBound
 {
     Q_OBJECT
 
@@ -39,11 +39,8 @@ public:
     // known by Cod.
     DbLookupComboBox(db::DataSource* source, const QString& dataField, db::DataSource* list, QWidget* parent = nullptr);
 
-    void setDataSource(db::DataSource* source) { link_->setDataSource(source); }
-    db::DataSource* dataSource() const { return link_->dataSource(); }
     void setDataField(const QString& name);
     const QString& dataField() const { return link_->fieldName(); }
-    FieldLink& link() const { return *link_; }
 
     void setListSource(db::DataSource* source);
     db::DataSource* listSource() const { return list_; }
@@ -90,7 +87,6 @@ private:
     int indexOfKey(const db::Value& key) const;
     void chosen(int index);
 
-    FieldLink* link_;
     AccessibleNamer* namer_;
     SourceLink list_{this};
     QString keyField_ = QStringLiteral("Cod");

@@ -11,7 +11,7 @@
 namespace widgets {
 
 DbMemo::DbMemo(QWidget* parent)
-    : QPlainTextEdit(parent), link_(new FieldLink(this))
+    : QPlainTextEdit(parent), FieldBound(this)
 {
     new AccessibleNamer(this, [this] { return link_->label(); });
     setTabChangesFocus(true);

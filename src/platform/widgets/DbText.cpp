@@ -5,7 +5,7 @@
 namespace widgets {
 
 DbText::DbText(QWidget* parent)
-    : QLabel(parent), link_(new FieldLink(this))
+    : QLabel(parent), FieldBound(this)
 {
     setTextFormat(Qt::PlainText);
     link_->read = [this] {

@@ -1,7 +1,10 @@
 #include "platform/widgets/InputEvents.h"
 
+#include "platform/ui/Guard.h"
+
 #include <QKeyEvent>
 #include <QKeySequence>
+#include <QWidget>
 
 namespace widgets {
 
@@ -32,6 +35,20 @@ bool isEditKey(const QKeyEvent* event, bool multiline)
 bool leavesControl(Qt::FocusReason reason)
 {
     return reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason;
+}
+
+bool commitOnLeaving(QWidget* control, Qt::FocusReason reason, const std::function<void()>& commit)
+{
+    if (!leavesControl(reason))
+        return false;
+    bool taken = false;
+    ui::runGuarded([&] {
+        commit();
+        taken = true;
+    });
+    if (!taken)
+        control->setFocus(Qt::OtherFocusReason);
+    return taken;
 }
 
 bool tabbedIn(Qt::FocusReason reason)
