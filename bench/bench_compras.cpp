@@ -163,9 +163,9 @@ void rawPostingOnServer(bench::RawServer& raw, qint64 purchase)
                         PQgetvalue(lines, r, 4)});
     PQclear(lines);
     for (const std::vector<QByteArray>& line : rows)
-        raw.run("UPDATE Produtos SET QtdEstoque = QtdEstoque + $2, VrVenda = $3, VrMinimo = $4, VrTotal = $3 * (QtdEstoque + $2), "
-                "QtdUltCp = $2, VrUltCp = $5, CdFornecedor = $6, DataUltCp = $7, "
-                "EstoqMin = (QtdEstoqMin > QtdEstoque + $2)::integer WHERE Reg = $1",
+        raw.run("UPDATE Produtos SET QtdEstoque = QtdEstoque + $2::float8, VrVenda = $3::bigint, VrMinimo = $4, "
+                "VrTotal = round($3::bigint * (QtdEstoque + $2::float8)), QtdUltCp = $2::float8, VrUltCp = $5, CdFornecedor = $6, "
+                "DataUltCp = $7, EstoqMin = (QtdEstoqMin > QtdEstoque + $2::float8)::integer WHERE Reg = $1",
                 {line[0], line[1], line[3], line[4], line[2], supplier, date});
     raw.run("UPDATE Compras SET Estok = 1 WHERE Cod = $1", {p});
     raw.run("COMMIT");
