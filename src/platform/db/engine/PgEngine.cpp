@@ -580,7 +580,8 @@ void PgEngine::raise(PGresult* result) const
     Kind kind = Kind::Sql;
     QString text;
     if (!conn_ || PQstatus(conn_) != CONNECTION_OK || state.startsWith(u"08") || state.startsWith(u"57P")) {
-        lost(detail.isEmpty() ? state : detail + QStringLiteral(" (código %1)").arg(state));
+        // A connection lost before any answer has no state: no empty code.
+        lost(state.isEmpty() ? detail : detail.isEmpty() ? state : detail + QStringLiteral(" (código %1)").arg(state));
     } else if (state == u"53100") {
         kind = Kind::DiskFull;
         text = QStringLiteral("O disco do servidor do banco de dados está cheio, e nada desta operação foi gravado. Peça "
