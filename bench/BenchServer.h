@@ -225,6 +225,13 @@ private:
     RawServer raw_;
 };
 
+// The data module on the run's database of the server.
+inline os::DatabaseSettings onServer(os::DatabaseSettings settings, const ServerColumn& column)
+{
+    settings.server = column.settings();
+    return settings;
+}
+
 // The server column when the environment names a server; null otherwise.
 inline std::unique_ptr<ServerColumn> serverColumn(const QString& productFile, const QString& password, int products)
 {

@@ -149,13 +149,6 @@ inline void pipelinedReceipt(RawServer& raw, qint64 order)
     PQexitPipelineMode(conn);
 }
 
-// The data module on the run's database of the server.
-inline os::DatabaseSettings onServer(os::DatabaseSettings settings, const ServerColumn& column)
-{
-    settings.server = column.settings();
-    return settings;
-}
-
 // A line added on the order screen against rawLine(), 100 times in turns;
 // the ratio of the medians.
 inline double serverLineAdded(ServerColumn& column, const os::DatabaseSettings& settings, int products)
@@ -190,8 +183,9 @@ inline double serverLineAdded(ServerColumn& column, const os::DatabaseSettings& 
     return line / raw;
 }
 
-// The receipt of an order of ReceiptLines lines on the receipts screen against
-// rawReceipt(), ServerReceipts times in turns; the ratio of the medians.
+// The receipt of an order of ReceiptLines lines on the receipts screen, with
+// the product lists it reads again open beside it, against rawReceipt(),
+// ServerReceipts times in turns; the ratio of the medians.
 // The last serverReceipt(): its median, and its ratio to pipelinedReceipt().
 inline double serverReceiptMs = 0;
 inline double serverReceiptPipelinedRatio = 0;
@@ -203,6 +197,18 @@ inline double serverReceipt(ServerColumn& column, const os::DatabaseSettings& se
     ui::screens().reset();
     ui::screens().add<TFCaixaReceb>();
     auto* receipts = ui::screens().open<TFCaixaReceb>();
+    // The lists that read the products again after each receipt, open as
+    // an operator has them beside it: the shared product table (the
+    // product screen's) and the order screen on an open order.
+    tab.TbProdutos->open();
+    c.exec(QStringLiteral("INSERT INTO Pedido (CdCliente, CdVendedor, Data, Concluido, Pago, Ativo, BaixaEstoque, VrDesconto, VrFrete) "
+                          "VALUES (5, 3, '2026-12-01 10:00:00', 0, 0, 1, 0, 0, 0)"));
+    const qint64 open = c.lastInsertId();
+    for (int i = 0; i < 30; ++i)
+        c.exec(QStringLiteral("INSERT INTO PedidoItens (CdPedido, CdItem, Qtd, VrUnitario, VrTotal) VALUES (?1, ?2, 1, 100, 100)"),
+               {open, qint64(1 + (i * 7919) % products)});
+    auto* order = new TFPedido;
+    order->TbPedido->locate(QStringLiteral("Cod"), db::Value(open));
     std::vector<double> receiptTimes, rawTimes, pipelinedTimes;
     QElapsedTimer timer;
     for (int run = 0; run < ServerReceipts; ++run) {
@@ -220,6 +226,7 @@ inline double serverReceipt(ServerColumn& column, const os::DatabaseSettings& se
         pipelinedReceipt(column.raw(), third);
         pipelinedTimes.push_back(double(timer.nsecsElapsed()) / 1e6);
     }
+    delete order;
     ui::screens().reset();
     const qint64 received = c.scalar(QStringLiteral("SELECT count(*) FROM Pedido WHERE Pago = 1")).toInt();
     if (received != 3 * ServerReceipts) {

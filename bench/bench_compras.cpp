@@ -6,8 +6,13 @@
 // same way.
 //
 //   bench_compras [products | --million]     (default 100000)
+//
+// With OSTREL_DB_HOST (and the other OSTREL_DB_* variables) naming a server,
+// the posting runs there as well, over the benchmarks' product database
+// (BenchData.h), against libpq writing the same rows in one transaction.
 
 #include "BenchData.h"
+#include "BenchServer.h"
 #include "BenchShop.h"
 #include "BenchPaint.h"
 #include "data/Dados.h"
@@ -22,6 +27,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QTemporaryDir>
 
 #include <sqlite3.h>
 
@@ -140,6 +146,67 @@ void report(const char* what, const std::vector<double>& ours, const std::vector
     std::printf("  ostrel: %8.3f ms\n  raw:    %8.3f ms\n", s, r);
 }
 
+// The same posting with libpq in one transaction, every statement prepared
+// once: the purchase and its lines read, each product written, the
+// purchase marked.
+void rawPostingOnServer(bench::RawServer& raw, qint64 purchase)
+{
+    const QByteArray p = bench::number(purchase);
+    raw.run("BEGIN");
+    PGresult* head = raw.exec("SELECT CdCedente, Data FROM Compras WHERE Cod = $1 AND Estok = 0", {p});
+    const QByteArray supplier = PQgetvalue(head, 0, 0), date = PQgetvalue(head, 0, 1);
+    PQclear(head);
+    PGresult* lines = raw.exec("SELECT CdItem, Qtd, VrUnit, VrVenda, VrMin FROM ComprasItens WHERE CdCompra = $1 ORDER BY Cod", {p});
+    std::vector<std::vector<QByteArray>> rows;
+    for (int r = 0; r < PQntuples(lines); ++r)
+        rows.push_back({PQgetvalue(lines, r, 0), PQgetvalue(lines, r, 1), PQgetvalue(lines, r, 2), PQgetvalue(lines, r, 3),
+                        PQgetvalue(lines, r, 4)});
+    PQclear(lines);
+    for (const std::vector<QByteArray>& line : rows)
+        raw.run("UPDATE Produtos SET QtdEstoque = QtdEstoque + $2::float8, VrVenda = $3::bigint, VrMinimo = $4, "
+                "VrTotal = round($3::bigint * (QtdEstoque + $2::float8)), QtdUltCp = $2::float8, VrUltCp = $5, CdFornecedor = $6, "
+                "DataUltCp = $7, EstoqMin = (QtdEstoqMin > QtdEstoque + $2::float8)::integer WHERE Reg = $1",
+                {line[0], line[1], line[3], line[4], line[2], supplier, date});
+    raw.run("UPDATE Compras SET Estok = 1 WHERE Cod = $1", {p});
+    raw.run("COMMIT");
+}
+
+// The posting on the server: the purchase screen's rules, their lists open,
+// against rawPostingOnServer(), Runs times in turns; the ratio of the medians.
+double serverPosting(bench::ServerColumn& column, const os::DatabaseSettings& settings, int products)
+{
+    TTab tab(bench::onServer(settings, column));
+    db::Connection& c = *tab.ADOConnection1;
+    c.exec(QStringLiteral("INSERT INTO Cedente (Cod, Nome, Ativo, Fornecedor) VALUES (7, 'Distribuidora Sul', 1, 1)"));
+    ComprasPurchase purchase(tab);
+    purchase.open();
+    std::vector<double> postTimes, rawTimes;
+    QElapsedTimer timer;
+    for (int run = 0; run < Runs; ++run) {
+        addPurchase(c, products, run);
+        purchase.TbCompras->reopen();
+        purchase.TbCompras->last();
+        timer.start();
+        purchase.postToStock();
+        postTimes.push_back(double(timer.nsecsElapsed()) / 1e6);
+
+        const qint64 other = addPurchase(c, products, run + 1000);
+        timer.start();
+        rawPostingOnServer(column.raw(), other);
+        rawTimes.push_back(double(timer.nsecsElapsed()) / 1e6);
+    }
+    const qint64 posted = c.scalar(QStringLiteral("SELECT count(*) FROM Compras WHERE Estok = 1")).toInt();
+    if (posted != 2 * Runs) {
+        std::fprintf(stderr, "on the server: expected %d purchases posted, found %lld\n", 2 * Runs, posted);
+        std::exit(1);
+    }
+    const double ours = medianMs(postTimes), raw = medianMs(rawTimes);
+    std::printf("on the server: posting a purchase of %d lines, %d products (median of %d)\n", Lines, products, Runs);
+    std::printf("  libpq, one transaction        : %8.3f ms\n", raw);
+    std::printf("  purchase rules                : %8.3f ms  (%.2f x raw; target <= 1.5 x)\n\n", ours, ours / raw);
+    return ours / raw;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -147,6 +214,15 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const int products = bench::productsArgument(argc, argv, 100000, Counted * 2);
+
+    // With OSTREL_DB_HOST set, the posting on a server as well, over the
+    // benchmarks' product database copied there.
+    std::unique_ptr<bench::ServerColumn> server;
+    QTemporaryDir serverFiles;
+    if (bench::serverFromEnvironment()) {
+        const QString file = bench::productDatabase(serverFiles.path(), products);
+        server = bench::serverColumn(file, QStringLiteral("bench"), products);
+    }
 
     const bench::Shop shop;
     TTab& tab = *shop.tab;
@@ -223,6 +299,9 @@ int main(int argc, char** argv)
     report("clearing a stock count of 2000 products", clearTimes, rawClearTimes, products);
     std::printf("clearing the stock count: %.2f x raw\n", medianMs(clearTimes) / medianMs(rawClearTimes));
     report("posting a purchase of 200 lines", postTimes, rawPostTimes, products);
+    const double serverRatio = server ? serverPosting(*server, shop.settings, products) : 0;
     std::printf("posting 200 lines: %.2f x raw\n", medianMs(postTimes) / medianMs(rawPostTimes));
+    if (server)
+        std::printf("posting 200 lines (servidor): %.2f x raw\n", serverRatio);
     return 0;
 }

@@ -8,7 +8,13 @@
 // The database holds many open instalments, as the lists of a shop do.
 //
 //   bench_pagtos [open instalments]     (default 20000)
+//
+// With OSTREL_DB_HOST (and the other OSTREL_DB_* variables) naming a server,
+// the launch runs there as well, over as many open instalments, against
+// libpq writing the same rows in one transaction.
 
+#include "BenchData.h"
+#include "BenchServer.h"
 #include "BenchShop.h"
 #include "data/Dados.h"
 #include "payables/PagtoBaixa.h"
@@ -27,6 +33,7 @@
 #include <QDate>
 #include <QElapsedTimer>
 #include <QLineEdit>
+#include <QTemporaryDir>
 
 #include <sqlite3.h>
 
@@ -125,6 +132,79 @@ void rawSettlement(sqlite3* db, qint64 reg, const QByteArray& today)
     check(db, sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr));
 }
 
+// The server's database of a run, its product database the benchmarks'
+// smallest: the accounts, the creditor and the payment form of fill(), and
+// open instalments in one statement.
+constexpr int ServerProducts = 1000;
+
+void fillOnServer(bench::RawServer& raw, int open)
+{
+    raw.run("INSERT INTO Cedente (Cod, Nome, Ativo, Fornecedor) VALUES (7, 'Distribuidora Sul', 1, 1)");
+    raw.run("INSERT INTO Conta1 (Cod, Nome, Ativo, CdTipo) VALUES (4, 'Despesas', 1, 3)");
+    raw.run("INSERT INTO Conta2 (Cod, Nome, CDConta1, Ativo, CdTipo) VALUES (12, 'Fornecedores', 4, 1, 3)");
+    raw.run("INSERT INTO Conta3 (Cod, Nome, CdConta2, Ativo, CdTipo) VALUES (30, 'Mercadorias', 12, 1, 3)");
+    raw.run("INSERT INTO FormaPagto (Cod, CdTipo, Nome, Ativo) VALUES (2, 3, 'Boleto', 1)");
+    raw.run("INSERT INTO Pagtos (Doc, CdCedente, CdConta1, CdConta2, CdConta3, CdForPgto, Parcela, Valor, DataReg, DataVcto, "
+            "PgtoOk, Obs) SELECT 'NF' || i, 7, 4, 12, 30, 2, '1/1', 123.45, '2026-01-01 00:00:00', "
+            "to_char(date '2027-01-01' + i % 700, 'YYYY-MM-DD') || ' 00:00:00', 0, 'Carga' FROM generate_series(0, $1 - 1) i",
+            {bench::number(qint64(open))});
+    raw.run("ANALYZE Pagtos");
+}
+
+// The launch's rows with libpq in one transaction, the INSERT prepared once.
+void rawLaunchOnServer(bench::RawServer& raw, const QDate& first)
+{
+    raw.run("BEGIN");
+    for (int k = 0; k < Instalments; ++k)
+        raw.run("INSERT INTO Pagtos (Doc, CdCedente, Parcela, CdConta1, CdConta2, CdConta3, CdForPgto, DataReg, DataVcto, Valor, "
+                "Obs, PgtoOk) VALUES ('RAW', 7, $1, 4, 12, 30, 2, '2026-12-01 00:00:00', $2, 150.0, 'Bench', 0)",
+                {QStringLiteral("%1/%2").arg(k + 1).arg(Instalments).toUtf8(),
+                 first.addMonths(k).toString(QStringLiteral("yyyy-MM-dd 00:00:00")).toUtf8()});
+    raw.run("COMMIT");
+}
+
+// The launch on the entry screen of the server against rawLaunchOnServer(),
+// LaunchRuns times in turns; the ratio of the medians.
+double serverLaunch(bench::ServerColumn& column, const os::DatabaseSettings& settings, int open)
+{
+    fillOnServer(column.raw(), open);
+    TTab tab(bench::onServer(settings, column));
+    db::Connection& c = *tab.ADOConnection1;
+    ui::screens().reset();
+    ui::screens().add<TFPagtoParcelas>();
+    auto* entry = ui::screens().open<TFPagtoParcelas>();
+    entry->RxSpin->setValue(Instalments);
+    entry->LookupFormaPgto->setCurrentKey(2);
+    entry->DateEdit2->setDate(QDate(2027, 1, 31));
+    std::vector<double> screenTimes, rawTimes;
+    QElapsedTimer timer;
+    for (int run = 0; run < LaunchRuns; ++run) {
+        entry->EditDoc->setText(QStringLiteral("BENCH"));
+        entry->LookupFornecedor->setCurrentKey(7);
+        entry->LookupConta1->setCurrentKey(4);
+        entry->LookupConta2->setCurrentKey(12);
+        entry->RxCalcEdit1->setValue(150.0);
+        timer.start();
+        entry->launch();
+        screenTimes.push_back(double(timer.nsecsElapsed()) / 1e6);
+        timer.start();
+        rawLaunchOnServer(column.raw(), QDate(2027, 1, 31));
+        rawTimes.push_back(double(timer.nsecsElapsed()) / 1e6);
+    }
+    ui::screens().reset();
+    const qint64 launched = c.scalar(QStringLiteral("SELECT count(*) FROM Pagtos WHERE Doc IN ('BENCH', 'RAW')")).toInt();
+    if (launched != 2 * LaunchRuns * Instalments) {
+        std::fprintf(stderr, "on the server: expected %d instalments launched, found %lld\n", 2 * LaunchRuns * Instalments,
+                     launched);
+        std::exit(1);
+    }
+    const double ours = medianMs(screenTimes), raw = medianMs(rawTimes);
+    std::printf("on the server: launch of %d instalments over %d open (median of %d)\n", Instalments, open, LaunchRuns);
+    std::printf("  libpq, one transaction        : %8.3f ms\n", raw);
+    std::printf("  entry screen                  : %8.3f ms  (%.2f x raw)\n", ours, ours / raw);
+    return ours / raw;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -132,6 +212,14 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const int open = argc > 1 ? std::max(2 * SettleRuns + 1, std::atoi(argv[1])) : 20000;
+
+    // With OSTREL_DB_HOST set, the launch on a server as well.
+    std::unique_ptr<bench::ServerColumn> server;
+    QTemporaryDir serverFiles;
+    if (bench::serverFromEnvironment()) {
+        const QString file = bench::productDatabase(serverFiles.path(), ServerProducts);
+        server = bench::serverColumn(file, QStringLiteral("bench"), ServerProducts);
+    }
 
     Quiet quiet;
     const bench::Shop shop(&quiet);
@@ -220,9 +308,12 @@ int main(int argc, char** argv)
     std::printf("  launch of %d instalments   screen %8.3f ms   raw %8.3f ms\n", Instalments, sl, rl);
     std::printf("  settlement (rules)           %8.3f ms   raw %8.3f ms\n", st, rs);
     std::printf("  settlement and open total   %8.3f ms   raw %8.3f ms  (the screen's save)\n", ss, rss);
+    ui::screens().reset();
+    const double serverRatio = server ? serverLaunch(*server, shop.settings, open) : 0;
     std::printf("launch of %d instalments: %.2f x raw\n", Instalments, sl / rl);
     std::printf("settlement: %.2f x raw\n", st / rs);
     std::printf("settlement with the open total: %.2f x raw\n", ss / rss);
-    ui::screens().reset();
+    if (server)
+        std::printf("launch of %d instalments (servidor): %.2f x raw\n", Instalments, serverRatio);
     return 0;
 }
