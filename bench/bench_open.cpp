@@ -18,6 +18,7 @@
 #include "platform/db/engine/TextSql.h"
 #include "platform/ui/ImageLists.h"
 #include "platform/ui/Messages.h"
+#include "shell/KeyDialogs.h"
 #include "shell/Menu.h"
 #include "shell/Ostrel.h"
 
@@ -90,6 +91,12 @@ int programStart(int argc, char** argv, const QString& folder)
     settings.folder = folder;
     settings.password = Password;
     settings.iniPath = folder + QStringLiteral("/ostrel.ini");
+    // As the program does: whether the password opens the file, asked
+    // before the data module opens it.
+    if (!askPasswordWhenItFails(settings)) {
+        std::fprintf(stderr, "the password did not open the database\n");
+        return 1;
+    }
     TTab tab(settings);
     addProgramScreens();
     TFMenu menu(settings.iniPath);

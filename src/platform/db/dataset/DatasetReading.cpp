@@ -284,7 +284,13 @@ bool Dataset::readInIndexOrder(std::vector<int>& order)
         for (int row = 0; row < count; ++row)
             byKey.insert(store_.intAt(row, keyColumn), row);
     }
+    // Keys with no gap (products numbered 1, 2, 3...) give a key's row by
+    // subtraction, with no halving over a million keys.
+    const qint64 firstKey = count > 0 ? store_.intAt(0, keyColumn) : 0;
+    const bool dense = ascending && count > 0 && store_.intAt(count - 1, keyColumn) - firstKey == count - 1;
     const auto rowOf = [&](qint64 k) {
+        if (dense)
+            return k >= firstKey && k - firstKey < count ? int(k - firstKey) : -1;
         if (!ascending)
             return byKey.value(k, -1);
         int low = 0, high = count;

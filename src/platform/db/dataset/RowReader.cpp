@@ -59,22 +59,34 @@ std::vector<CellLoad> cellLoads(const std::vector<Field*>& columns, const RowSto
 
 void readCurrentRow(const Statement& stmt, const std::vector<CellLoad>& loads, RowStore& store, int row)
 {
+    // Both engines give a null cell as 0, 0.0 or no characters: a cell read
+    // as anything else is not null, and only the others pay for asking.
+    // A million rows of a dozen columns then ask the engine half as often.
     const int count = int(loads.size());
     for (int i = 0; i < count; ++i) {
-        if (stmt.isNull(i))
-            continue;
         switch (loads[size_t(i)]) {
-        case CellLoad::Int: store.setInt(row, i, stmt.intAt(i)); break;
-        case CellLoad::Real: store.setReal(row, i, stmt.realAt(i)); break;
+        case CellLoad::Int: {
+            const qint64 v = stmt.intAt(i);
+            if (v != 0 || !stmt.isNull(i))
+                store.setInt(row, i, v);
+            break;
+        }
+        case CellLoad::Real: {
+            const double v = stmt.realAt(i);
+            if (v != 0 || !stmt.isNull(i))
+                store.setReal(row, i, v);
+            break;
+        }
         case CellLoad::Text: {
             // Decoded straight into the store: no string of its own per cell.
             const QByteArrayView text = stmt.utf8At(i);
-            store.setTextUtf8(row, i, text.data(), int(text.size()));
+            if (!text.isEmpty() || !stmt.isNull(i))
+                store.setTextUtf8(row, i, text.data(), int(text.size()));
             break;
         }
         case CellLoad::DateTime: {
             qint64 p;
-            if (dateTimeCell(stmt, i, p))
+            if (!stmt.isNull(i) && dateTimeCell(stmt, i, p))
                 store.setInt(row, i, p);
             break;
         }

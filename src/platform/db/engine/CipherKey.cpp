@@ -4,6 +4,8 @@
 
 #include <array>
 #include <cstring>
+#include <system_error>
+#include <thread>
 
 // The low-level SHA-1 calls are the ones that run on the processor's SHA
 // instructions without the per-call cost of OpenSSL 3's EVP layer.
@@ -50,41 +52,71 @@ public:
     Hmac(const Hmac&) = delete;
     Hmac& operator=(const Hmac&) = delete;
 
-    // out = HMAC(message), message of any length.
-    void of(const unsigned char* message, size_t size, unsigned char* out) const
+    // The HMAC of a message of one digest's length, in place: block holds
+    // the message in its first bytes and the padding of a message that long
+    // after a pad's block (padded()), as does outerBlock; each hash is then
+    // one compression, with none of SHA1_Update's and SHA1_Final's
+    // bookkeeping per round. c is the caller's, wiped once at the end.
+    void ofDigest(unsigned char* block, unsigned char* outerBlock, SHA_CTX& c) const
     {
-        SHA_CTX c = inner_;
-        SHA1_Update(&c, message, size);
-        SHA1_Final(out, &c);
+        c = inner_;
+        SHA1_Transform(&c, block);
+        stateInto(c, outerBlock);
         c = outer_;
-        SHA1_Update(&c, out, Digest);
-        SHA1_Final(out, &c);
-        OPENSSL_cleanse(&c, sizeof c);
+        SHA1_Transform(&c, outerBlock);
+        stateInto(c, block);
+    }
+
+    // A block whose first digest's length of bytes is left for the message,
+    // padded as SHA-1 pads a message of a pad's block and a digest.
+    static std::array<unsigned char, SHA_CBLOCK> padded()
+    {
+        std::array<unsigned char, SHA_CBLOCK> block{};
+        block[Digest] = 0x80;
+        constexpr unsigned bits = (SHA_CBLOCK + Digest) * 8;
+        block[SHA_CBLOCK - 2] = static_cast<unsigned char>(bits >> 8);
+        block[SHA_CBLOCK - 1] = static_cast<unsigned char>(bits);
+        return block;
     }
 
 private:
+    // The hash's state as its digest (big-endian words).
+    static void stateInto(const SHA_CTX& c, unsigned char* out)
+    {
+        const SHA_LONG words[] = {c.h0, c.h1, c.h2, c.h3, c.h4};
+        for (int w = 0; w < 5; ++w)
+            for (int b = 0; b < 4; ++b)
+                out[4 * w + b] = static_cast<unsigned char>(words[w] >> (24 - 8 * b));
+    }
+
     SHA_CTX inner_{};
     SHA_CTX outer_{};
 };
 
-// Block number of PBKDF2's output (from 1): the XOR of its rounds.
+// Block number of PBKDF2's output (from 1): the XOR of its rounds. The
+// first round's message (the salt and the block's number) is a digest's
+// length too.
+static_assert(SaltBytes + 4 == Digest);
 void block(const Hmac& hmac, const unsigned char* salt, unsigned number, unsigned char* out)
 {
-    std::array<unsigned char, SaltBytes + 4> first{};
-    std::memcpy(first.data(), salt, SaltBytes);
-    first[SaltBytes] = static_cast<unsigned char>(number >> 24);
-    first[SaltBytes + 1] = static_cast<unsigned char>(number >> 16);
-    first[SaltBytes + 2] = static_cast<unsigned char>(number >> 8);
-    first[SaltBytes + 3] = static_cast<unsigned char>(number);
-    std::array<unsigned char, Digest> u{};
-    hmac.of(first.data(), first.size(), u.data());
+    std::array<unsigned char, SHA_CBLOCK> u = Hmac::padded();
+    std::memcpy(u.data(), salt, SaltBytes);
+    u[SaltBytes] = static_cast<unsigned char>(number >> 24);
+    u[SaltBytes + 1] = static_cast<unsigned char>(number >> 16);
+    u[SaltBytes + 2] = static_cast<unsigned char>(number >> 8);
+    u[SaltBytes + 3] = static_cast<unsigned char>(number);
+    std::array<unsigned char, SHA_CBLOCK> outer = Hmac::padded();
+    SHA_CTX c{};
+    hmac.ofDigest(u.data(), outer.data(), c);
     std::memcpy(out, u.data(), Digest);
     for (int round = 1; round < Rounds; ++round) {
-        hmac.of(u.data(), u.size(), u.data());
+        hmac.ofDigest(u.data(), outer.data(), c);
         for (int i = 0; i < Digest; ++i)
             out[i] ^= u[size_t(i)];
     }
     OPENSSL_cleanse(u.data(), u.size());
+    OPENSSL_cleanse(outer.data(), outer.size());
+    OPENSSL_cleanse(&c, sizeof c);
 }
 
 } // namespace
@@ -108,10 +140,20 @@ QByteArray rawKeyText(const QString& path, const QByteArray& password, const QBy
         return {};
     const auto* saltBytes = reinterpret_cast<const unsigned char*>(salt.constData());
 
+    // The key's two blocks do not depend on each other: the second is
+    // derived on a thread of its own meanwhile, which halves the wait.
     const Hmac hmac(password);
     std::array<unsigned char, 2 * Digest> key{};
+    std::thread second;
+    try {
+        second = std::thread([&] { block(hmac, saltBytes, 2, key.data() + Digest); });
+    } catch (const std::system_error&) {
+    }
     block(hmac, saltBytes, 1, key.data());
-    block(hmac, saltBytes, 2, key.data() + Digest);
+    if (second.joinable())
+        second.join();
+    else
+        block(hmac, saltBytes, 2, key.data() + Digest);
 
     static const char hex[] = "0123456789ABCDEF";
     QByteArray text(3 + 2 * KeyBytes, Qt::Uninitialized);

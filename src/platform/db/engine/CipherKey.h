@@ -11,9 +11,10 @@ namespace db::cipherKey {
 // sqlite3_key as the engine's raw-key text x'...'. The engine's own
 // derivation (through OpenSSL 3's EVP calls, each round paying for their
 // set-up) takes about 40 ms, the longest part of a start; this one hashes
-// the HMAC's pads once and each round with the plain SHA-1 calls, in about
-// 15 ms. The same key for the same file: the file opens as
-// before in the sqlcipher shell with the password alone.
+// the HMAC's pads once and each round with the plain SHA-1 calls, and its
+// two blocks side by side on two threads, in about 8 ms. The same key for
+// the same file: the file opens as before in the sqlcipher shell with the
+// password alone.
 //
 // Empty (the engine derives the key itself) when the engine is not
 // SQLCipher 3 or the file has no salt to read. A file keyed with other

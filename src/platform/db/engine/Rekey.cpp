@@ -1,5 +1,6 @@
 #include "platform/db/engine/Rekey.h"
 
+#include "platform/db/engine/CipherKey.h"
 #include "platform/db/engine/FileCheck.h"
 #include "platform/db/engine/FileLock.h"
 #include "platform/db/engine/TextSql.h"
@@ -158,14 +159,33 @@ bool passwordOpens(const QString& path, const QString& password)
     const QString index = path + QStringLiteral("-shm");
     const bool hadLog = QFileInfo::exists(log);
     const bool hadIndex = QFileInfo::exists(index);
-    int rc = 0;
-    {
+    // Asked at every start before the file is opened: the key is derived
+    // as the opening derives it (see CipherKey.h), in a fraction of the
+    // engine's time; a file it does not open is given the password itself,
+    // so that the verdict is the engine's.
+    const auto opens = [&](bool derivedKey) {
         Handle h;
         if (h.open(path, SQLITE_OPEN_READONLY) != SQLITE_OK)
-            return false;
-        h.key(password);
+            return SQLITE_CANTOPEN;
+        int rc = SQLITE_OK;
+        QByteArray raw;
+        if (derivedKey) {
+            QByteArray bytes = password.toUtf8();
+            raw = cipherKey::rawKeyText(path, bytes, h.text("PRAGMA cipher_version", rc).toLatin1());
+            cipherKey::wipe(bytes);
+            if (raw.isEmpty())
+                return SQLITE_NOTADB;
+            sqlite3_key(h.db, raw.constData(), int(raw.size()));
+            cipherKey::wipe(raw);
+        } else {
+            h.key(password);
+        }
         h.text("SELECT count(*) FROM sqlite_master", rc);
-    }
+        return rc;
+    };
+    int rc = opens(true);
+    if (rc == SQLITE_NOTADB)
+        rc = opens(false);
     if (!hadLog && QFileInfo(log).size() == 0)
         QFile::remove(log);
     if (!hadIndex && !QFileInfo::exists(log))
