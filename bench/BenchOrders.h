@@ -24,4 +24,17 @@ inline qint64 addConcludedOrder(db::Connection& c, int products, int seed, int l
     return order;
 }
 
+// An open order of 30 lines, as one an operator has on the order screen
+// beside a receipt; returns its number.
+inline qint64 addOpenOrder(db::Connection& c, int products)
+{
+    c.exec(QStringLiteral("INSERT INTO Pedido (CdCliente, CdVendedor, Data, Concluido, Pago, Ativo, BaixaEstoque, VrDesconto, VrFrete) "
+                          "VALUES (5, 3, '2026-12-01 10:00:00', 0, 0, 1, 0, 0, 0)"));
+    const qint64 open = c.lastInsertId();
+    for (int i = 0; i < 30; ++i)
+        c.exec(QStringLiteral("INSERT INTO PedidoItens (CdPedido, CdItem, Qtd, VrUnitario, VrTotal) VALUES (?1, ?2, 1, 100, 100)"),
+               {open, qint64(1 + (i * 7919) % products)});
+    return open;
+}
+
 } // namespace bench

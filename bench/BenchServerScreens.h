@@ -201,12 +201,7 @@ inline double serverReceipt(ServerColumn& column, const os::DatabaseSettings& se
     // an operator has them beside it: the shared product table (the
     // product screen's) and the order screen on an open order.
     tab.TbProdutos->open();
-    c.exec(QStringLiteral("INSERT INTO Pedido (CdCliente, CdVendedor, Data, Concluido, Pago, Ativo, BaixaEstoque, VrDesconto, VrFrete) "
-                          "VALUES (5, 3, '2026-12-01 10:00:00', 0, 0, 1, 0, 0, 0)"));
-    const qint64 open = c.lastInsertId();
-    for (int i = 0; i < 30; ++i)
-        c.exec(QStringLiteral("INSERT INTO PedidoItens (CdPedido, CdItem, Qtd, VrUnitario, VrTotal) VALUES (?1, ?2, 1, 100, 100)"),
-               {open, qint64(1 + (i * 7919) % products)});
+    const qint64 open = bench::addOpenOrder(c, products);
     auto* order = new TFPedido;
     order->TbPedido->locate(QStringLiteral("Cod"), db::Value(open));
     std::vector<double> receiptTimes, rawTimes, pipelinedTimes;

@@ -108,12 +108,7 @@ int main(int argc, char** argv)
     auto* screen = ui::screens().open<TFCaixaReceb>();
     screen->show();
     // The order screen beside it, on an open order whose lines show.
-    c.exec(QStringLiteral("INSERT INTO Pedido (CdCliente, CdVendedor, Data, Concluido, Pago, Ativo, BaixaEstoque, VrDesconto, VrFrete) "
-                          "VALUES (5, 3, '2026-12-01 10:00:00', 0, 0, 1, 0, 0, 0)"));
-    const qint64 open = c.lastInsertId();
-    for (int i = 0; i < 30; ++i)
-        c.exec(QStringLiteral("INSERT INTO PedidoItens (CdPedido, CdItem, Qtd, VrUnitario, VrTotal) VALUES (?1, ?2, 1, 100, 100)"),
-               {open, qint64(1 + (i * 7919) % products)});
+    const qint64 open = bench::addOpenOrder(c, products);
     auto* order = new TFPedido;
     order->show();
     order->TbPedido->locate(QStringLiteral("Cod"), db::Value(open));
