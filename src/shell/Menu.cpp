@@ -36,11 +36,16 @@ const QString defaultHomePage = QStringLiteral(OSTREL_HOMEPAGE);
 const QString defaultHelpPage = defaultHomePage.isEmpty() ? QString() : defaultHomePage + QStringLiteral("ajuda");
 const QString defaultContactPage = defaultHomePage.isEmpty() ? QString() : defaultHomePage + QStringLiteral("contato");
 
-// An address of the settings: the built-in one when the key is not written,
-// none when it is written empty (Site= opens no page at the program's end).
-QUrl pageAddress(const QString& iniPath, const char* key, const QString& builtIn)
+// An address of the settings as written: the built-in one when the key is
+// not written, empty when it is written empty (Site= opens no page at the
+// program's end).
+QString pageSetting(const QString& iniPath, const char* key, const QString& builtIn)
 {
-    const QString written = os::writtenSetting(iniPath, QStringLiteral("Fabricante"), QString::fromLatin1(key)).value_or(builtIn);
+    return os::writtenSetting(iniPath, QStringLiteral("Fabricante"), QString::fromLatin1(key)).value_or(builtIn);
+}
+
+QUrl pageAddress(const QString& written)
+{
     return written.trimmed().isEmpty() ? QUrl() : QUrl::fromUserInput(written);
 }
 
@@ -186,10 +191,10 @@ TFMenu::TFMenu(const QString& iniPath, QWidget* parent)
         return os::readSetting(iniPath, QStringLiteral("Fabricante"), QString::fromLatin1(key), fallback);
     };
     const QString makerName = maker("Nome", defaultMakerName);
-    homePage_ = pageAddress(iniPath, "Site", defaultHomePage);
-    helpPage_ = pageAddress(iniPath, "Ajuda", defaultHelpPage);
-    contactPage_ = pageAddress(iniPath, "Contato", defaultContactPage);
-    const QString makerSite = os::writtenSetting(iniPath, QStringLiteral("Fabricante"), QStringLiteral("Site")).value_or(defaultHomePage);
+    const QString makerSite = pageSetting(iniPath, "Site", defaultHomePage);
+    homePage_ = pageAddress(makerSite);
+    helpPage_ = pageAddress(pageSetting(iniPath, "Ajuda", defaultHelpPage));
+    contactPage_ = pageAddress(pageSetting(iniPath, "Contato", defaultContactPage));
 
     buildMenus();
     buildToolBar();
