@@ -1,6 +1,7 @@
 #include "backup/ServerBackup.h"
 
 #include "backup/BackupFiles.h"
+#include "data/ServerCopy.h"
 #include "platform/db/engine/Connection.h"
 #include "platform/db/engine/ServerSettings.h"
 
@@ -89,11 +90,16 @@ int majorOfTool(const QString& program)
     return m.hasMatch() ? m.captured(1).toInt() : 0;
 }
 
+int serverMajorOf(db::Connection& connection)
+{
+    return int(connection.scalar(QStringLiteral("SELECT current_setting('server_version_num')::int / 10000")).toInt());
+}
+
 int serverMajor(const db::ServerSettings& server)
 {
     db::Connection connection;
     connection.openServer(server);
-    return int(connection.scalar(QStringLiteral("SELECT current_setting('server_version_num')::int / 10000")).toInt());
+    return serverMajorOf(connection);
 }
 
 // The tool of the server's major version: where Debian's
@@ -119,16 +125,6 @@ QString detailOf(const Outcome& outcome)
     if (!outcome.ran)
         return QStringLiteral("\n\nDetalhe: o programa não pôde ser executado.");
     return outcome.err.isEmpty() ? QString() : QStringLiteral("\n\nDetalhe: ") + outcome.err;
-}
-
-qsizetype countTables(const db::ServerSettings& server)
-{
-    db::Connection connection;
-    connection.openServer(server);
-    return qsizetype(connection
-                         .scalar(QStringLiteral("SELECT count(*) FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
-                                                "WHERE n.nspname = current_schema() AND c.relkind IN ('r', 'p', 'v', 'm', 'f')"))
-                         .toInt());
 }
 
 // libpq's connection string holding one value, quoted as it requires.
@@ -213,13 +209,22 @@ void restoreServerDatabase(const db::ServerSettings& server, const QString& dump
                             NotRestored + QStringLiteral("o backup %1 não foi encontrado.").arg(QDir::toNativeSeparators(dump)));
     db::ServerSettings into = server;
     into.name = database;
-    if (countTables(into) > 0)
+    // One connection to the target answers both: is it empty, and of which
+    // major version is its server.
+    qint64 relations = 0;
+    int major = 0;
+    {
+        db::Connection target;
+        target.openServer(into);
+        relations = data::serverRelations(target);
+        major = serverMajorOf(target);
+    }
+    if (relations > 0)
         throw db::DatabaseError(db::DatabaseError::Kind::AlreadyExists,
                                 NotRestored + QStringLiteral("o banco de dados \"%1\" do servidor %2 já contém tabelas e não "
                                                              "foi alterado. Um backup é restaurado somente num banco de "
                                                              "dados vazio (createdb -O %3 %1).")
                                                   .arg(database, server.host, server.user));
-    const int major = serverMajor(into);
     const QString pgRestore = toolFor(QStringLiteral("pg_restore"), major, NotRestored);
     const Outcome restored = run(pgRestore,
                                  {QStringLiteral("--no-password"), QStringLiteral("--no-owner"), QStringLiteral("--no-privileges"),

@@ -1,6 +1,7 @@
 #include "data/NewDatabase.h"
 
 #include "data/Schema.h"
+#include "data/ServerCopy.h"
 #include "platform/db/engine/Connection.h"
 #include "platform/os/Settings.h"
 
@@ -32,11 +33,7 @@ void initServerDatabase(const db::ServerSettings& server)
 {
     db::Connection connection;
     connection.openServer(server);
-    const qint64 tables = connection
-                              .scalar(QStringLiteral("SELECT count(*) FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
-                                                     "WHERE n.nspname = current_schema() AND c.relkind IN ('r', 'p', 'v', 'm', 'f')"))
-                              .toInt();
-    if (tables > 0)
+    if (serverRelations(connection) > 0)
         throw db::DatabaseError(db::DatabaseError::Kind::AlreadyExists,
                                 QStringLiteral("O banco de dados \"%1\" do servidor %2 já contém tabelas e não será alterado; "
                                                "o programa cria as suas tabelas somente num banco de dados vazio.")
