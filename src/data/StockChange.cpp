@@ -64,11 +64,16 @@ bool StockChange::add(const db::Value& product, double quantity, const Columns& 
     if (connection_.changes() == 0)
         return false;
     known_.remove(product.toInt()); // moved again: read back as stored
+    markMoved(product);
+    return true;
+}
+
+void StockChange::markMoved(const db::Value& product)
+{
     if (!moved_.contains(product.toInt())) {
         moved_.insert(product.toInt());
         products_.append(product);
     }
-    return true;
 }
 
 void StockChange::addAll(const QString& table, const QString& keyColumn, const db::Value& key, const QString& productColumn,
@@ -89,12 +94,8 @@ void StockChange::addAll(const QString& table, const QString& keyColumn, const d
                                                                               db::sql::quoted(productColumn),
                                                                               db::sql::quoted(keyColumn)),
                          {key});
-    }
-    for (const db::Value& product : products) {
-        if (!moved_.contains(product.toInt())) {
-            moved_.insert(product.toInt());
-            products_.append(product);
-        }
+        for (const db::Value& product : products)
+            markMoved(product);
     }
 }
 
@@ -114,12 +115,8 @@ void StockChange::addAllOnServer(const QString& rows, const QList<db::Value>& pa
         update.bind(i + 1, params[i]);
     while (update.step())
         known_.insert(update.intAt(0), {update.isNull(1) ? 0.0 : update.realAt(1), update.isNull(2) ? 0 : update.intAt(2)});
-    for (const db::Value& product : products) {
-        if (!moved_.contains(product.toInt())) {
-            moved_.insert(product.toInt());
-            products_.append(product);
-        }
-    }
+    for (const db::Value& product : products)
+        markMoved(product);
 }
 
 void StockChange::settle()

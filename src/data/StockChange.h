@@ -59,6 +59,9 @@ public:
     const QList<db::Value>& products() const { return products_; }
 
 private:
+    // The product is among those moved, once.
+    void markMoved(const db::Value& product);
+
     db::Connection& connection_;
     QList<db::Value> products_;
     QSet<qint64> moved_;
