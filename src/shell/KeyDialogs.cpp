@@ -275,10 +275,7 @@ TFFolhaRecuperacao::TFFolhaRecuperacao(const shopkey::RecoveryFacts& facts, QWid
 bool changePasswordInteractively(os::DatabaseSettings& settings, const QString& shop, QWidget* parent)
 {
     if (settings.server.isSet()) {
-        ui::messages().information(QString::fromUtf8("O banco de dados está no servidor %1: a senha é a do usuário \"%2\" "
-                                                     "do servidor, e quem a altera é o administrador do servidor. Nada foi "
-                                                     "alterado.")
-                                       .arg(settings.server.host, settings.server.user));
+        ui::messages().information(shopkey::serverPasswordText(settings.server));
         return false;
     }
     TFAlterarSenha ask(parent);

@@ -416,10 +416,7 @@ bool offerNewDatabase(os::DatabaseSettings& settings, const demo::DemoSize& demo
 int changePassword(os::DatabaseSettings& settings, QTextStream& out)
 {
     if (settings.server.isSet()) {
-        out << QString::fromUtf8("O banco de dados está no servidor %1: a senha é a do usuário \"%2\" do servidor, e quem a "
-                                 "altera é o administrador do servidor. Nada foi alterado.")
-                   .arg(settings.server.host, settings.server.user)
-            << Qt::endl;
+        out << shopkey::serverPasswordText(settings.server) << Qt::endl;
         return 1;
     }
     QString chosen = qEnvironmentVariable("OSTREL_DB_NEW_PASSWORD");
@@ -582,7 +579,7 @@ int runOstrel(int argc, char** argv, QTextStream& out, QTextStream& err)
             offscreenWithoutDisplay();
             app.emplace(argc, argv);
         }
-        os::DatabaseSettings settings = os::DatabaseSettings::load(QCoreApplication::applicationDirPath());
+        os::DatabaseSettings settings = loadSettings(err);
         if (!parsed.value(Demo).isEmpty())
             settings.folder = QDir(parsed.value(Demo)).absolutePath();
         return createDemo(settings, demo::DemoSize(), out, err);

@@ -70,12 +70,17 @@ report::Document recoverySheet(const RecoveryFacts& facts)
     return report::layOut(sheet);
 }
 
+QString serverPasswordText(const db::ServerSettings& server)
+{
+    return QString::fromUtf8("O banco de dados está no servidor %1: a senha é a do usuário \"%2\" do servidor, e quem a "
+                             "altera é o administrador do servidor. Nada foi alterado.")
+        .arg(server.host, server.user);
+}
+
 void changePassword(os::DatabaseSettings& settings, const QString& newPassword)
 {
     if (settings.server.isSet())
-        throw db::Error(QString::fromUtf8("O banco de dados está no servidor %1: a senha é a do usuário \"%2\" do servidor, "
-                                          "e quem a altera é o administrador do servidor. Nada foi alterado.")
-                            .arg(settings.server.host, settings.server.user));
+        throw db::Error(serverPasswordText(settings.server));
     db::changeFilePassword(settings.databasePath(), settings.password, newPassword);
     try {
         settings.storePassword(newPassword);

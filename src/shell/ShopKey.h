@@ -40,5 +40,8 @@ void changePassword(os::DatabaseSettings& settings, const QString& newPassword);
 
 // What the operator is told after a change.
 QString changedText();
+// Why a server's database keeps its password: it is the server user's, and
+// its administrator changes it; nothing was changed.
+QString serverPasswordText(const db::ServerSettings& server);
 
 } // namespace shopkey
