@@ -67,6 +67,15 @@ void CaixaMovement::rereadPeriod()
     refreshTotals();
 }
 
+void CaixaMovement::rereadAt(const db::Value& cod)
+{
+    QryCaixaFech->close();
+    QryCaixaFech->open();
+    reopenAt(cod);
+    refreshTotals();
+    listBehind_ = false;
+}
+
 void CaixaMovement::refresh()
 {
     if (QryCaixa->isEditing()) {
@@ -77,11 +86,7 @@ void CaixaMovement::refresh()
         return;
     }
     const db::Value cod = QryCaixa->isActive() && !QryCaixa->isEmpty() ? QryCaixa->field(u"Cod"_s).value() : db::Value();
-    QryCaixaFech->close();
-    QryCaixaFech->open();
-    reopenAt(cod);
-    refreshTotals();
-    listBehind_ = false;
+    rereadAt(cod);
 }
 
 void CaixaMovement::refuseUnlessOpen(const db::Value& cod)
@@ -119,11 +124,7 @@ void CaixaMovement::kindChosen()
 void CaixaMovement::save()
 {
     QryCaixa->post();
-    QryCaixaFech->close();
-    QryCaixaFech->open();
-    reopenAt(QryCaixa->field(u"Cod"_s).value());
-    refreshTotals();
-    listBehind_ = false;
+    rereadAt(QryCaixa->field(u"Cod"_s).value());
 }
 
 void CaixaMovement::cancel()
@@ -170,11 +171,7 @@ void CaixaMovement::remove()
     }
     const bool last = entry.recNo() >= entry.recordCount();
     const db::Value next = last ? db::Value() : (entry.next(), entry.field(u"Cod"_s).value());
-    QryCaixaFech->close();
-    QryCaixaFech->open();
-    reopenAt(next);
-    refreshTotals();
-    listBehind_ = false;
+    rereadAt(next);
 }
 
 } // namespace cashbook

@@ -72,6 +72,9 @@ private:
     void refuseUnlessOpen(const db::Value& cod);
     // Reads the period and the sums again (the list stays as it is).
     void rereadPeriod();
+    // The period, the list at the entry cod (or where it stood) and the
+    // sums read again: the list is the period's as stored.
+    void rereadAt(const db::Value& cod);
 
     bool listBehind_ = false;
 };
