@@ -8,7 +8,6 @@
 #include "platform/widgets/ScreenToolBar.h"
 #include "sales/PixPayload.h"
 
-#include <QAction>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -60,8 +59,6 @@ PixWindow::PixWindow(QWidget* parent)
 {
     setObjectName(QStringLiteral("PixWindow"));
     setWindowTitle(QStringLiteral("Pagamento com PIX"));
-    setModal(false);
-    setAttribute(Qt::WA_DeleteOnClose, false);
 
     LabelPedido = new QLabel(this);
     LabelPedido->setObjectName(QStringLiteral("LabelPedido"));
@@ -112,10 +109,7 @@ namespace sales {
 QToolButton* addPixButton(widgets::ScreenToolBar& toolBar, db::Dataset& orders, QWidget* screen)
 {
     QToolButton* button = toolBar.addButton(QStringLiteral("ButPix"), 88, QStringLiteral("PIX"));
-    // A toolbar shows or hides its buttons through their actions.
-    for (QAction* action : toolBar.actions())
-        if (toolBar.widgetForAction(action) == button)
-            action->setVisible(hasPixKey());
+    toolBar.setButtonVisible(button, hasPixKey());
     QObject::connect(button, &QToolButton::clicked, screen, ui::guard([&orders, screen] {
                          if (!orders.isActive() || orders.isEmpty())
                              return;
@@ -131,7 +125,6 @@ QToolButton* addPixButton(widgets::ScreenToolBar& toolBar, db::Dataset& orders, 
                          auto* window = screen->findChild<PixWindow*>(QStringLiteral("PixWindow"), Qt::FindDirectChildrenOnly);
                          if (!window)
                              window = new PixWindow(screen);
-                         window->setWindowFlag(Qt::Window, true);
                          window->show(payload, orders.field(QStringLiteral("Cod")).displayText(), total.displayText());
                      }));
     return button;

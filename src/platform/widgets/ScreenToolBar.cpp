@@ -2,6 +2,7 @@
 
 #include "platform/ui/ImageLists.h"
 
+#include <QAction>
 #include <QToolButton>
 
 namespace widgets {
@@ -46,6 +47,13 @@ QToolButton* ScreenToolBar::addButton(const QString& objectName, int image, cons
     button->setAccessibleName(hint.isEmpty() ? accessibleName : hint);
     addWidget(button);
     return button;
+}
+
+void ScreenToolBar::setButtonVisible(QToolButton* button, bool visible)
+{
+    for (QAction* action : actions())
+        if (widgetForAction(action) == button)
+            action->setVisible(visible);
 }
 
 void ScreenToolBar::addRegisterButtons(db::DataSource* source, Hints hints, const RegisterButtons& into)

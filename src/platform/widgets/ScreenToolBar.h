@@ -28,6 +28,9 @@ public:
     // accessibleName says what the button does.
     QToolButton* addButton(const QString& objectName, int image, const QString& hint,
                            const QString& accessibleName = {});
+    // Shows or hides a button of this toolbar (a toolbar does it through
+    // the button's action, not the button itself).
+    void setButtonVisible(QToolButton* button, bool visible);
 
     // The register screens' toolbar: a navigator over source (first, prior,
     // next, last; none for a null source) | Novo Cancelar Salvar | Sair,
