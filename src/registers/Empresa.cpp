@@ -103,8 +103,7 @@ void TFEmpresa::save()
         return;
     TbOstrel->post();
     // The printouts read the company through the data module.
-    Tab->TbOstrel->close();
-    Tab->TbOstrel->open();
+    Tab->TbOstrel->reopen();
 }
 
 void TFEmpresa::closingSteps()

@@ -159,15 +159,11 @@ void SalesReceipt::receive(const QDate& date)
         // nothing written.
         db::Connection& c = *tab_.ADOConnection1;
         data::StockChange stock(c);
-        QList<db::Value> products;
-        for (const db::Value& product : lines.valuesOf(u"CdItem"_s))
-            if (!products.contains(product))
-                products.append(product);
         c.exec(u"UPDATE PedidoItens SET CdCliente = ?2, CdVendedor = ?3, Data = ?4, BaixaEstoque = 1 WHERE CdPedido = ?1"_s,
                {orderKey, customer, salesperson, db::sqlDate(date)});
         if (c.changes() != lines.recordCount())
             throw db::ChangedElsewhere();
-        stock.addAll(u"PedidoItens"_s, u"CdPedido"_s, orderKey, u"CdItem"_s, u"-Qtd"_s, products);
+        stock.addAll(u"PedidoItens"_s, u"CdPedido"_s, orderKey, u"CdItem"_s, u"-Qtd"_s, lines.valuesOf(u"CdItem"_s));
         c.exec(u"UPDATE Pedido SET Pago = 1, Ativo = 0, BaixaEstoque = 1 WHERE Cod = ?1 AND Pago = 0 AND Concluido = 1"_s,
                {orderKey});
         if (c.changes() != 1)
