@@ -15,28 +15,20 @@ public:
     void keep(const QString&, const QList<int>&) override {}
 };
 
-NoColumnWidths none;
-ColumnWidthStore* current = &none;
-
 const QString Section = QStringLiteral("Colunas");
 
 } // namespace
 
-ColumnWidthStore& columnWidthStore()
+} // namespace widgets
+
+template <>
+widgets::ColumnWidthStore& ui::Replaceable<widgets::ColumnWidthStore>::standard()
 {
-    return *current;
+    static widgets::NoColumnWidths none;
+    return none;
 }
 
-ScopedColumnWidthStore::ScopedColumnWidthStore(ColumnWidthStore& store)
-    : previous_(current)
-{
-    current = &store;
-}
-
-ScopedColumnWidthStore::~ScopedColumnWidthStore()
-{
-    current = previous_;
-}
+namespace widgets {
 
 QList<int> SettingsColumnWidths::widths(const QString& grid) const
 {

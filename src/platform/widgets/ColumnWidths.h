@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ui/Replaceable.h"
+
 #include <QHash>
 #include <QList>
 #include <QString>
@@ -22,20 +24,20 @@ public:
     virtual void keep(const QString& grid, const QList<int>& widths) = 0;
 };
 
+} // namespace widgets
+
+template <>
+widgets::ColumnWidthStore& ui::Replaceable<widgets::ColumnWidthStore>::standard();
+
+namespace widgets {
+
 // The store in use. Without one installed, widths last while the grid does.
-ColumnWidthStore& columnWidthStore();
-
-class ScopedColumnWidthStore
+inline ColumnWidthStore& columnWidthStore()
 {
-public:
-    explicit ScopedColumnWidthStore(ColumnWidthStore& store);
-    ~ScopedColumnWidthStore();
-    ScopedColumnWidthStore(const ScopedColumnWidthStore&) = delete;
-    ScopedColumnWidthStore& operator=(const ScopedColumnWidthStore&) = delete;
+    return ui::Replaceable<ColumnWidthStore>::current();
+}
 
-private:
-    ColumnWidthStore* previous_;
-};
+using ScopedColumnWidthStore = ui::Replaceable<ColumnWidthStore>::Scoped;
 
 // The widths in the program's settings file, section [Colunas], one line a
 // grid: "TFCaixa/DBGrid1=90,260,120". The file is written when a grid keeps
