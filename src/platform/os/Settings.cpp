@@ -108,6 +108,18 @@ struct IniFile
     QByteArray content() const { return lines.isEmpty() ? QByteArray() : lines.join('\n') + '\n'; }
 };
 
+// Writes the settings file whole: into a new file, readable by its owner
+// only before anything (a password among it) goes in, that then replaces
+// the old one.
+bool saveIni(const QString& path, const IniFile& ini)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+        return false;
+    file.write(ini.content());
+    return file.commit();
+}
+
 const QString Section = QStringLiteral("Banco");
 const QString KeyPlaceKey = QStringLiteral("SenhaEm");
 const QString InKeyring = QStringLiteral("Chaveiro");
@@ -138,11 +150,7 @@ bool writeSetting(const QString& iniPath, const QString& section, const QString&
     if (QFile::exists(iniPath) && !ini.read(iniPath))
         return false;
     ini.setValue(section, key, value);
-    QSaveFile file(iniPath);
-    if (!file.open(QIODevice::WriteOnly) || !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner))
-        return false;
-    file.write(ini.content());
-    return file.commit();
+    return saveIni(iniPath, ini);
 }
 
 QString DatabaseSettings::databasePath() const
@@ -275,13 +283,7 @@ void DatabaseSettings::storePassword(const QString& newPassword)
         ini.setValue(Section, QStringLiteral("Senha"), newPassword);
     }
 
-    // Written to a new file, readable by its owner only before the secret
-    // goes in, that then replaces the old one whole.
-    QSaveFile file(keyIniPath);
-    if (!file.open(QIODevice::WriteOnly) || !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner))
-        throw failed();
-    file.write(ini.content());
-    if (!file.commit())
+    if (!saveIni(keyIniPath, ini))
         throw failed();
     password = newPassword;
     server.password = newPassword;
@@ -306,11 +308,7 @@ void DatabaseSettings::storeServer(const db::ServerSettings& newServer)
     ini.setValue(Section, QStringLiteral("TLS"), newServer.sslMode);
     if (!newServer.caCertificate.isEmpty())
         ini.setValue(Section, QStringLiteral("CertificadoCA"), newServer.caCertificate);
-    QSaveFile file(iniPath);
-    if (!file.open(QIODevice::WriteOnly) || !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner))
-        throw failed();
-    file.write(ini.content());
-    if (!file.commit())
+    if (!saveIni(iniPath, ini))
         throw failed();
     const QString secret = newServer.password;
     server = newServer;
