@@ -116,9 +116,24 @@ void PedidoOrder::setUpLines(db::Connection* connection)
     TbPedidoItens->field(QStringLiteral("Qtd")).setRequired(true);
     for (const char* column : {"VrUnitario", "VrTotal", "VrTotalMin"})
         TbPedidoItens->field(s(column)).setDisplayFormat(MoneyFormat);
-    TbPedidoItens->addLookupField(QStringLiteral("Nome_Item"), QStringLiteral("CdItem"), Tab->TbProdutos,
+    // The lines' products: the one of the line being entered, read by its
+    // key as the line takes it, and those of the order's saved lines (the
+    // filter reads them again with the lines, and on any reopening). The
+    // screen's product list is no source for them: a name search narrows it.
+    // The product entered is tested first: its read by key then never runs
+    // the lines' subquery, whatever the order's length.
+    QryProdutosItens = new db::Dataset(connection, this, QStringLiteral("QryProdutosItens"));
+    QryProdutosItens->setTableName(QStringLiteral("Produtos"));
+    QryProdutosItens->setColumnNames({QStringLiteral("Reg"), QStringLiteral("Cod"), QStringLiteral("Nome")});
+    QryProdutosItens->setFilter(
+        QStringLiteral("Reg = :Produto OR Reg IN (SELECT CdItem FROM PedidoItens WHERE CdPedido = :Pedido)"));
+    QryProdutosItens->setParam(QStringLiteral("Pedido"), db::Value(0));
+    QryProdutosItens->setParam(QStringLiteral("Produto"), db::Value());
+    QryProdutosItens->setReadOnly(true);
+    TbPedidoItens->field(QStringLiteral("CdItem")).onChange = [this](db::Field& item) { readLineProduct(item.value()); };
+    TbPedidoItens->addLookupField(QStringLiteral("Nome_Item"), QStringLiteral("CdItem"), QryProdutosItens,
                                   QStringLiteral("Reg"), QStringLiteral("Nome"), 48);
-    TbPedidoItens->addLookupField(QStringLiteral("Cod_Prod"), QStringLiteral("CdItem"), Tab->TbProdutos,
+    TbPedidoItens->addLookupField(QStringLiteral("Cod_Prod"), QStringLiteral("CdItem"), QryProdutosItens,
                                   QStringLiteral("Reg"), QStringLiteral("Cod"));
     TbPedidoItens->addLookupField(QStringLiteral("Fabri_cante"), QStringLiteral("CdFatric"), Tab->TbProdutosFabric,
                                   QStringLiteral("Cod"), QStringLiteral("Nome"));
@@ -141,12 +156,12 @@ void PedidoOrder::setUpLines(db::Connection* connection)
 QList<db::Dataset*> PedidoOrder::datasets() const
 {
     return {QrySumPedido, Tab->TbClientes, TbVendedor, TbPedido, TbPedidoItens, TbPedidoSituacao, TbFormaPagto,
-            Tab->TbProdutos, Tab->TbProdutosFabric, QryProdutos, QryItens, QryClientes};
+            QryProdutosItens, Tab->TbProdutosFabric, QryProdutos, QryItens, QryClientes};
 }
 
 void PedidoOrder::closeAll()
 {
-    for (db::Dataset* dataset : {TbPedidoSituacao, TbPedidoItens, QryProdutos, TbPedido})
+    for (db::Dataset* dataset : {TbPedidoSituacao, TbPedidoItens, QryProdutosItens, QryProdutos, TbPedido})
         dataset->close();
 }
 
@@ -170,8 +185,23 @@ void PedidoOrder::reloadLines()
     const db::Value cod = TbPedido->isActive() && !TbPedido->isEmpty() ? TbPedido->field(QStringLiteral("Cod")).value()
                                                                        : db::Value(0);
     linesOrder_ = cod.isNull() ? db::Value(0) : cod;
+    // The lines' products first, so that the lines show their names as
+    // soon as they are read.
+    QryProdutosItens->setParam(QStringLiteral("Pedido"), linesOrder_);
+    QryProdutosItens->reopen();
     TbPedidoItens->setParam(QStringLiteral("Cod"), linesOrder_);
     TbPedidoItens->reopen();
+}
+
+// A line took this product: unless one of the lines has it already, its
+// row is read by key (the filter lets the product being entered through).
+void PedidoOrder::readLineProduct(const db::Value& reg)
+{
+    if (reg.isNull() || !QryProdutosItens->isActive())
+        return;
+    QryProdutosItens->setParam(QStringLiteral("Produto"), reg);
+    if (QryProdutosItens->positionOfKey(QryProdutosItens->field(QStringLiteral("Reg")), reg) < 0)
+        QryProdutosItens->refreshRow(reg);
 }
 
 int PedidoOrder::lineCount() const
@@ -257,16 +287,22 @@ void PedidoOrder::releaseProducts()
 
 void PedidoOrder::reloadProducts()
 {
-    Tab->TbProdutos->reopen();
+    // The shared product table is no longer this screen's, but another
+    // screen may hold it open (the receipts' lines): it is read again with
+    // the screen's lists, as it was when these lines looked up in it.
+    if (Tab->TbProdutos->isActive())
+        Tab->TbProdutos->reopen();
+    QryProdutosItens->reopen();
     QryProdutos->reopen();
 }
 
 void PedidoOrder::refreshProducts(const QList<db::Value>& products)
 {
     if (products.isEmpty())
-        reloadProducts();
-    else if (QryProdutos->isActive())
+        return reloadProducts();
+    if (QryProdutos->isActive())
         QryProdutos->refreshRows(products);
+    TTab::refreshListedProducts(*QryProdutosItens, products);
 }
 
 // --------------------------------------------------------- lines, totals

@@ -71,9 +71,8 @@ public:
     void releaseProducts();
     // The product lists read again, whole.
     void reloadProducts();
-    // Products saved elsewhere (their Reg): the screen's list reads those
-    // rows again (the shared table is read again by the data module); none
-    // named, both lists are read again whole.
+    // Products saved elsewhere (their Reg): the screen's list and the lines'
+    // products read those rows again; none named, both are read again whole.
     void refreshProducts(const QList<db::Value>& products);
 
     // Whether the current order already has a line of the product with
@@ -135,6 +134,10 @@ public:
     db::Dataset* QryItens;
     db::Dataset* QrySumPedido;
     db::Dataset* QryProdutos;
+    // The products of the current order's lines and of the line being
+    // entered (Reg, Cod, Nome), which the lines' Nome_Item and Cod_Prod
+    // look up: a few rows read by key, not the whole product table.
+    db::Dataset* QryProdutosItens;
     db::Dataset* QryClientes;
     db::Dataset* TbVendedor;
     db::Dataset* TbFormaPagto;
@@ -145,6 +148,7 @@ private:
     void setUpLines(db::Connection* connection);
     void setUpLists(db::Connection* connection);
     bool locateProduct(const db::Value& reg, const db::Value& name);
+    void readLineProduct(const db::Value& reg);
     void refreshProductsOfLines();
     void writeConclusion();
     void setLineProfit();

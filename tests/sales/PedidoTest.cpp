@@ -384,6 +384,61 @@ TEST_F(Pedido, QuotesTabActsOnTheQuoteChosen)
     EXPECT_EQ(listed(screen->DBGridItens, 1), QStringList{u"Café"_s});
 }
 
+// The lines show their products' codes and names from the moment a code is
+// typed, whatever the product list of F3 is narrowed to, after a product is
+// renamed on "Cadastro de Produtos", and on every quote chosen: the screen
+// reads the lines' products by key, not the shared table of every product.
+TEST_F(Pedido, LinesShowTheirProductsWhateverTheList)
+{
+    exec(u"INSERT INTO Pedido (Cod, CdCliente, Data, Concluido, Pago, Ativo, BaixaEstoque) VALUES "
+         "(50, 20, '2026-12-01 10:00:00', 0, 0, 1, 0), (51, 21, '2026-12-02 10:00:00', 0, 0, 1, 0);"
+         "INSERT INTO PedidoItens (Cod, CdPedido, CdItem, Qtd, VrUnitario, VrTotal) VALUES "
+         "(1, 50, 10, 1, 33333, 33333), (2, 50, 11, 2, 12345600, 24691200), (3, 51, 12, 3, 40000, 120000)"_s);
+    ASSERT_TRUE(openScreen());
+    EXPECT_EQ(listed(screen->DBGridItens, 0), (QStringList{u"1001"_s, u"1002"_s}));
+    EXPECT_EQ(listed(screen->DBGridItens, 1), (QStringList{u"Café"_s, u"Açúcar"_s}));
+
+    // The line being entered shows its product before it is saved.
+    screen->DBGridPedidos->setFocus(Qt::MouseFocusReason);
+    key(Qt::Key_Insert);
+    keys(u"1003"_s);
+    key(Qt::Key_Return);
+    EXPECT_EQ(cell(screen->DBGridItens, 2, 0), u"1003"_s);
+    EXPECT_EQ(cell(screen->DBGridItens, 2, 1), u"Leite"_s);
+    key(Qt::Key_Return);
+    keys(u"1"_s);
+    key(Qt::Key_Return);
+    EXPECT_EQ(messages.texts(), QStringList{});
+    EXPECT_EQ(joined(u"SELECT CdItem FROM PedidoItens WHERE CdPedido = 50 ORDER BY Cod"_s), u"10,11,12"_s);
+
+    // F3 narrowed to one product: its lines keep every name.
+    key(Qt::Key_F3);
+    typeInto(screen->EditPesquisa, u"Açú"_s);
+    QTest::mouseClick(screen->ButListar, Qt::LeftButton);
+    EXPECT_EQ(screen->QryProdutos->recordCount(), 1);
+    EXPECT_EQ(listed(screen->DBGridItens2, 1), (QStringList{u"Café"_s, u"Açúcar"_s, u"Leite"_s}));
+    key(Qt::Key_F2);
+
+    auto* produtos = qobject_cast<TFProdutos*>(open("TFProdutos"));
+    ASSERT_NE(produtos, nullptr);
+    ASSERT_TRUE(produtos->QryProdutos->locate(u"Reg"_s, db::Value(10)));
+    produtos->editCurrent();
+    retype(produtos->DbEditNome, u"Café Torrado"_s);
+    produtos->save();
+    EXPECT_EQ(sql(u"SELECT Nome FROM Produtos WHERE Reg = 10"_s), u"Café Torrado"_s);
+    EXPECT_EQ(listed(screen->DBGridItens, 1), (QStringList{u"Café Torrado"_s, u"Açúcar"_s, u"Leite"_s}));
+
+    ui::ScreenRegistry::bringToFront(screen);
+    screen->activateWindow();
+    key(Qt::Key_F4);
+    screen->DBGridOrcamentos->setFocus(Qt::MouseFocusReason);
+    key(Qt::Key_Down);
+    ASSERT_EQ(screen->TbPedido->field(u"Cod"_s).asInteger(), 51);
+    EXPECT_EQ(listed(screen->DBGridItensOrc, 0), QStringList{u"1003"_s});
+    EXPECT_EQ(listed(screen->DBGridItensOrc, 1), QStringList{u"Leite"_s});
+    EXPECT_FALSE(tab->TbProdutos->isActive());
+}
+
 // On F3 the quantity is the one typed, not its text rounded to the box's
 // two decimals: "Total do Item", the refusal of 0 and the line saved all
 // take it (Leite at 4,00).
