@@ -287,9 +287,10 @@ void PedidoOrder::releaseProducts()
 
 void PedidoOrder::reloadProducts()
 {
-    // The shared product table is no longer this screen's, but another
-    // screen may hold it open (the receipts' lines): it is read again with
-    // the screen's lists, as it was when these lines looked up in it.
+    // The shared product table, when another screen holds it open (the
+    // receipts' lines), is read again with these lists: a whole re-read
+    // told through the data module's productsChanged() reaches it no other
+    // way.
     if (Tab->TbProdutos->isActive())
         Tab->TbProdutos->reopen();
     QryProdutosItens->reopen();
