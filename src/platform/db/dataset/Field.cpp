@@ -112,6 +112,11 @@ Dataset* Field::lookupDataset() const
     return lookupDataset_.data();
 }
 
+void Field::setLookupFallback(Dataset* dataset)
+{
+    lookupFallback_ = dataset;
+}
+
 Value Field::value() const
 {
     if (role_ == FieldRole::Lookup)
@@ -124,7 +129,11 @@ Value Field::lookupValue() const
     const Field* key = dataset_->isActive() ? dataset_->findField(keyField_) : nullptr;
     if (!key)
         return {};
-    return lookupCache_.resultFor(key->value(), lookupDataset_.data(), lookupKey_, lookupResult_);
+    const Value keyValue = key->value();
+    const Dataset* list = lookupDataset_.data();
+    if (lookupFallback_ && !lookupCache_.lists(keyValue, list, lookupKey_))
+        list = lookupFallback_.data();
+    return lookupCache_.resultFor(keyValue, list, lookupKey_, lookupResult_);
 }
 
 qint64 Field::asInteger() const

@@ -73,6 +73,10 @@ public:
     Dataset* lookupDataset() const;
     const QString& lookupKeyName() const { return lookupKey_; }
     const QString& lookupResultName() const { return lookupResult_; }
+    // A key the lookup dataset does not list is looked up in this dataset
+    // too, by the same key and result fields: a short list of the rows in
+    // use, with the long list they are chosen from behind it.
+    void setLookupFallback(Dataset* dataset);
 
     // How the field stands in its dataset's rows, set by the dataset when it
     // declares the field or reads a statement's columns.
@@ -150,6 +154,7 @@ private:
 
     QString keyField_;
     QPointer<Dataset> lookupDataset_;
+    QPointer<Dataset> lookupFallback_;
     mutable LookupCache lookupCache_; // results by key: reading the field fills it
     QString lookupKey_;
     QString lookupResult_;

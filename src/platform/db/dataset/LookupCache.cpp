@@ -32,4 +32,12 @@ Value LookupCache::resultFor(const Value& key, const Dataset* list, const QStrin
     return list->lookup(*listKey, key, *listResult);
 }
 
+bool LookupCache::lists(const Value& key, const Dataset* list, const QString& keyName) const
+{
+    if (!list || !list->isActive() || key.isNull())
+        return false;
+    const Field* listKey = list->findField(keyName);
+    return listKey && list->positionOfKey(*listKey, key) >= 0;
+}
+
 } // namespace db

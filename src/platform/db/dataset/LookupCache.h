@@ -22,6 +22,8 @@ public:
     // The result of the first row of list whose keyName equals key; null
     // when no row has it, or when list is closed or lacks those fields.
     Value resultFor(const Value& key, const Dataset* list, const QString& keyName, const QString& resultName);
+    // Whether an open list has a row whose keyName equals key.
+    bool lists(const Value& key, const Dataset* list, const QString& keyName) const;
 };
 
 } // namespace db

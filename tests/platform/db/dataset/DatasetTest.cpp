@@ -843,6 +843,34 @@ TEST_F(DatasetLinks, LookupFieldShowsTheListsResult)
     EXPECT_EQ(column(p, u"NomeGrupo"_s).first(), u"Sucos"_s);
 }
 
+// A lookup with a list behind it: the short list answers for the keys it
+// holds (the snapshot it read, an empty name too), the list behind for the
+// others; each closed, the other answers alone.
+TEST_F(DatasetLinks, LookupLooksBehindForKeysTheListDoesNotHold)
+{
+    sql(u"INSERT INTO Grupos (Cod, Nome) VALUES (7, 'Bebidas'), (8, 'Frutas'), (9, NULL)"_s);
+    sql(u"INSERT INTO Produtos (Nome, Grupo) VALUES ('Suco', '7'), ('Pera', '8'), ('Sal', '9'), ('Pedra', '99'), "
+        "('Nada', NULL)"_s);
+    Dataset inUse(&c);
+    inUse.setTableName(u"Grupos"_s);
+    inUse.setFilter(u"Cod IN (7, 9)"_s);
+    inUse.open();
+    sql(u"UPDATE Grupos SET Nome = 'Sucos' WHERE Cod = 7"_s);
+    sql(u"UPDATE Grupos SET Nome = 'Temperos' WHERE Cod = 9"_s);
+    auto all = table(u"Grupos"_s);
+    Dataset p(&c);
+    p.setTableName(u"Produtos"_s);
+    p.addLookupField(u"NomeGrupo"_s, u"Grupo"_s, &inUse, u"Cod"_s, u"Nome"_s).setLookupFallback(all.get());
+    p.open();
+    EXPECT_EQ(column(p, u"NomeGrupo"_s), (QStringList{u"Bebidas"_s, u"Frutas"_s, u""_s, u""_s, u""_s}));
+
+    inUse.close();
+    EXPECT_EQ(column(p, u"NomeGrupo"_s), (QStringList{u"Sucos"_s, u"Frutas"_s, u"Temperos"_s, u""_s, u""_s}));
+    inUse.open();
+    all->close();
+    EXPECT_EQ(column(p, u"NomeGrupo"_s), (QStringList{u"Sucos"_s, u""_s, u"Temperos"_s, u""_s, u""_s}));
+}
+
 // ------------------------------------------------------------------ locate
 
 TEST_F(DatasetLocate, LocateMatchesWholeOrPartialWithCaseOnlyWhenAsked)
