@@ -116,25 +116,23 @@ void PedidoOrder::setUpLines(db::Connection* connection)
     TbPedidoItens->field(QStringLiteral("Qtd")).setRequired(true);
     for (const char* column : {"VrUnitario", "VrTotal", "VrTotalMin"})
         TbPedidoItens->field(s(column)).setDisplayFormat(MoneyFormat);
-    // The lines' products: the one of the line being entered, read by its
-    // key as the line takes it, and those of the order's saved lines (the
-    // filter reads them again with the lines, and on any reopening). The
-    // screen's product list is no source for them: a name search narrows it.
-    // The product entered is tested first: its read by key then never runs
-    // the lines' subquery, whatever the order's length.
+    // The products of the order's saved lines, read with them (and on any
+    // reopening); a line's product not among them (the line being entered,
+    // a line saved since) is the product list's, where it was chosen. A
+    // name search narrows that list: the lines' products are read again
+    // first.
     QryProdutosItens = new db::Dataset(connection, this, QStringLiteral("QryProdutosItens"));
     QryProdutosItens->setTableName(QStringLiteral("Produtos"));
     QryProdutosItens->setColumnNames({QStringLiteral("Reg"), QStringLiteral("Cod"), QStringLiteral("Nome")});
-    QryProdutosItens->setFilter(
-        QStringLiteral("Reg = :Produto OR Reg IN (SELECT CdItem FROM PedidoItens WHERE CdPedido = :Pedido)"));
+    QryProdutosItens->setFilter(QStringLiteral("Reg IN (SELECT CdItem FROM PedidoItens WHERE CdPedido = :Pedido)"));
     QryProdutosItens->setParam(QStringLiteral("Pedido"), db::Value(0));
-    QryProdutosItens->setParam(QStringLiteral("Produto"), db::Value());
     QryProdutosItens->setReadOnly(true);
-    TbPedidoItens->field(QStringLiteral("CdItem")).onChange = [this](db::Field& item) { readLineProduct(item.value()); };
     TbPedidoItens->addLookupField(QStringLiteral("Nome_Item"), QStringLiteral("CdItem"), QryProdutosItens,
-                                  QStringLiteral("Reg"), QStringLiteral("Nome"), 48);
+                                  QStringLiteral("Reg"), QStringLiteral("Nome"), 48)
+        .setLookupFallback(QryProdutos);
     TbPedidoItens->addLookupField(QStringLiteral("Cod_Prod"), QStringLiteral("CdItem"), QryProdutosItens,
-                                  QStringLiteral("Reg"), QStringLiteral("Cod"));
+                                  QStringLiteral("Reg"), QStringLiteral("Cod"))
+        .setLookupFallback(QryProdutos);
     TbPedidoItens->addLookupField(QStringLiteral("Fabri_cante"), QStringLiteral("CdFatric"), Tab->TbProdutosFabric,
                                   QStringLiteral("Cod"), QStringLiteral("Nome"));
     TbPedidoItens->addLookupField(QStringLiteral("Uni_dade"), QStringLiteral("CdItem"), QryProdutos,
@@ -191,17 +189,6 @@ void PedidoOrder::reloadLines()
     QryProdutosItens->reopen();
     TbPedidoItens->setParam(QStringLiteral("Cod"), linesOrder_);
     TbPedidoItens->reopen();
-}
-
-// A line took this product: unless one of the lines has it already, its
-// row is read by key (the filter lets the product being entered through).
-void PedidoOrder::readLineProduct(const db::Value& reg)
-{
-    if (reg.isNull() || !QryProdutosItens->isActive())
-        return;
-    QryProdutosItens->setParam(QStringLiteral("Produto"), reg);
-    if (QryProdutosItens->positionOfKey(QryProdutosItens->field(QStringLiteral("Reg")), reg) < 0)
-        QryProdutosItens->refreshRow(reg);
 }
 
 int PedidoOrder::lineCount() const
@@ -267,6 +254,8 @@ bool PedidoOrder::locateProduct(const db::Value& reg, const db::Value& name)
 
 void PedidoOrder::listProducts(const QString& text, bool startsWith)
 {
+    // The lines' products that only the whole list held until now.
+    QryProdutosItens->reopen();
     QryProdutos->close();
     QryProdutos->setParam(QStringLiteral("Pesquisa"),
                           db::Value(startsWith ? db::likeStartingWith(text) : db::likeContaining(text)));

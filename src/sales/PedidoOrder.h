@@ -134,9 +134,10 @@ public:
     db::Dataset* QryItens;
     db::Dataset* QrySumPedido;
     db::Dataset* QryProdutos;
-    // The products of the current order's lines and of the line being
-    // entered (Reg, Cod, Nome), which the lines' Nome_Item and Cod_Prod
-    // look up: a few rows read by key, not the whole product table.
+    // The products of the current order's saved lines (Reg, Cod, Nome),
+    // where the lines' Nome_Item and Cod_Prod look first, then in
+    // QryProdutos: the few rows in use rather than the shared table of
+    // every product.
     db::Dataset* QryProdutosItens;
     db::Dataset* QryClientes;
     db::Dataset* TbVendedor;
@@ -148,7 +149,6 @@ private:
     void setUpLines(db::Connection* connection);
     void setUpLists(db::Connection* connection);
     bool locateProduct(const db::Value& reg, const db::Value& name);
-    void readLineProduct(const db::Value& reg);
     void refreshProductsOfLines();
     void writeConclusion();
     void setLineProfit();

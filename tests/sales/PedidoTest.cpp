@@ -387,7 +387,7 @@ TEST_F(Pedido, QuotesTabActsOnTheQuoteChosen)
 // The lines show their products' codes and names from the moment a code is
 // typed, whatever the product list of F3 is narrowed to, after a product is
 // renamed on "Cadastro de Produtos", and on every quote chosen: the screen
-// reads the lines' products by key, not the shared table of every product.
+// reads the lines' products, not the shared table of every product.
 TEST_F(Pedido, LinesShowTheirProductsWhateverTheList)
 {
     exec(u"INSERT INTO Pedido (Cod, CdCliente, Data, Concluido, Pago, Ativo, BaixaEstoque) VALUES "
