@@ -171,8 +171,8 @@ TFCaixaReceb::TFCaixaReceb(QWidget* parent)
     connect(ButSair, &QToolButton::clicked, this, [this] { closeScreen(); });
 
     setPreferredSize(QSize(900, 640));
-    openData({Tab->TbClientes, Tab->TbFormaPagto, Tab->TbVendedor, Tab->TbProdutos, Tab->TbProdutosFabric, TbPedido,
-              TbPedidoItens});
+    openData({Tab->TbClientes, Tab->TbFormaPagto, Tab->TbVendedor, Tab->TbProdutosFabric, TbPedido,
+              receipt_->QryProdutosItens, TbPedidoItens});
 }
 
 void TFCaixaReceb::refresh()

@@ -45,23 +45,33 @@ QStringList lineColumns()
             u"CdItem"_s, u"Qtd"_s,    u"VrUnitario"_s, u"VrTotal"_s,    u"VrTotalMin"_s, u"BaixaEstoque"_s};
 }
 
-void addLineFields(db::Dataset& lines)
+void addLineFields(db::Dataset& lines, db::Dataset* products)
 {
     for (const char* column : {"VrUnitario", "VrTotal", "VrTotalMin"})
         lines.field(QString::fromLatin1(column)).setDisplayFormat(MoneyFormat);
-    lines.addLookupField(u"Nome_Item"_s, u"CdItem"_s, Tab->TbProdutos, u"Reg"_s, u"Nome"_s, 50);
-    lines.addLookupField(u"Cod_Prod"_s, u"CdItem"_s, Tab->TbProdutos, u"Reg"_s, u"Cod"_s);
+    lines.addLookupField(u"Nome_Item"_s, u"CdItem"_s, products, u"Reg"_s, u"Nome"_s, 50);
+    lines.addLookupField(u"Cod_Prod"_s, u"CdItem"_s, products, u"Reg"_s, u"Cod"_s);
     lines.addLookupField(u"Fabri_cante"_s, u"CdFatric"_s, Tab->TbProdutosFabric, u"Cod"_s, u"Nome"_s);
 }
 
-db::Dataset* newOrderLines(db::DataSource* orders, QObject* parent)
+db::Dataset* newLineProducts(db::DataSource* orders, QObject* parent)
+{
+    auto* products = new db::Dataset(orders->dataset()->connection(), parent, u"QryProdutosItens"_s);
+    products->setSql(u"SELECT Reg, Cod, Nome FROM Produtos WHERE Reg IN "
+                     "(SELECT CdItem FROM PedidoItens WHERE CdPedido = :Cod)"_s);
+    products->setMasterParams(orders, u"Cod"_s);
+    products->setReadOnly(true);
+    return products;
+}
+
+db::Dataset* newOrderLines(db::DataSource* orders, db::Dataset* products, QObject* parent)
 {
     auto* lines = new db::Dataset(orders->dataset()->connection(), parent, u"TbPedidoItens"_s);
     lines->setTableName(u"PedidoItens"_s);
     lines->setColumnNames(lineColumns());
     lines->setIndexFieldNames(u"CdPedido"_s);
     lines->setMasterLink(orders, u"Cod"_s, u"CdPedido"_s);
-    addLineFields(*lines);
+    addLineFields(*lines, products);
     return lines;
 }
 

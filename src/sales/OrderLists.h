@@ -29,14 +29,19 @@ QStringList orderColumns();
 // salesperson's accounts Conta_1 to Conta_3.
 void addOrderFields(db::Dataset& orders);
 
-// PedidoItens' columns but the profit.
+// The products of the lines of the order current in orders (their Reg, Cod
+// and Nome), read again as that order changes, named QryProdutosItens: the
+// lines show their products' names and codes without the table of every
+// product being read. Made before the lines, so that it is read first.
+db::Dataset* newLineProducts(db::DataSource* orders, QObject* parent);
 // The lines of the order current in orders (a table in key order with the
 // fields of addLineFields), named TbPedidoItens.
-db::Dataset* newOrderLines(db::DataSource* orders, QObject* parent);
+db::Dataset* newOrderLines(db::DataSource* orders, db::Dataset* products, QObject* parent);
+// PedidoItens' columns but the profit.
 QStringList lineColumns();
-// Money as ",0.00" and the lookups Nome_Item (50 letters), Cod_Prod and
-// Fabri_cante.
-void addLineFields(db::Dataset& lines);
+// Money as ",0.00" and the lookups Nome_Item (50 letters) and Cod_Prod in
+// products, Fabri_cante in the manufacturers.
+void addLineFields(db::Dataset& lines, db::Dataset* products);
 
 // The grids' columns: the order (number, date, customer, total, payment
 // form, due date) and the line (product code and name, manufacturer,

@@ -43,7 +43,8 @@ TFPedidoConsulta::TFPedidoConsulta(QWidget* parent)
     sales::addOrderFields(*TbPedido);
     dsPedido = new db::DataSource(TbPedido, this, u"dsPedido"_s);
 
-    TbPedidoItens = sales::newOrderLines(dsPedido, this);
+    QryProdutosItens = sales::newLineProducts(dsPedido, this);
+    TbPedidoItens = sales::newOrderLines(dsPedido, QryProdutosItens, this);
     TbPedidoItens->setReadOnly(true);
     dsPedidoItens = new db::DataSource(TbPedidoItens, this, u"dsPedidoItens"_s);
 
@@ -84,8 +85,8 @@ TFPedidoConsulta::TFPedidoConsulta(QWidget* parent)
     connect(ButImprimir, &QPushButton::clicked, this, ui::guard([this] { printQuote(); }));
 
     setPreferredSize(QSize(900, 620));
-    openData({Tab->TbClientes, Tab->TbFormaPagto, Tab->TbVendedor, Tab->TbProdutos, Tab->TbProdutosFabric, TbPedido,
-              TbPedidoItens});
+    openData({Tab->TbClientes, Tab->TbFormaPagto, Tab->TbVendedor, Tab->TbProdutosFabric, TbPedido,
+              QryProdutosItens, TbPedidoItens});
 }
 
 void TFPedidoConsulta::consult()

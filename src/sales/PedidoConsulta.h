@@ -33,6 +33,7 @@ public:
     void printQuote();
 
     db::Dataset* TbPedido;
+    db::Dataset* QryProdutosItens;
     db::Dataset* TbPedidoItens;
     db::Dataset* QryTotal;
     db::DataSource* dsPedido;

@@ -49,8 +49,9 @@ SalesReceipt::SalesReceipt(TTab& tab, QObject* parent)
     sales::addOrderFields(*TbPedido);
     dsPedido = new db::DataSource(TbPedido, this, u"dsPedido"_s);
 
-    // The current order's lines.
-    TbPedidoItens = sales::newOrderLines(dsPedido, this);
+    // The current order's lines, and their products.
+    QryProdutosItens = sales::newLineProducts(dsPedido, this);
+    TbPedidoItens = sales::newOrderLines(dsPedido, QryProdutosItens, this);
     for (const char* column : {"CdPedido", "CdVendedor", "CdItem", "Qtd"})
         TbPedidoItens->field(QString::fromLatin1(column)).setRequired(true);
     dsPedidoItens = new db::DataSource(TbPedidoItens, this, u"dsPedidoItens"_s);
@@ -65,8 +66,10 @@ void SalesReceipt::refresh()
 {
     TbPedido->close();
     TbPedido->open();
-    TbPedidoItens->close();
-    TbPedidoItens->open();
+    for (db::Dataset* dataset : {QryProdutosItens, TbPedidoItens}) {
+        dataset->close();
+        dataset->open();
+    }
 }
 
 bool SalesReceipt::returnOrder()

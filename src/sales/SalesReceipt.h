@@ -22,7 +22,7 @@ class Dataset;
 //
 // TbPedido holds the concluded orders awaiting payment with their
 // customer's name, payment form and salesperson's three accounts;
-// TbPedidoItens the current order's lines.
+// TbPedidoItens the current order's lines, QryProdutosItens their products.
 //
 // receive() is one transaction: the cash credit in the shared TbCaixa
 // (booked under the salesperson's three accounts), each product's stock
@@ -77,6 +77,7 @@ public:
 
     db::Dataset* TbPedido;
     db::DataSource* dsPedido;
+    db::Dataset* QryProdutosItens;
     db::Dataset* TbPedidoItens;
     db::DataSource* dsPedidoItens;
 

@@ -27,9 +27,9 @@ protected:
 
 TEST_F(CaixaRecebStock, TheStockWrittenByOthersSinceOpeningIsWrittenOff)
 {
+    tab->TbProdutos->open(); // held open by another screen
     auto* r = openFromMenu<TFCaixaReceb>("mnCaixaRecebimentos");
     ASSERT_NE(r, nullptr);
-    ASSERT_TRUE(tab->TbProdutos->isActive());
     exec(u"UPDATE Produtos SET QtdEstoque = 6 WHERE Reg = 10"_s);
 
     messages.answer(true);
@@ -50,6 +50,7 @@ TEST_F(CaixaRecebStock, StockMovedElsewhereDuringTheReceiptIsNotWrittenOver)
 {
     if (onServer())
         GTEST_SKIP() << "the file's trigger stands in for the other terminal; on a server, TwoTerminals shows it";
+    tab->TbProdutos->open(); // held open by another screen
     auto* r = openFromMenu<TFCaixaReceb>("mnCaixaRecebimentos");
     ASSERT_NE(r, nullptr);
     Tab->ADOConnection1->exec(u"CREATE TEMP TRIGGER outro_terminal AFTER UPDATE OF BaixaEstoque ON PedidoItens "

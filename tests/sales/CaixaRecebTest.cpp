@@ -90,6 +90,9 @@ TEST_F(CaixaReceb, ShowsTheOrdersAwaitingPayment)
     clickRow(r->DbGridPedido, 1);
     EXPECT_EQ(r->DbGridItens->model()->rowCount(), 1);
     EXPECT_EQ(cell(r->DbGridItens, 0, 1), u"Leite"_s);
+    // The lines' products are read with them: the table of every product
+    // is not.
+    EXPECT_FALSE(tab->TbProdutos->isActive());
 
     click(r, "ButCalculadora");
     EXPECT_EQ(desktop.calculators, 1);
@@ -127,6 +130,7 @@ TEST_F(CaixaReceb, ChangeFollowsTheAmountPaidAndTheCreditIsTheTotal)
 // line stamped, and the order received and gone from the list.
 TEST_F(CaixaReceb, ReceivingAnOrderBooksWritesOffAndClosesIt)
 {
+    tab->TbProdutos->open(); // held open by another screen
     TFCaixaReceb* r = openReceb();
     const QStringList otherLines = dump(u"PedidoItens"_s).mid(2);
     messages.answer(true);
@@ -156,6 +160,7 @@ TEST_F(CaixaReceb, ReceivingAnOrderBooksWritesOffAndClosesIt)
 // order is received in full.
 TEST_F(CaixaReceb, AReceiptThatFailsLeavesEverythingAsBefore)
 {
+    tab->TbProdutos->open(); // held open by another screen
     TFCaixaReceb* r = openReceb();
     const QStringList tables{u"Caixa"_s, u"Produtos"_s, u"PedidoItens"_s, u"Pedido"_s};
     const QList<QStringList> before = dump(tables);

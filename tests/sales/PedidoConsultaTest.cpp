@@ -55,6 +55,7 @@ TEST_F(PedidoConsultaTest, ListsTheReceivedOrdersOfThePeriodWithTheLastDayWhole)
     EXPECT_EQ(listed(screen->DbGridItens, 1), (QStringList{u"Trena"_s, u"Martelo"_s}));
     EXPECT_EQ(cell(screen->DbGridItens, 0, 0), u"103"_s);
     EXPECT_EQ(cell(screen->DbGridItens, 0, 5), u"12,35"_s);
+    EXPECT_FALSE(tab->TbProdutos->isActive()); // the lines' products are read with them
     EXPECT_EQ(cell(screen->DbGridPedido, 2, 2), u"Maria da Silva"_s);
     EXPECT_EQ(cell(screen->DbGridPedido, 2, 4), u"Dinheiro"_s);
 

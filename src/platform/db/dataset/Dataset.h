@@ -66,6 +66,11 @@ public:
     // Detail of another dataset: only rows whose detailFields equal the
     // masterFields of the master's current row; new rows get those values.
     void setMasterLink(DataSource* master, const QString& masterFields, const QString& detailFields);
+    // Detail of another dataset by a query: its parameters named as the
+    // masterFields take the values of the master's current row, and the
+    // query is asked again as that row changes (rows related to the master's
+    // through another table, which no column of their own matches).
+    void setMasterParams(DataSource* master, const QString& masterFields);
 
     // Query datasets.
     void setSql(const QString& sql);

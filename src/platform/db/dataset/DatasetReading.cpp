@@ -109,8 +109,15 @@ void Dataset::setMasterLink(DataSource* master, const QString& masterFields, con
     master_ = master;
     masterFields_ = sql::splitNames(masterFields);
     statements_.setDetailFields(sql::splitNames(detailFields));
+    statements_.setMasterParams({});
     if (master_ && master_->dataset())
         master_->dataset()->details_.push_back(this);
+}
+
+void Dataset::setMasterParams(DataSource* master, const QString& masterFields)
+{
+    setMasterLink(master, masterFields, {});
+    statements_.setMasterParams(masterFields_);
 }
 
 void Dataset::setSql(const QString& sql)

@@ -102,9 +102,18 @@ void StatementBuilder::bind(Statement& stmt, const QList<Value>& master, const Q
             stmt.bind(i, keys.value(name.mid(8).toInt()));
         else if (name.startsWith(QLatin1String("__master")))
             stmt.bind(i, master.value(name.mid(8).toInt()));
+        else if (const auto masterParam = masterParams_.indexOf(name.toLower()); masterParam >= 0)
+            stmt.bind(i, master.value(masterParam));
         else
             stmt.bind(i, params_.value(name.toLower()));
     }
+}
+
+void StatementBuilder::setMasterParams(const QStringList& names)
+{
+    masterParams_.clear();
+    for (const QString& name : names)
+        masterParams_.append(name.toLower());
 }
 
 QString StatementBuilder::insert(const QString& table, const QStringList& columns)

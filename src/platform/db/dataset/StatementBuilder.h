@@ -31,6 +31,8 @@ public:
     // The detail columns of a master link, bound to the master's values.
     void setDetailFields(const QStringList& fields) { detailFields_ = fields; }
     const QStringList& detailFields() const { return detailFields_; }
+    // The parameters bound to the master's values instead, by position.
+    void setMasterParams(const QStringList& names);
     void setSqlLines(const QStringList& lines);
     void setSqlLine(int index, const QString& line);
     const QStringList& sqlLines() const { return sql_; }
@@ -90,6 +92,7 @@ private:
     QString indexFieldNames_;
     QString filter_;
     QStringList detailFields_;
+    QStringList masterParams_; // lower-case names
     QStringList sql_;
     QHash<QString, Value> params_; // lower-case names
 };
