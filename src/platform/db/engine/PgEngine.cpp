@@ -90,6 +90,12 @@ void silentNotices(void*, const char*)
 {
 }
 
+// What every connection sets first, in one round trip: warnings only, and
+// a double written as its shortest exact text (the server's default, which
+// a server's settings could change), which the program reads reals from
+// and the stock values are computed from on the server.
+constexpr const char* SessionSetup = "SET client_min_messages = warning; SET extra_float_digits = 1";
+
 } // namespace
 
 // ------------------------------------------------------------------- engine
@@ -139,7 +145,7 @@ PgEngine::PgEngine(const ServerSettings& settings)
         throw connectionError(settings, detail);
     }
     PQsetNoticeProcessor(conn_, silentNotices, nullptr);
-    command("SET client_min_messages = warning");
+    command(SessionSetup);
 }
 
 void PgEngine::lost(const QString& detail) const
@@ -169,7 +175,7 @@ bool PgEngine::reconnect()
     toDeallocate_.clear(); // the server forgot them with the old connection
     depth_ = 0;
     writing_ = false;
-    PGresult* set = PQexec(conn_, "SET client_min_messages = warning");
+    PGresult* set = PQexec(conn_, SessionSetup);
     PQclear(set);
     if (reconnected_)
         reconnected_();
