@@ -224,6 +224,9 @@ private:
     int currentRow() const;
 
     QList<Value> masterValues() const;
+    // A detail whose master has no value to match (no master row, or a new
+    // one without its key yet) lists no row: "column = NULL" holds for none.
+    bool matchesNothing(const QList<Value>& master) const;
     void masterChanged();
     // Reads the rows into the store; their order as read.
     std::vector<int> readAll();
