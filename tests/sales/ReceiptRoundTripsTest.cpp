@@ -16,7 +16,7 @@ namespace {
 // The most a receipt may take: its transaction (the identity and the cash
 // credit, the lines, the stock, the order, the commit) and the product
 // list read again after it.
-constexpr int MostRoundTrips = 8;
+constexpr int MostRoundTrips = 7;
 
 class ReceiptRoundTrips : public ProgramTest
 {
