@@ -13,10 +13,10 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// The most a receipt may take: its transaction (the identity and the cash
-// credit, the lines, the stock, the order, the commit) and the product
+// The most a receipt may take: its transaction (BEGIN, the identity and
+// the cash credit; the lines; the stock; the order; COMMIT) and the product
 // list read again after it.
-constexpr int MostRoundTrips = 7;
+constexpr int MostRoundTrips = 6;
 
 class ReceiptRoundTrips : public ProgramTest
 {

@@ -421,6 +421,16 @@ void Dataset::reopen()
 
 void Dataset::refreshRows(const QList<Value>& keys)
 {
+    rereadRows(keys, true);
+}
+
+void Dataset::forgetRows(const QList<Value>& keys)
+{
+    rereadRows(keys, false);
+}
+
+void Dataset::rereadRows(const QList<Value>& keys, bool read)
+{
     checkBrowseMode();
     Field* key = fields_.keyField();
     if (!statements_.isTable() || !key)
@@ -436,7 +446,8 @@ void Dataset::refreshRows(const QList<Value>& keys)
         statements_.bind(stmt, master, chunkKeys);
         return stmt;
     };
-    if (!reread.fetch(select, cellLoads(fields_.columns(store_.columnCount()), store_)))
+    // Rows not read are rows the database no longer gives.
+    if (read && !reread.fetch(select, cellLoads(fields_.columns(store_.columnCount()), store_)))
         raise(QStringLiteral("As colunas da tabela mudaram desde que ela foi aberta"));
 
     const int current = currentRow();
