@@ -272,7 +272,7 @@ void PgEngine::command(const char* sql)
 {
     if (!opening_.isEmpty()) {
         // The transaction's opening goes first, in the same round trip.
-        const QByteArray withOpening = takeOpening() + sql;
+        const QByteArray withOpening = takeOpening().join("; ") + "; " + sql;
         return command(withOpening.constData());
     }
     Result result(PQexec(conn_, sql));
@@ -302,13 +302,7 @@ PGresult* PgEngine::execute(const QByteArray& name, const std::vector<const char
             command("");
         return PQexecPrepared(conn_, name.constData(), int(values.size()), values.data(), nullptr, nullptr, 0);
     }
-    // BEGIN, and the identity's row: each a statement of its own, as the
-    // pipeline takes them.
-    QList<QByteArray> opening;
-    if (!opening_.isEmpty()) {
-        opening = takeOpening().split(';');
-        opening.removeIf([](const QByteArray& statement) { return statement.trimmed().isEmpty(); });
-    }
+    const QByteArrayList opening = takeOpening();
     for (const QByteArray& statement : opening)
         PQsendQueryParams(conn_, statement.constData(), 0, nullptr, nullptr, nullptr, nullptr, 0);
     PQsendQueryParams(conn_, "SAVEPOINT ostrel_comando", 0, nullptr, nullptr, nullptr, nullptr, 0);
@@ -495,29 +489,29 @@ void PgEngine::begin(int level)
         return;
     }
     ensureConnected();
-    open();
+    keepOpening();
     depth_ = 1;
 }
 
-void PgEngine::open()
+void PgEngine::keepOpening()
 {
     // Nothing is sent yet: BEGIN and the identity go with the first
     // statement of the transaction, in its round trip (execute(),
     // command()). A transaction that runs none never reaches the server.
-    opening_ = "BEGIN;";
+    opening_ = {"BEGIN"};
     if (!journal_.isEmpty()) {
         // The identity holds nothing but hexadecimal digits and dashes, the
         // date nothing but digits, dashes, colons and a blank.
         action_ = QUuid::createUuid().toString(QUuid::WithoutBraces).toLatin1();
         actionBackend_ = PQbackendPID(conn_);
         const QByteArray now = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toLatin1();
-        opening_ += " INSERT INTO " + journal_ + " (ident, data) VALUES ('" + action_ + "', '" + now + "');";
+        opening_.append("INSERT INTO " + journal_ + " (ident, data) VALUES ('" + action_ + "', '" + now + "')");
     }
 }
 
-QByteArray PgEngine::takeOpening()
+QByteArrayList PgEngine::takeOpening()
 {
-    QByteArray opening;
+    QByteArrayList opening;
     opening.swap(opening_);
     return opening;
 }
@@ -634,14 +628,14 @@ int PgEngine::afterError(int openLevels)
         if (innermost == 0) {
             // Begun again with an identity of its own, for the next statement.
             PQclear(PQexec(conn_, "ROLLBACK"));
-            open();
+            keepOpening();
         } else {
             const QByteArray name = "nivel" + QByteArray::number(innermost);
             PQclear(PQexec(conn_, ("ROLLBACK TO SAVEPOINT " + name).constData()));
         }
         return innermost;
     case PQTRANS_IDLE:
-        open();
+        keepOpening();
         return 0;
     default:
         return -1;

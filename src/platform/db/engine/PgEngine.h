@@ -5,6 +5,7 @@
 #include "platform/db/engine/ServerSql.h"
 
 #include <QByteArray>
+#include <QByteArrayList>
 #include <QHash>
 #include <QList>
 
@@ -165,9 +166,9 @@ public:
 private:
     // A transaction begun: its opening (BEGIN, the identity's row) kept
     // for its first statement.
-    void open();
+    void keepOpening();
     // The opening not yet sent, taken to be sent now (empty when none).
-    QByteArray takeOpening();
+    QByteArrayList takeOpening();
     // After a COMMIT sent on a connection that was lost before its answer.
     void settleLostCommit();
     bool reconnect();
@@ -182,7 +183,7 @@ private:
     bool writing_ = false;
     QByteArray journal_;   // the journal's server name, quoted; empty without one
     QByteArray action_;    // the identity of the transaction open now
-    QByteArray opening_;   // its BEGIN and identity's row, until its first statement takes them
+    QByteArrayList opening_; // its BEGIN and identity's row, until its first statement takes them
     int actionBackend_ = 0; // the server's process that ran it
     std::function<void()> reconnected_;
     QHash<Oid, std::shared_ptr<PgTable>> tables_;
