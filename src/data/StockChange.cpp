@@ -4,10 +4,6 @@
 #include "platform/db/values/Money.h"
 #include "platform/db/engine/SqlText.h"
 
-#include <QHash>
-
-#include <algorithm>
-
 using namespace Qt::StringLiterals;
 
 namespace data {
@@ -63,7 +59,7 @@ bool StockChange::add(const db::Value& product, double quantity, const Columns& 
     }
     if (connection_.changes() == 0)
         return false;
-    known_.remove(product.toInt()); // moved again: read back as stored
+    settled_.remove(product.toInt()); // moved again: its value read back as stored
     markMoved(product);
     return true;
 }
@@ -102,43 +98,53 @@ void StockChange::addAll(const QString& table, const QString& keyColumn, const d
 void StockChange::addAllOnServer(const QString& rows, const QList<db::Value>& params, const Columns& set,
                                  const QList<db::Value>& products)
 {
-    // One UPDATE ... FROM the rows, handing back what settle() needs, so
-    // that it reads nothing again.
+    // One UPDATE ... FROM the rows that sets the stock value as well, so
+    // that each product's row is written once and settle() has nothing
+    // left to do for it. The price is the one the same update leaves (a
+    // purchase sets it).
+    QString price = u"Produtos.VrVenda"_s;
     QString sets = u"QtdEstoque = COALESCE(Produtos.QtdEstoque, 0) + m.q, "
                    "EstoqMin = CASE WHEN COALESCE(Produtos.QtdEstoqMin, 0) > COALESCE(Produtos.QtdEstoque, 0) + m.q "
                    "THEN 1 ELSE 0 END"_s;
-    for (const auto& [column, expression] : set)
+    for (const auto& [column, expression] : set) {
         sets += u", %1 = %2"_s.arg(db::sql::quoted(column), expression.toText());
-    db::Statement update = connection_.prepare(u"UPDATE Produtos SET %1 FROM (%2) m WHERE Produtos.Reg = m.produto "
-                                               "RETURNING Produtos.Reg, Produtos.QtdEstoque, Produtos.VrVenda"_s.arg(sets, rows));
-    for (int i = 0; i < params.size(); ++i)
-        update.bind(i + 1, params[i]);
-    while (update.step())
-        known_.insert(update.intAt(0), {update.isNull(1) ? 0.0 : update.realAt(1), update.isNull(2) ? 0 : update.intAt(2)});
-    for (const db::Value& product : products)
+        if (column.compare(u"VrVenda"_s, Qt::CaseInsensitive) == 0)
+            price = u'(' + expression.toText() + u')';
+    }
+    sets += u", VrTotal = "_s + stockValueOnServer(price, u"(COALESCE(Produtos.QtdEstoque, 0) + m.q)"_s);
+    connection_.exec(u"UPDATE Produtos SET %1 FROM (%2) m WHERE Produtos.Reg = m.produto"_s.arg(sets, rows), params);
+    for (const db::Value& product : products) {
         markMoved(product);
+        settled_.insert(product.toInt());
+    }
+}
+
+QString StockChange::stockValueOnServer(const QString& price, const QString& stock)
+{
+    // As Money::times computes it on the program's side: the price's
+    // ten-thousandths times the stock's shortest decimal text (what the
+    // server writes for a double), exact, rounded half to even.
+    const QString exact = u"(CAST(COALESCE(%1, 0) AS NUMERIC) * CAST(CAST(%2 AS TEXT) AS NUMERIC))"_s.arg(price, stock);
+    return u"CAST(CASE WHEN abs(%1 - trunc(%1)) = 0.5 AND mod(trunc(%1), 2) = 0 THEN trunc(%1) ELSE round(%1) END "
+           "AS BIGINT)"_s.arg(exact);
 }
 
 void StockChange::settle()
 {
-    for (qsizetype from = 0; from < products_.size(); from += Chunk) {
-        const QList<db::Value> keys = products_.mid(from, Chunk);
+    QList<db::Value> unsettled;
+    for (const db::Value& product : products_)
+        if (!settled_.contains(product.toInt()))
+            unsettled.append(product);
+    for (qsizetype from = 0; from < unsettled.size(); from += Chunk) {
+        const QList<db::Value> keys = unsettled.mid(from, Chunk);
         QList<db::Value> values;
-        const bool allKnown = std::all_of(keys.begin(), keys.end(), [&](const db::Value& k) { return known_.contains(k.toInt()); });
-        if (allKnown) {
-            for (const db::Value& k : keys) {
-                const auto [stock, price] = known_.value(k.toInt());
-                values << k.toInt() << db::Money::fromRaw(price).times(stock).raw();
-            }
-        } else {
-            db::Statement stored = connection_.prepare(
-                u"SELECT Reg, QtdEstoque, VrVenda FROM Produtos WHERE Reg IN ("_s + marks(int(keys.size()), 1, 1) + u')');
-            for (qsizetype i = 0; i < keys.size(); ++i)
-                stored.bind(int(i + 1), keys[i]);
-            while (stored.step()) {
-                const db::Money price = db::Money::fromRaw(stored.isNull(2) ? 0 : stored.intAt(2));
-                values << stored.intAt(0) << price.times(stored.realAt(1)).raw();
-            }
+        db::Statement stored = connection_.prepare(
+            u"SELECT Reg, QtdEstoque, VrVenda FROM Produtos WHERE Reg IN ("_s + marks(int(keys.size()), 1, 1) + u')');
+        for (qsizetype i = 0; i < keys.size(); ++i)
+            stored.bind(int(i + 1), keys[i]);
+        while (stored.step()) {
+            const db::Money price = db::Money::fromRaw(stored.isNull(2) ? 0 : stored.intAt(2));
+            values << stored.intAt(0) << price.times(stored.realAt(1)).raw();
         }
         if (values.isEmpty())
             continue;

@@ -2,7 +2,6 @@
 
 #include "platform/db/values/Value.h"
 
-#include <QHash>
 #include <QList>
 #include <QSet>
 #include <QString>
@@ -24,8 +23,9 @@ namespace data {
 // Each move sets the product's low-stock flag with the stock in the same
 // statement; settle(), before the commit, sets the stock value (sale price
 // times stock, rounded as money is) of every product moved from the rows
-// as stored then. The moves hold the rows for the rest of the transaction,
-// so nothing else writes them in between.
+// as stored then, except those whose move on a server set it already. The
+// moves hold the rows for the rest of the transaction, so nothing else
+// writes them in between.
 class StockChange
 {
 public:
@@ -48,7 +48,8 @@ public:
 
     // On a server: the same from rows, a SELECT (with params) of a
     // product (produto) and its quantity (q) once each, and other columns
-    // set to expressions over those rows (m.coluna) by set.
+    // set to expressions over those rows (m.coluna) by set. The stock
+    // value is set by the same statement.
     void addAllOnServer(const QString& rows, const QList<db::Value>& params, const Columns& set,
                         const QList<db::Value>& products);
 
@@ -59,15 +60,17 @@ public:
     const QList<db::Value>& products() const { return products_; }
 
 private:
+    // The server's expression of a stock value, price (ten-thousandths)
+    // times stock, equal to Money::fromRaw(price).times(stock).
+    static QString stockValueOnServer(const QString& price, const QString& stock);
     // The product is among those moved, once.
     void markMoved(const db::Value& product);
 
     db::Connection& connection_;
     QList<db::Value> products_;
     QSet<qint64> moved_;
-    // On a server, the stock and sale price each product was left with by
-    // addAll(), as the update handed them back.
-    QHash<qint64, std::pair<double, qint64>> known_;
+    // Products whose stock value their last move set (on a server).
+    QSet<qint64> settled_;
 };
 
 } // namespace data

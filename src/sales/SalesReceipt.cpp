@@ -171,9 +171,10 @@ void SalesReceipt::receive(const QDate& date)
                {orderKey});
         if (c.changes() != 1)
             throw db::ChangedElsewhere();
-        // The order leaves the list of those awaiting payment; the rows
-        // come back should the receipt be rolled back.
-        order.refreshRow(orderKey);
+        // The order leaves the list of those awaiting payment (the update
+        // above made it paid); the rows come back should the receipt be
+        // rolled back.
+        order.forgetRows({orderKey});
         stock.settle();
         receipt.commit();
         // The copies other screens read the products from.

@@ -121,6 +121,48 @@ TEST_F(ReceiptRules, AReceiptAnsweredYes)
     EXPECT_EQ(current(), 43);
 }
 
+// The stock value each product is left with is its price times its new
+// stock rounded as money is, half to even, from the stock's exact value:
+// on a server the update computes it, and it must come out as the
+// program's own arithmetic does.
+TEST_F(ReceiptRules, TheStockValueIsRoundedAsMoneyIs)
+{
+    const struct
+    {
+        qint64 reg;
+        const char* price; // ten-thousandths
+        const char* stock;
+        const char* taken;
+        const char* value; // the stock value left
+    } cases[] = {
+        {20, "5", "1.5", "1", "2"},       // 2,5 ten-thousandths: to the even 2
+        {21, "15", "1.5", "1", "8"},      // 7,5: to the even 8
+        {22, "5", "0.5", "1", "-2"},      // -2,5: to the even -2
+        {23, "15", "0.5", "1", "-8"},     // -7,5: to the even -8
+        {24, "33333", "2.5", "0.75", "58333"}, // 58332,75
+        // 1.1 - 0.8 is 0.30000000000000004 as a double: all its digits count.
+        {25, "1000000000000000000", "1.1", "0.8", "300000000000000040"},
+    };
+    QString products, lines;
+    int line = 10;
+    for (const auto& c : cases) {
+        products += u"INSERT INTO Produtos (Reg, Cod, Nome, QtdEstoque, VrVenda, Ativo) VALUES (%1, %2, 'P%1', %3, %4, 1);"_s.arg(
+            c.reg).arg(2000 + c.reg).arg(QString::fromLatin1(c.stock), QString::fromLatin1(c.price));
+        lines += u"INSERT INTO PedidoItens (Cod, CdPedido, CdVendedor, CdItem, Qtd, VrUnitario, VrTotal, VrTotalMin, BaixaEstoque) "
+                 "VALUES (%1, 42, 3, %2, %3, 0, 0, 0, 0);"_s.arg(line++).arg(c.reg).arg(QString::fromLatin1(c.taken));
+    }
+    exec(products + lines);
+    open();
+    moveTo(42);
+    receipt->receive(day);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.reg);
+        const double left = QByteArray(c.stock).toDouble() - QByteArray(c.taken).toDouble();
+        EXPECT_EQ(Money::fromRaw(QByteArray(c.price).toLongLong()).times(left).raw(), QByteArray(c.value).toLongLong());
+        EXPECT_EQ(sql(u"SELECT VrTotal FROM Produtos WHERE Reg = ?1"_s, {c.reg}), QString::fromLatin1(c.value));
+    }
+}
+
 // "Retornar Pedido": asked; "Não" changes nothing, "Sim" opens the order
 // again and changes nothing else. With nothing listed neither action asks.
 TEST_F(ReceiptRules, ReturningAnOrderAndAnEmptyList)

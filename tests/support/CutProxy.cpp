@@ -193,6 +193,8 @@ void CutProxy::relay(std::shared_ptr<Link> link)
                     size = 1 + qsizetype(bigEndian32(pending.constData() + 1));
                     if (pending.size() < size)
                         break;
+                    if (pending[0] == 'Q' || pending[0] == 'S')
+                        ++roundTrips_;
                     if (pending[0] == 'Q') {
                         const QByteArray query = QByteArray(pending.constData() + 5, size - 5).trimmed().toUpper();
                         commit = query.startsWith("COMMIT");

@@ -39,6 +39,10 @@ public:
     void cutBeforeNextCommit() { cutBeforeArmed_ = true; }
     // Whether a cut was made since the proxy started.
     int cuts() const { return cuts_; }
+    // The round trips the program has made since the proxy started: each
+    // simple query and each sync of the extended protocol (a statement, or
+    // a pipeline of them) is one wait for the server's answers.
+    int roundTrips() const { return roundTrips_; }
     // The server away (true): every connection dropped, new ones closed at
     // once; and back (false).
     void setDown(bool down);
@@ -57,6 +61,7 @@ private:
     std::atomic<bool> downAfterCut_{false};
     std::atomic<bool> down_{false};
     std::atomic<int> cuts_{0};
+    std::atomic<int> roundTrips_{0};
     std::mutex mutex_;
     std::vector<std::shared_ptr<Link>> links_;
     std::vector<std::thread> threads_;

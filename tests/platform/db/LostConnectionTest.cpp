@@ -121,6 +121,31 @@ TEST_F(LostConnection, ACommitLostWithTheServerIsToldUnknownNeverNotSaved)
     EXPECT_EQ(rows(), 4);
 }
 
+// An action's BEGIN and identity travel with its first statement, so that
+// an action of one statement costs two round trips with its COMMIT; one
+// that ran nothing never reaches the server. An identity the server
+// refuses fails that first statement, and nothing of the action is left.
+TEST_F(LostConnection, AnActionBeginsWithItsFirstStatement)
+{
+    EXPECT_EQ(failureOf(1), QString()); // its statement prepared on the server
+    const int before = proxy->roundTrips();
+    EXPECT_EQ(failureOf(3), QString());
+    EXPECT_EQ(proxy->roundTrips() - before, 2);
+    {
+        db::Transaction nothing(connection);
+        nothing.commit();
+    }
+    EXPECT_EQ(proxy->roundTrips() - before, 2);
+
+    direct.exec(u"ALTER TABLE acaogravada RENAME TO fora"_s);
+    EXPECT_NE(failureOf(5), QString());
+    EXPECT_EQ(rows(), 4);
+    direct.exec(u"ALTER TABLE fora RENAME TO acaogravada"_s);
+    EXPECT_EQ(failureOf(5), QString());
+    EXPECT_EQ(rows(), 6);
+    EXPECT_EQ(direct.scalar(u"SELECT count(*) FROM acaogravada"_s).toInt(), 3);
+}
+
 // The connection lost between two statements of an action: the server
 // undid the first; the action is told not saved, and the next one, with
 // the server there, is saved whole.

@@ -114,6 +114,11 @@ public:
     // transaction, a rollback brings the rows back as they were.
     void refreshRows(const QList<Value>& keys);
     void refreshRow(const Value& key) { refreshRows(QList<Value>{key}); }
+    // The rows with these keys leave the list, as refreshRows() has a row
+    // leave that no longer meets the filter, without reading: for rows the
+    // program has just written out of it (an order received leaves those
+    // awaiting payment), the statement's count of rows having shown it.
+    void forgetRows(const QList<Value>& keys);
     bool isActive() const { return state_ != DatasetState::Inactive; }
     DatasetState state() const { return state_; }
     bool isEditing() const { return state_ == DatasetState::Edit || state_ == DatasetState::Insert; }
@@ -229,10 +234,15 @@ private:
     int currentRow() const;
 
     QList<Value> masterValues() const;
+    // A detail whose master has no value to match (no master row, or a new
+    // one without its key yet) lists no row: "column = NULL" holds for none.
+    bool matchesNothing(const QList<Value>& master) const;
     void masterChanged();
     // Reads the rows into the store; their order as read.
     std::vector<int> readAll();
     bool readInIndexOrder(std::vector<int>& order);
+    // refreshRows(), or forgetRows() when read is false.
+    void rereadRows(const QList<Value>& keys, bool read);
     void setUpFields(Statement& stmt, const QString& sql);
     void beginInsert(bool append);
     void checkRequired() const;

@@ -219,6 +219,14 @@ QList<Value> Dataset::masterValues() const
     return values;
 }
 
+bool Dataset::matchesNothing(const QList<Value>& master) const
+{
+    // The same on either engine, so the rows are not asked for: a detail
+    // left without its master row (the last order received) costs no read.
+    return statements_.isTable() && !statements_.detailFields().isEmpty()
+           && std::any_of(master.begin(), master.end(), [](const Value& v) { return v.isNull(); });
+}
+
 void Dataset::setUpFields(Statement& stmt, const QString& sql)
 {
     // The statement of the last opening has the same columns: its fields
@@ -243,9 +251,13 @@ std::vector<int> Dataset::readAll()
     if (!readInIndexOrder(order)) {
         const QString sql = statements_.select();
         Statement stmt = connection_->prepare(sql);
-        statements_.bind(stmt, masterValues());
+        const QList<Value> master = masterValues();
+        statements_.bind(stmt, master);
         setUpFields(stmt, sql);
-        readRows(stmt, fields_.columns(stmt.columnCount()), store_);
+        if (matchesNothing(master))
+            readNoRows(fields_.columns(stmt.columnCount()), store_);
+        else
+            readRows(stmt, fields_.columns(stmt.columnCount()), store_);
         order.resize(size_t(store_.rowCount()));
         for (int i = 0; i < store_.rowCount(); ++i)
             order[size_t(i)] = i;
@@ -272,6 +284,11 @@ bool Dataset::readInIndexOrder(std::vector<int>& order)
     if (!key || key->role() != FieldRole::Data || (key->kind() != FieldKind::AutoInc && key->kind() != FieldKind::Integer))
         return false;
     const int keyColumn = key->index();
+    order.clear();
+    if (matchesNothing(master)) {
+        readNoRows(fields_.columns(rows.columnCount()), store_);
+        return true;
+    }
 
     Statement keys = connection_->prepare(statements_.selectKeysInOrder(key->baseColumn()));
     statements_.bind(keys, master);
@@ -311,7 +328,6 @@ bool Dataset::readInIndexOrder(std::vector<int>& order)
         return low < count && store_.intAt(low, keyColumn) == k ? low : -1;
     };
 
-    order.clear();
     order.reserve(size_t(count));
     std::vector<unsigned char> listed(size_t(count), 0);
     for (; moreKeys; moreKeys = keys.step()) {
@@ -412,6 +428,16 @@ void Dataset::reopen()
 
 void Dataset::refreshRows(const QList<Value>& keys)
 {
+    rereadRows(keys, true);
+}
+
+void Dataset::forgetRows(const QList<Value>& keys)
+{
+    rereadRows(keys, false);
+}
+
+void Dataset::rereadRows(const QList<Value>& keys, bool read)
+{
     checkBrowseMode();
     Field* key = fields_.keyField();
     if (!statements_.isTable() || !key)
@@ -427,7 +453,8 @@ void Dataset::refreshRows(const QList<Value>& keys)
         statements_.bind(stmt, master, chunkKeys);
         return stmt;
     };
-    if (!reread.fetch(select, cellLoads(fields_.columns(store_.columnCount()), store_)))
+    // Rows not read are rows the database no longer gives.
+    if (read && !reread.fetch(select, cellLoads(fields_.columns(store_.columnCount()), store_)))
         raise(QStringLiteral("As colunas da tabela mudaram desde que ela foi aberta"));
 
     const int current = currentRow();

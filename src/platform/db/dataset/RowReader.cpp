@@ -24,27 +24,39 @@ bool dateTimeCell(const Statement& stmt, int column, qint64& packedValue)
     return packed::fromSqlText(text.data(), int(text.size()), packedValue);
 }
 
-} // namespace
-
-void readRows(Statement& stmt, const std::vector<Field*>& columns, RowStore& store)
+// The store emptied for the columns; firstRow, when there is one, tells
+// the kinds of expression columns.
+void startRows(const Statement* firstRow, const std::vector<Field*>& columns, RowStore& store)
 {
     const int count = int(columns.size());
-    bool hasRow = stmt.step();
     // Expression columns take their kind from their first value.
     for (Field* f : columns) {
         if (f->kind() == FieldKind::Unknown)
-            f->setKind(hasRow ? kindFromValueType(stmt.cellType(f->index())) : FieldKind::Float);
+            f->setKind(firstRow ? kindFromValueType(firstRow->cellType(f->index())) : FieldKind::Float);
     }
     std::vector<RowStore::Storage> storages(static_cast<size_t>(count));
     for (int i = 0; i < count; ++i)
         storages[size_t(i)] = storageOf(columns[size_t(i)]->kind());
     store.reset(storages);
+}
+
+} // namespace
+
+void readRows(Statement& stmt, const std::vector<Field*>& columns, RowStore& store)
+{
+    bool hasRow = stmt.step();
+    startRows(hasRow ? &stmt : nullptr, columns, store);
     const std::vector<CellLoad> loads = cellLoads(columns, store);
 
     while (hasRow) {
         readCurrentRow(stmt, loads, store, store.appendRow());
         hasRow = stmt.step();
     }
+}
+
+void readNoRows(const std::vector<Field*>& columns, RowStore& store)
+{
+    startRows(nullptr, columns, store);
 }
 
 std::vector<CellLoad> cellLoads(const std::vector<Field*>& columns, const RowStore& store)

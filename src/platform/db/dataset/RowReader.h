@@ -17,6 +17,9 @@ class Statement;
 // fields by column. An expression column's field learns its kind from the
 // first value.
 void readRows(Statement& stmt, const std::vector<Field*>& columns, RowStore& store);
+// The store as readRows() leaves it for a statement of no row, without
+// running one.
+void readNoRows(const std::vector<Field*>& columns, RowStore& store);
 
 // How a column's cells go into a store: as its storage keeps them, a
 // date-time packed into an integer.

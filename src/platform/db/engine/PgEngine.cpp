@@ -90,6 +90,12 @@ void silentNotices(void*, const char*)
 {
 }
 
+// What every connection sets first, in one round trip: warnings only, and
+// a double written as its shortest exact text (the server's default, which
+// a server's settings could change), which the program reads reals from
+// and the stock values are computed from on the server.
+constexpr const char* SessionSetup = "SET client_min_messages = warning; SET extra_float_digits = 1";
+
 } // namespace
 
 // ------------------------------------------------------------------- engine
@@ -139,7 +145,7 @@ PgEngine::PgEngine(const ServerSettings& settings)
         throw connectionError(settings, detail);
     }
     PQsetNoticeProcessor(conn_, silentNotices, nullptr);
-    command("SET client_min_messages = warning");
+    command(SessionSetup);
 }
 
 void PgEngine::lost(const QString& detail) const
@@ -168,8 +174,9 @@ bool PgEngine::reconnect()
     ++generation_;
     toDeallocate_.clear(); // the server forgot them with the old connection
     depth_ = 0;
+    opening_.clear();
     writing_ = false;
-    PGresult* set = PQexec(conn_, "SET client_min_messages = warning");
+    PGresult* set = PQexec(conn_, SessionSetup);
     PQclear(set);
     if (reconnected_)
         reconnected_();
@@ -263,6 +270,11 @@ void PgEngine::raise(PGresult* result) const
 
 void PgEngine::command(const char* sql)
 {
+    if (!opening_.isEmpty()) {
+        // The transaction's opening goes first, in the same round trip.
+        const QByteArray withOpening = takeOpening().join("; ") + "; " + sql;
+        return command(withOpening.constData());
+    }
     Result result(PQexec(conn_, sql));
     const ExecStatusType status = PQresultStatus(result.r);
     if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK)
@@ -278,27 +290,38 @@ void PgEngine::recordChange(int changes, qint64 insertId, bool hasId)
 
 PGresult* PgEngine::execute(const QByteArray& name, const std::vector<const char*>& values)
 {
-    if (PQtransactionStatus(conn_) != PQTRANS_INTRANS)
+    if (opening_.isEmpty() && PQtransactionStatus(conn_) != PQTRANS_INTRANS)
         return PQexecPrepared(conn_, name.constData(), int(values.size()), values.data(), nullptr, nullptr, 0);
     // On the file a failed statement leaves the transaction going on; the
     // server gives up on the whole transaction. The statement runs between
-    // a savepoint and its release, sent together in one round trip; a
-    // failure rolls back to the savepoint, and the transaction goes on.
-    if (!PQenterPipelineMode(conn_))
+    // a savepoint and its release, sent together in one round trip (with
+    // the transaction's opening, when it is the first); a failure rolls
+    // back to the savepoint, and the transaction goes on.
+    if (!PQenterPipelineMode(conn_)) {
+        if (!opening_.isEmpty())
+            command("");
         return PQexecPrepared(conn_, name.constData(), int(values.size()), values.data(), nullptr, nullptr, 0);
+    }
+    const QByteArrayList opening = takeOpening();
+    for (const QByteArray& statement : opening)
+        PQsendQueryParams(conn_, statement.constData(), 0, nullptr, nullptr, nullptr, nullptr, 0);
     PQsendQueryParams(conn_, "SAVEPOINT ostrel_comando", 0, nullptr, nullptr, nullptr, nullptr, 0);
     PQsendQueryPrepared(conn_, name.constData(), int(values.size()), values.data(), nullptr, nullptr, 0);
     PQsendQueryParams(conn_, "RELEASE SAVEPOINT ostrel_comando", 0, nullptr, nullptr, nullptr, nullptr, 0);
     PQpipelineSync(conn_);
+    const int statement = int(opening.size()) + 1;
     PGresult* outcome = nullptr;
+    PGresult* openingFailure = nullptr;
     bool failed = false;
-    for (int query = 0; query < 3; ++query) {
+    for (int query = 0; query <= statement + 1; ++query) {
         while (PGresult* r = PQgetResult(conn_)) {
             const ExecStatusType status = PQresultStatus(r);
             if (status == PGRES_FATAL_ERROR)
                 failed = true;
-            if (query == 1 && !outcome)
+            if (query == statement && !outcome)
                 outcome = r;
+            else if (query < statement - 1 && status == PGRES_FATAL_ERROR && !openingFailure)
+                openingFailure = r;
             else
                 PQclear(r);
         }
@@ -311,6 +334,14 @@ PGresult* PgEngine::execute(const QByteArray& name, const std::vector<const char
             break;
     }
     PQexitPipelineMode(conn_);
+    if (openingFailure) {
+        // The transaction never began (its identity refused, say): nothing
+        // of it is on the server, and the error is the opening's.
+        PQclear(outcome);
+        if (PQstatus(conn_) == CONNECTION_OK && PQtransactionStatus(conn_) != PQTRANS_IDLE)
+            PQclear(PQexec(conn_, "ROLLBACK"));
+        return openingFailure;
+    }
     if (failed) {
         PQclear(PQexec(conn_, "ROLLBACK TO SAVEPOINT ostrel_comando; RELEASE SAVEPOINT ostrel_comando"));
         // The statement's own failure, not a later one that it caused.
@@ -458,25 +489,31 @@ void PgEngine::begin(int level)
         return;
     }
     ensureConnected();
-    if (journal_.isEmpty()) {
-        command("BEGIN");
-    } else {
-        // The identity goes in with BEGIN, in the same round trip; it holds
-        // nothing but hexadecimal digits and dashes.
+    keepOpening();
+    depth_ = 1;
+}
+
+void PgEngine::keepOpening()
+{
+    // Nothing is sent yet: BEGIN and the identity go with the first
+    // statement of the transaction, in its round trip (execute(),
+    // command()). A transaction that runs none never reaches the server.
+    opening_ = {"BEGIN"};
+    if (!journal_.isEmpty()) {
+        // The identity holds nothing but hexadecimal digits and dashes, the
+        // date nothing but digits, dashes, colons and a blank.
         action_ = QUuid::createUuid().toString(QUuid::WithoutBraces).toLatin1();
         actionBackend_ = PQbackendPID(conn_);
         const QByteArray now = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toLatin1();
-        const QByteArray sql = "BEGIN; INSERT INTO " + journal_ + " (ident, data) VALUES ('" + action_ + "', '" + now + "')";
-        try {
-            command(sql.constData());
-        } catch (const DatabaseError&) {
-            action_.clear();
-            if (PQstatus(conn_) == CONNECTION_OK)
-                PQclear(PQexec(conn_, "ROLLBACK"));
-            throw;
-        }
+        opening_.append("INSERT INTO " + journal_ + " (ident, data) VALUES ('" + action_ + "', '" + now + "')");
     }
-    depth_ = 1;
+}
+
+QByteArrayList PgEngine::takeOpening()
+{
+    QByteArrayList opening;
+    opening.swap(opening_);
+    return opening;
 }
 
 void PgEngine::settleLostCommit()
@@ -530,8 +567,14 @@ void PgEngine::commit(int level)
         depth_ = level;
         return;
     }
-    Result result(PQexec(conn_, "COMMIT"));
     depth_ = 0;
+    if (!opening_.isEmpty()) {
+        // Nothing ran: the server never saw the transaction.
+        opening_.clear();
+        action_.clear();
+        return;
+    }
+    Result result(PQexec(conn_, "COMMIT"));
     if (PQresultStatus(result.r) != PGRES_COMMAND_OK) {
         if (PQstatus(conn_) != CONNECTION_OK)
             return settleLostCommit();
@@ -548,8 +591,13 @@ void PgEngine::commit(int level)
 void PgEngine::rollback(int level)
 {
     depth_ = level;
-    if (level == 0)
+    if (level == 0) {
         action_.clear();
+        if (!opening_.isEmpty()) {
+            opening_.clear();
+            return; // never sent
+        }
+    }
     if (!conn_ || PQstatus(conn_) != CONNECTION_OK)
         return; // the server undid it with the connection
     if (level == 0) {
@@ -570,20 +618,24 @@ int PgEngine::afterError(int openLevels)
     // that the caller can go on, and its commit is refused.
     if (!conn_ || openLevels <= 0)
         return -1;
+    if (!opening_.isEmpty())
+        return -1; // the transaction has not reached the server yet
     if (PQstatus(conn_) != CONNECTION_OK)
         return 0; // the whole transaction went with the connection
     const int innermost = openLevels - 1;
     switch (PQtransactionStatus(conn_)) {
     case PQTRANS_INERROR:
         if (innermost == 0) {
-            PQclear(PQexec(conn_, "ROLLBACK; BEGIN"));
+            // Begun again with an identity of its own, for the next statement.
+            PQclear(PQexec(conn_, "ROLLBACK"));
+            keepOpening();
         } else {
             const QByteArray name = "nivel" + QByteArray::number(innermost);
             PQclear(PQexec(conn_, ("ROLLBACK TO SAVEPOINT " + name).constData()));
         }
         return innermost;
     case PQTRANS_IDLE:
-        PQclear(PQexec(conn_, "BEGIN"));
+        keepOpening();
         return 0;
     default:
         return -1;

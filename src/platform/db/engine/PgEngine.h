@@ -5,6 +5,7 @@
 #include "platform/db/engine/ServerSql.h"
 
 #include <QByteArray>
+#include <QByteArrayList>
 #include <QHash>
 #include <QList>
 
@@ -106,8 +107,11 @@ private:
 // the old one are prepared again when next run. Until the server answers,
 // each refused with the operator's text, having written nothing.
 //
+// A transaction's BEGIN waits for its first statement and goes in the same
+// round trip; one that runs none never reaches the server.
+//
 // With an action journal (setActionJournal), each transaction writes a row
-// of its own identity into it, inside itself. A COMMIT whose answer was
+// of its own identity into it, inside itself, sent with its BEGIN. A COMMIT whose answer was
 // lost with the connection is then settled by connecting again and looking
 // the identity up: found, the commit returns as done; absent, it throws
 // that nothing was written; when the server cannot be asked, it throws
@@ -160,6 +164,11 @@ public:
     void deallocate(const QByteArray& name, int generation);
 
 private:
+    // A transaction begun: its opening (BEGIN, the identity's row) kept
+    // for its first statement.
+    void keepOpening();
+    // The opening not yet sent, taken to be sent now (empty when none).
+    QByteArrayList takeOpening();
     // After a COMMIT sent on a connection that was lost before its answer.
     void settleLostCommit();
     bool reconnect();
@@ -174,6 +183,7 @@ private:
     bool writing_ = false;
     QByteArray journal_;   // the journal's server name, quoted; empty without one
     QByteArray action_;    // the identity of the transaction open now
+    QByteArrayList opening_; // its BEGIN and identity's row, until its first statement takes them
     int actionBackend_ = 0; // the server's process that ran it
     std::function<void()> reconnected_;
     QHash<Oid, std::shared_ptr<PgTable>> tables_;

@@ -636,8 +636,9 @@ TEST_F(DatasetRows, RowsReadAgainKeepToTheFilter)
     EXPECT_FALSE(dataError([&] { q.refreshRow(Value(1)); }).isEmpty());
 }
 
-// Within a transaction that does not end, the rows read again come back as
-// they were: values, order and the rows added and dropped.
+// Within a transaction that does not end, the rows read again (or
+// forgotten) come back as they were: values, order and the rows added and
+// dropped.
 TEST_F(DatasetTransaction, RowsReadAgainAreUndoneByARollback)
 {
     sql(u"INSERT INTO Produtos (Nome, Qtd) VALUES ('A', 1), ('B', 2), ('C', 3)"_s);
@@ -651,6 +652,10 @@ TEST_F(DatasetTransaction, RowsReadAgainAreUndoneByARollback)
         sql(u"INSERT INTO Produtos (Cod, Nome) VALUES (5, 'E')"_s);
         d->refreshRows({Value(1), Value(3), Value(5)});
         EXPECT_EQ(column(*d, u"Nome"_s), (QStringList{u"B"_s, u"E"_s, u"Z"_s}));
+        EXPECT_EQ(d->field(u"Nome"_s).asString(), u"B"_s);
+        // Forgotten without reading: it leaves though the file still has it.
+        d->forgetRows({Value(5), Value(7)});
+        EXPECT_EQ(column(*d, u"Nome"_s), (QStringList{u"B"_s, u"Z"_s}));
         EXPECT_EQ(d->field(u"Nome"_s).asString(), u"B"_s);
     }
     EXPECT_EQ(column(*d, u"Nome"_s), names);
