@@ -69,7 +69,9 @@ public:
     // Detail of another dataset by a query: its parameters named as the
     // masterFields take the values of the master's current row, and the
     // query is asked again as that row changes (rows related to the master's
-    // through another table, which no column of their own matches).
+    // through another table, which no column of their own matches). A
+    // master without a row, or a new one without those values yet, has
+    // none of them: no row is listed, and the query is not asked.
     void setMasterParams(DataSource* master, const QString& masterFields);
 
     // Query datasets.
@@ -235,7 +237,8 @@ private:
 
     QList<Value> masterValues() const;
     // A detail whose master has no value to match (no master row, or a new
-    // one without its key yet) lists no row: "column = NULL" holds for none.
+    // one without its key yet) lists no row: "column = NULL" holds for none,
+    // and so does a query of master parameters.
     bool matchesNothing(const QList<Value>& master) const;
     void masterChanged();
     // Reads the rows into the store; their order as read.

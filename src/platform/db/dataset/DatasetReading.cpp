@@ -223,8 +223,8 @@ bool Dataset::matchesNothing(const QList<Value>& master) const
 {
     // The same on either engine, so the rows are not asked for: a detail
     // left without its master row (the last order received) costs no read.
-    return statements_.isTable() && !statements_.detailFields().isEmpty()
-           && std::any_of(master.begin(), master.end(), [](const Value& v) { return v.isNull(); });
+    const bool linked = statements_.isTable() ? !statements_.detailFields().isEmpty() : statements_.hasMasterParams();
+    return linked && std::any_of(master.begin(), master.end(), [](const Value& v) { return v.isNull(); });
 }
 
 void Dataset::setUpFields(Statement& stmt, const QString& sql)

@@ -33,6 +33,7 @@ public:
     const QStringList& detailFields() const { return detailFields_; }
     // The parameters bound to the master's values instead, by position.
     void setMasterParams(const QStringList& names);
+    bool hasMasterParams() const { return !masterParams_.isEmpty(); }
     void setSqlLines(const QStringList& lines);
     void setSqlLine(int index, const QString& line);
     const QStringList& sqlLines() const { return sql_; }
