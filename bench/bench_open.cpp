@@ -80,6 +80,7 @@ int emptyWindow(int argc, char** argv)
 int programStart(int argc, char** argv, const QString& folder)
 {
     QApplication app(argc, argv);
+    const BackgroundPicturePainting background;
     ui::ScriptedMessages messages;
     ui::ScopedMessageService scoped(messages);
     auto* translator = new QTranslator(&app);

@@ -593,6 +593,8 @@ int runOstrel(int argc, char** argv, QTextStream& out, QTextStream& err)
     }
 
     QApplication app(argc, argv);
+    // Painted meanwhile, for the main window's first paint.
+    const BackgroundPicturePainting background;
     // Messages and questions in the program's message boxes.
     ui::DialogMessages dialogs;
     ui::ScopedMessageService dialogService(dialogs);
