@@ -30,6 +30,12 @@
 #include <future>
 #include <system_error>
 
+#ifdef Q_OS_LINUX
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+#endif
+
 namespace {
 
 const QString defaultMakerName = QStringLiteral("Ostrel Sistemas");
@@ -111,6 +117,20 @@ QImage drawBackgroundPicture()
     return image;
 }
 
+// A thread that works beside the start takes a smaller share of a
+// processor it shares with the start: a new thread may begin on its maker's
+// processor, and at the same priority the two would share it by halves
+// (the key's derivation then taking twice as long) until the system moves
+// one of them. Not the lowest priority, which a busy machine would starve
+// while the first paint waits for the picture. On Linux, where the
+// priority (nice) is per thread.
+void givePlaceToTheStart()
+{
+#ifdef Q_OS_LINUX
+    ::setpriority(PRIO_PROCESS, static_cast<id_t>(::syscall(SYS_gettid)), 10);
+#endif
+}
+
 // The picture being painted by a BackgroundPicturePainting, if any: made,
 // taken and waited for on the user-interface thread only.
 std::future<QImage> pendingPicture;
@@ -124,7 +144,9 @@ QImage backgroundPicture()
     return picture;
 }
 
-// The frame, painting its picture stretched over the whole area.
+// The frame, painting its picture stretched over the whole area as it
+// paints (smoothly scaled into the part to paint: one pass, with no scaled
+// copy made first).
 class Frame : public QMdiArea
 {
 public:
@@ -139,14 +161,12 @@ protected:
     void paintEvent(QPaintEvent* event) override
     {
         QWidget* area = viewport();
-        if (scaled_.size() != area->size())
-            scaled_ = QPixmap::fromImage(backgroundPicture().scaled(area->size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+        const QImage picture = backgroundPicture();
         QPainter p(area);
-        p.drawPixmap(event->rect(), scaled_, event->rect());
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
+        p.setClipRect(event->rect());
+        p.drawImage(QRectF(area->rect()), picture, QRectF(picture.rect()));
     }
-
-private:
-    QPixmap scaled_;
 };
 
 } // namespace
@@ -156,7 +176,10 @@ BackgroundPicturePainting::BackgroundPicturePainting()
     if (pendingPicture.valid())
         return;
     try {
-        pendingPicture = std::async(std::launch::async, drawBackgroundPicture);
+        pendingPicture = std::async(std::launch::async, [] {
+            givePlaceToTheStart();
+            return drawBackgroundPicture();
+        });
     } catch (const std::system_error&) {
         // No thread: the frame paints it itself.
     }
