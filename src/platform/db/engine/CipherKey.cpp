@@ -11,6 +11,7 @@
 // instructions without the per-call cost of OpenSSL 3's EVP layer.
 #define OPENSSL_SUPPRESS_DEPRECATED
 #include <openssl/crypto.h>
+#include <openssl/evp.h>
 #include <openssl/sha.h>
 
 // The processor's SHA instructions called directly, on x86 with GCC or Clang.
@@ -282,6 +283,14 @@ OSTREL_SHA void bothBlocks(const std::array<unsigned char, SHA_CBLOCK>& key, con
 } // namespace instructions
 #endif
 
+// What the engine fetches from the cipher library to read a page: the
+// page cipher and the digest of its HMAC and key derivation.
+void setUpCipherLibrary()
+{
+    EVP_CIPHER_free(EVP_CIPHER_fetch(nullptr, "AES-256-CBC", nullptr));
+    EVP_MD_free(EVP_MD_fetch(nullptr, "SHA1", nullptr));
+}
+
 // Both blocks with OpenSSL's SHA-1, the second on a thread of its own.
 void bothBlocksPortably(const QByteArray& password, const unsigned char* salt, unsigned char* out)
 {
@@ -324,9 +333,20 @@ QByteArray rawKeyText(const QString& path, const QByteArray& password, const QBy
     std::array<unsigned char, 2 * Digest> key{};
 #ifdef OSTREL_SHA_INSTRUCTIONS
     if (hashing == Hashing::Fastest && instructions::available()) {
+        // Meanwhile the engine's cipher library sets itself up (its first
+        // use loads its providers and their tables, a good part of the
+        // first read of the file), on the thread the portable hashing
+        // would have taken for the second block.
+        std::thread setUp;
+        try {
+            setUp = std::thread(setUpCipherLibrary);
+        } catch (const std::system_error&) {
+        }
         std::array<unsigned char, SHA_CBLOCK> hmac = hmacKey(password);
         instructions::bothBlocks(hmac, saltBytes, key.data());
         OPENSSL_cleanse(hmac.data(), hmac.size());
+        if (setUp.joinable())
+            setUp.join();
     } else
 #endif
         bothBlocksPortably(password, saltBytes, key.data());
