@@ -1,9 +1,9 @@
 #include "platform/ui/ImageLists.h"
 
 #include <QCoreApplication>
-#include <QFile>
 #include <QHash>
 #include <QImage>
+#include <QImageReader>
 
 namespace ui {
 namespace {
@@ -81,15 +81,14 @@ constexpr Image toolbarImages[] = {
 // Every other index shows a blank page, so that no index is empty.
 constexpr const char* neutralImage = "text-x-generic-template";
 
-// Read as PNG from the start: a name alone has the image reader look for a
-// plugin that might claim it, and load one, a good part of the images'
-// time at start.
+// Read as PNG and nothing else: left to find the format, the image reader
+// loads every format plugin to ask whether it reads the image, a good part
+// of the images' time at start.
 QPixmap load(int size, const char* name)
 {
-    QPixmap pixmap;
-    QFile file(QStringLiteral(":/icons/%1/%2.png").arg(size).arg(QLatin1String(name)));
-    if (file.open(QIODevice::ReadOnly))
-        pixmap.loadFromData(file.readAll(), "PNG");
+    QImageReader reader(QStringLiteral(":/icons/%1/%2.png").arg(size).arg(QLatin1String(name)), "png");
+    reader.setAutoDetectImageFormat(false);
+    const QPixmap pixmap = QPixmap::fromImage(reader.read());
     if (pixmap.isNull())
         qWarning("ImageLists: missing image %d/%s", size, name);
     return pixmap;
