@@ -80,6 +80,7 @@ int emptyWindow(int argc, char** argv)
 int programStart(int argc, char** argv, const QString& folder)
 {
     QApplication app(argc, argv);
+    const BackgroundPicturePainting background;
     ui::ScriptedMessages messages;
     ui::ScopedMessageService scoped(messages);
     auto* translator = new QTranslator(&app);
@@ -91,13 +92,13 @@ int programStart(int argc, char** argv, const QString& folder)
     settings.folder = folder;
     settings.password = Password;
     settings.iniPath = folder + QStringLiteral("/ostrel.ini");
-    // As the program does: whether the password opens the file, asked
-    // before the data module opens it.
-    if (!askPasswordWhenItFails(settings)) {
+    // As the program does: the data module opens the file, and the password
+    // is asked for only when it does not open it.
+    TTab tab(settings, nullptr, TTab::Open::Later);
+    if (!connectAskingPassword(tab, settings)) {
         std::fprintf(stderr, "the password did not open the database\n");
         return 1;
     }
-    TTab tab(settings);
     addProgramScreens();
     TFMenu menu(settings.iniPath);
     menu.showMaximized();

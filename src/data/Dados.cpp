@@ -5,6 +5,8 @@
 
 #include "platform/ui/Messages.h"
 
+#include <QFileInfo>
+
 TTab* Tab = nullptr;
 
 namespace {
@@ -14,7 +16,7 @@ const QString MoneyFormat = QStringLiteral(",0.00");
 
 } // namespace
 
-TTab::TTab(const os::DatabaseSettings& settings, QObject* parent)
+TTab::TTab(const os::DatabaseSettings& settings, QObject* parent, Open open)
     : QObject(parent),
       Image16(ui::ImageLists::instance().Image16),
       Image24Click(ui::ImageLists::instance().Image24Click),
@@ -30,7 +32,8 @@ TTab::TTab(const os::DatabaseSettings& settings, QObject* parent)
     setUpTables();
     setUpRules();
     Tab = this;
-    connectDatabase();
+    if (open == Open::Now)
+        connectDatabase();
 }
 
 TTab::~TTab()
@@ -187,6 +190,17 @@ void TTab::refreshListedProducts(db::Dataset& list, const QList<db::Value>& prod
 
 void TTab::connectDatabase()
 {
+    if (const std::optional<db::DatabaseError> refused = openReportingAllButTheKey())
+        ui::messages().error(refused->message());
+}
+
+bool TTab::connectUnlessKeyRefused()
+{
+    return !openReportingAllButTheKey();
+}
+
+std::optional<db::DatabaseError> TTab::openReportingAllButTheKey()
+{
     ADOConnection1->close();
     try {
         if (settings_.server.isSet()) {
@@ -218,7 +232,16 @@ void TTab::connectDatabase()
         if (!ADOConnection1->isReadOnly())
             data::addMissingTables(*ADOConnection1);
         ADOConnection1->setActionJournal(QStringLiteral("AcaoGravada"));
+    } catch (const db::DatabaseError& e) {
+        // A file that is there and is not empty, refused on its key: the
+        // password is what to ask for. A missing or empty file is told as
+        // such, with or without a password.
+        const QFileInfo file(settings_.databasePath());
+        if (!settings_.server.isSet() && db::Connection::keyRefused(e) && file.isFile() && file.size() > 0)
+            return e;
+        ui::messages().error(e.message());
     } catch (const db::Error& e) {
         ui::messages().error(e.message());
     }
+    return std::nullopt;
 }

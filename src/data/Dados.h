@@ -9,6 +9,7 @@
 #include <QObject>
 
 #include <functional>
+#include <optional>
 
 // The data module: the one connection to the shop's database and the tables
 // every screen shares, each with its data source. Only the company table is
@@ -19,13 +20,22 @@ class TTab : public QObject
     Q_OBJECT
 
 public:
-    explicit TTab(const os::DatabaseSettings& settings, QObject* parent = nullptr);
+    // Whether the database is opened at construction, or by the caller
+    // (connectDatabase(), or connectUnlessKeyRefused() at start).
+    enum class Open { Now, Later };
+    explicit TTab(const os::DatabaseSettings& settings, QObject* parent = nullptr, Open open = Open::Now);
     ~TTab() override;
 
     // Closes the connection (if open), opens it on the configured file and
     // opens the company table. A database that cannot be opened is reported
     // through the message service and the program goes on without it.
     void connectDatabase();
+    // As connectDatabase(), except that a password that does not open the
+    // file (wrong, or none) is not reported: false then, the connection
+    // closed, for the caller to ask for the password (setPassword()) and
+    // try again. The open itself is the test of the key, which is derived
+    // once. A server's password is the server's to refuse, reported.
+    bool connectUnlessKeyRefused();
     // Where the database file is and the password that opens it.
     const os::DatabaseSettings& settings() const { return settings_; }
     // The password the next connectDatabase() opens with (after it was
@@ -122,6 +132,9 @@ private:
     db::Dataset* table(const QString& name, const QString& table, db::DataSource*& source, const QString& sourceName);
     void setUpTables();
     void setUpRules();
+    // Opens as connectDatabase() does and reports what fails, but for a
+    // file's key refused, which is returned.
+    std::optional<db::DatabaseError> openReportingAllButTheKey();
 
     os::DatabaseSettings settings_;
 };

@@ -1,6 +1,7 @@
 #include "shell/KeyDialogs.h"
 
 #include "backup/Backup.h"
+#include "data/Dados.h"
 #include "platform/db/engine/Rekey.h"
 #include "platform/db/values/Errors.h"
 #include "platform/report/Paint.h"
@@ -11,7 +12,6 @@
 
 #include <QCheckBox>
 #include <QDir>
-#include <QFileInfo>
 #include <QFormLayout>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -188,14 +188,15 @@ bool TFSenhaBanco::remember() const
     return CkLembrar->isChecked();
 }
 
-std::optional<QString> askFilePassword(const QString& path, QWidget* parent, bool* remember, const QString& intro)
+std::optional<QString> askFilePassword(const QString& path, QWidget* parent, bool* remember, const QString& intro,
+                                       const PasswordTest& opens)
 {
     for (;;) {
         TFSenhaBanco dialog(path, parent, intro);
         ui::showModal(dialog);
         if (dialog.result() != QDialog::Accepted)
             return std::nullopt;
-        if (db::passwordOpens(path, dialog.password())) {
+        if (opens ? opens(dialog.password()) : db::passwordOpens(path, dialog.password())) {
             if (remember)
                 *remember = dialog.remember();
             return dialog.password();
@@ -205,16 +206,20 @@ std::optional<QString> askFilePassword(const QString& path, QWidget* parent, boo
     }
 }
 
-bool askPasswordWhenItFails(os::DatabaseSettings& settings, QWidget* parent)
+bool connectAskingPassword(TTab& tab, os::DatabaseSettings& settings, QWidget* parent)
 {
-    const QString path = settings.databasePath();
-    if (settings.server.isSet() || !QFileInfo(path).isFile() || QFileInfo(path).size() == 0
-        || db::passwordOpens(path, settings.password))
+    if (tab.connectUnlessKeyRefused())
         return true;
     bool remember = false;
-    const std::optional<QString> typed = askFilePassword(path, parent, &remember);
-    if (!typed)
+    const std::optional<QString> typed = askFilePassword(settings.databasePath(), parent, &remember, {},
+                                                         [&tab](const QString& password) {
+                                                             tab.setPassword(password);
+                                                             return tab.connectUnlessKeyRefused();
+                                                         });
+    if (!typed) {
+        tab.setPassword(settings.password);
         return false;
+    }
     settings.password = *typed;
     settings.server.password = *typed;
     if (remember) {

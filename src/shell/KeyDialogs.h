@@ -6,7 +6,11 @@
 #include <QDialog>
 #include <QWidget>
 
+#include <functional>
+#include <optional>
+
 class QCheckBox;
+class TTab;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -80,20 +84,27 @@ public:
 };
 
 // Asks for the password of the file at path until one opens it (told when
-// one does not) or the operator gives up; returns it, or nothing.
+// one does not) or the operator gives up; returns it, or nothing. Whether
+// a password opens the file is opens' to say; by default it is tried on
+// the file's key alone (db::passwordOpens).
+using PasswordTest = std::function<bool(const QString& password)>;
 std::optional<QString> askFilePassword(const QString& path, QWidget* parent = nullptr, bool* remember = nullptr,
-                                       const QString& intro = {});
+                                       const QString& intro = {}, const PasswordTest& opens = {});
 
 // The backup dialog's key dialogs (TFBackup::setKeyDialogs): the password
 // of a copy made under another one, and the recovery sheet of the shop's.
 void giveBackupTheKeyDialogs(const os::DatabaseSettings& settings, const QString& shop);
 
-// At start: when the settings' password does not open their file, asks for
-// it (TFSenhaBanco); the one that opens it goes into settings.password, and
-// is stored when "Lembrar neste computador" is ticked. Returns whether the
-// file can be opened now (true as well when it is not a wrong key that
-// fails: the data module then says what is wrong).
-bool askPasswordWhenItFails(os::DatabaseSettings& settings, QWidget* parent = nullptr);
+// At start: opens the data module's database (made with TTab::Open::Later
+// from settings); when the settings' password does not open the file
+// (wrong, or none), asks for it (TFSenhaBanco) and opens with the one typed,
+// until one opens it or the operator gives up. The open itself tells
+// whether a password is right, so that the key is derived once for a
+// start. The password that opened it goes into settings.password, and is
+// stored when "Lembrar neste computador" is ticked. Returns false when the
+// operator gave up (the database closed); true otherwise, also when the
+// file failed for another reason (the data module has said what is wrong).
+bool connectAskingPassword(TTab& tab, os::DatabaseSettings& settings, QWidget* parent = nullptr);
 
 // The password of a database about to be made (an import of the earlier
 // program's file): chosen or generated (TFAlterarSenha), then the recovery

@@ -27,6 +27,15 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include <future>
+#include <system_error>
+
+#ifdef Q_OS_LINUX
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+#endif
+
 namespace {
 
 const QString defaultMakerName = QStringLiteral("Ostrel Sistemas");
@@ -60,57 +69,84 @@ void openPage(const QUrl& page)
 const QRect backgroundMark(1120, 610, 145, 80);
 
 // The picture behind the screens: a soft blue gradient with the program's
-// name, drawn once and stretched to the frame.
+// name, stretched to the frame. It takes a good part of a start to paint,
+// and may be painted on a thread of its own (onto an image, with no widget).
+QImage drawBackgroundPicture()
+{
+    QImage image(1280, 800, QImage::Format_RGB32);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+
+    QLinearGradient sky(0, 0, 0, image.height());
+    sky.setColorAt(0.0, QColor(0xf4, 0xf8, 0xfc));
+    sky.setColorAt(0.6, QColor(0xd9, 0xe6, 0xf2));
+    sky.setColorAt(1.0, QColor(0xb8, 0xcd, 0xe3));
+    p.fillRect(image.rect(), sky);
+
+    QRadialGradient glow(QPointF(image.width() * 0.7, image.height() * 0.35), image.width() * 0.5);
+    glow.setColorAt(0.0, QColor(255, 255, 255, 150));
+    glow.setColorAt(1.0, QColor(255, 255, 255, 0));
+    p.fillRect(image.rect(), glow);
+
+    // Two gentle waves across the lower part.
+    for (int wave = 0; wave < 2; ++wave) {
+        QPainterPath path;
+        const qreal base = image.height() * (0.72 + 0.1 * wave);
+        path.moveTo(0, base);
+        path.cubicTo(image.width() * 0.3, base - 90, image.width() * 0.6, base + 80, image.width(), base - 30);
+        path.lineTo(image.width(), image.height());
+        path.lineTo(0, image.height());
+        path.closeSubpath();
+        p.fillPath(path, QColor(0x4a, 0x78, 0xa8, wave == 0 ? 40 : 60));
+    }
+
+    // The name in the lower right corner, clear of where the screens
+    // open: a screen that covered part of a large centred name left
+    // pieces of its letters beside it, which read as stray blocks.
+    const QRect mark = backgroundMark;
+    QFont title(QStringLiteral("Sans Serif"), 26, QFont::Bold);
+    p.setFont(title);
+    p.setPen(QColor(0x2f, 0x55, 0x80, 110));
+    p.drawText(QRect(mark.left(), mark.top(), mark.width(), 50), Qt::AlignRight | Qt::AlignBottom, QStringLiteral("Ostrel"));
+
+    QFont subtitle(QStringLiteral("Sans Serif"), 10);
+    p.setFont(subtitle);
+    p.setPen(QColor(0x2f, 0x55, 0x80, 130));
+    p.drawText(QRect(mark.left(), mark.top() + 52, mark.width(), 28), Qt::AlignRight | Qt::AlignTop,
+               QStringLiteral("Gestão Comercial"));
+    return image;
+}
+
+// A thread that works beside the start takes a smaller share of a
+// processor it shares with the start: a new thread may begin on its maker's
+// processor, and at the same priority the two would share it by halves
+// (the key's derivation then taking twice as long) until the system moves
+// one of them. Not the lowest priority, which a busy machine would starve
+// while the first paint waits for the picture. On Linux, where the
+// priority (nice) is per thread.
+void givePlaceToTheStart()
+{
+#ifdef Q_OS_LINUX
+    ::setpriority(PRIO_PROCESS, static_cast<id_t>(::syscall(SYS_gettid)), 10);
+#endif
+}
+
+// The picture being painted by a BackgroundPicturePainting, if any: made,
+// taken and waited for on the user-interface thread only.
+std::future<QImage> pendingPicture;
+
+// The picture, painted once: taken from its painting when one was started.
 QImage backgroundPicture()
 {
-    static const QImage picture = [] {
-        QImage image(1280, 800, QImage::Format_RGB32);
-        QPainter p(&image);
-        p.setRenderHint(QPainter::Antialiasing);
-
-        QLinearGradient sky(0, 0, 0, image.height());
-        sky.setColorAt(0.0, QColor(0xf4, 0xf8, 0xfc));
-        sky.setColorAt(0.6, QColor(0xd9, 0xe6, 0xf2));
-        sky.setColorAt(1.0, QColor(0xb8, 0xcd, 0xe3));
-        p.fillRect(image.rect(), sky);
-
-        QRadialGradient glow(QPointF(image.width() * 0.7, image.height() * 0.35), image.width() * 0.5);
-        glow.setColorAt(0.0, QColor(255, 255, 255, 150));
-        glow.setColorAt(1.0, QColor(255, 255, 255, 0));
-        p.fillRect(image.rect(), glow);
-
-        // Two gentle waves across the lower part.
-        for (int wave = 0; wave < 2; ++wave) {
-            QPainterPath path;
-            const qreal base = image.height() * (0.72 + 0.1 * wave);
-            path.moveTo(0, base);
-            path.cubicTo(image.width() * 0.3, base - 90, image.width() * 0.6, base + 80, image.width(), base - 30);
-            path.lineTo(image.width(), image.height());
-            path.lineTo(0, image.height());
-            path.closeSubpath();
-            p.fillPath(path, QColor(0x4a, 0x78, 0xa8, wave == 0 ? 40 : 60));
-        }
-
-        // The name in the lower right corner, clear of where the screens
-        // open: a screen that covered part of a large centred name left
-        // pieces of its letters beside it, which read as stray blocks.
-        const QRect mark = backgroundMark;
-        QFont title(QStringLiteral("Sans Serif"), 26, QFont::Bold);
-        p.setFont(title);
-        p.setPen(QColor(0x2f, 0x55, 0x80, 110));
-        p.drawText(QRect(mark.left(), mark.top(), mark.width(), 50), Qt::AlignRight | Qt::AlignBottom, QStringLiteral("Ostrel"));
-
-        QFont subtitle(QStringLiteral("Sans Serif"), 10);
-        p.setFont(subtitle);
-        p.setPen(QColor(0x2f, 0x55, 0x80, 130));
-        p.drawText(QRect(mark.left(), mark.top() + 52, mark.width(), 28), Qt::AlignRight | Qt::AlignTop,
-                   QStringLiteral("Gestão Comercial"));
-        return image;
-    }();
+    static QImage picture;
+    if (picture.isNull())
+        picture = pendingPicture.valid() ? pendingPicture.get() : drawBackgroundPicture();
     return picture;
 }
 
-// The frame, painting its picture stretched over the whole area.
+// The frame, painting its picture stretched over the whole area as it
+// paints (smoothly scaled into the part to paint: one pass, with no scaled
+// copy made first).
 class Frame : public QMdiArea
 {
 public:
@@ -125,17 +161,36 @@ protected:
     void paintEvent(QPaintEvent* event) override
     {
         QWidget* area = viewport();
-        if (scaled_.size() != area->size())
-            scaled_ = QPixmap::fromImage(backgroundPicture().scaled(area->size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+        const QImage picture = backgroundPicture();
         QPainter p(area);
-        p.drawPixmap(event->rect(), scaled_, event->rect());
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
+        p.setClipRect(event->rect());
+        p.drawImage(QRectF(area->rect()), picture, QRectF(picture.rect()));
     }
-
-private:
-    QPixmap scaled_;
 };
 
 } // namespace
+
+BackgroundPicturePainting::BackgroundPicturePainting()
+{
+    if (pendingPicture.valid())
+        return;
+    try {
+        pendingPicture = std::async(std::launch::async, [] {
+            givePlaceToTheStart();
+            return drawBackgroundPicture();
+        });
+    } catch (const std::system_error&) {
+        // No thread: the frame paints it itself.
+    }
+}
+
+BackgroundPicturePainting::~BackgroundPicturePainting()
+{
+    // Its fonts are the application's: the thread ends before it does.
+    if (pendingPicture.valid())
+        pendingPicture.wait();
+}
 
 QRect TFMenu::backgroundNameArea() const
 {

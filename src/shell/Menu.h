@@ -19,6 +19,20 @@ class QMdiSubWindow;
 class QMenu;
 class QToolBar;
 
+// The picture behind the main window's screens, painted on a thread of its
+// own from the moment this is made, while the program opens its database,
+// so that the main window's first paint finds it ready (without one, the
+// main window paints it itself). Made after the application object and
+// gone before it: its end waits for the thread.
+class BackgroundPicturePainting
+{
+public:
+    BackgroundPicturePainting();
+    ~BackgroundPicturePainting();
+    BackgroundPicturePainting(const BackgroundPicturePainting&) = delete;
+    BackgroundPicturePainting& operator=(const BackgroundPicturePainting&) = delete;
+};
+
 // The main window: the frame every screen opens in, with the menu bar, the
 // toolbar of shortcuts, the background picture and the status bar.
 //

@@ -593,6 +593,8 @@ int runOstrel(int argc, char** argv, QTextStream& out, QTextStream& err)
     }
 
     QApplication app(argc, argv);
+    // Painted meanwhile, for the main window's first paint.
+    const BackgroundPicturePainting background;
     // Messages and questions in the program's message boxes.
     ui::DialogMessages dialogs;
     ui::ScopedMessageService dialogService(dialogs);
@@ -607,15 +609,15 @@ int runOstrel(int argc, char** argv, QTextStream& out, QTextStream& err)
     // the password of the one there, the program ends, having said so once.
     if (!offerNewDatabase(settings))
         return 0;
-    if (!askPasswordWhenItFails(settings)) {
+    // The data module lives longer than the main window: it is destroyed
+    // after it, closing the database once no screen is left.
+    TTab tab(settings, nullptr, TTab::Open::Later);
+    if (!connectAskingPassword(tab, settings)) {
         ui::messages().information(QString::fromUtf8("O banco de dados não foi aberto: sem a senha dele, nada pode ser lido "
                                                      "nem gravado. Abra o programa de novo e digite a senha da folha de "
                                                      "recuperação."));
         return 0;
     }
-    // The data module lives longer than the main window: it is destroyed
-    // after it, closing the database once no screen is left.
-    TTab tab(settings);
     report::systemPrinting().setTextPrinter(report::TextPrinterSettings::load(settings.iniPath));
 
     addProgramScreens();

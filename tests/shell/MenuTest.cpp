@@ -20,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -255,6 +256,27 @@ TEST_F(MainWindow, IsTheFrameOfTheScreensUnderItsCaptionAndPicture)
     ASSERT_NE(bairro, nullptr);
     ASSERT_NE(windowOf(bairro), nullptr);
     EXPECT_EQ(windowOf(bairro)->mdiArea(), menu->frame());
+}
+
+// The picture painted on a thread of its own while the program starts is
+// the one the frame shows, the program's name written on it (the thread's
+// text is drawn with the application's fonts).
+TEST_F(MainWindow, ThePicturePaintedMeanwhileAtStartIsShownWithTheProgramsName)
+{
+    QImage shown;
+    {
+        const BackgroundPicturePainting background;
+        menu->frame()->resize(1280, 800);
+        shown = menu->frame()->viewport()->grab().toImage();
+    }
+    const QRect name = menu->backgroundNameArea().intersected(shown.rect());
+    ASSERT_FALSE(name.isEmpty());
+    int darkest = 255;
+    for (int y = name.top(); y <= name.bottom(); ++y)
+        for (int x = name.left(); x <= name.right(); ++x)
+            darkest = std::min(darkest, shown.pixelColor(x, y).lightness());
+    const int beside = shown.pixelColor(name.left() - 40, name.center().y()).lightness();
+    EXPECT_LT(darkest, beside - 40) << "no letters in the name's place";
 }
 
 TEST_F(MainWindow, MenuBarHoldsEveryMenuAndItemInOrder)

@@ -199,10 +199,80 @@ TEST_F(ShopKeyTest, AWrongStoredPasswordAsksForItAndTheRightOneOpens)
         type(ask.EdSenha, typed.takeFirst());
         ask.ButOk->click();
     });
-    ASSERT_TRUE(askPasswordWhenItFails(settings));
+    TTab tab(settings, nullptr, TTab::Open::Later);
+    ASSERT_TRUE(connectAskingPassword(tab, settings));
     EXPECT_EQ(asked, 2);
     EXPECT_EQ(settings.password, u"a senha certa"_s);
     EXPECT_EQ(os::readSetting(settings.iniPath, u"Banco"_s, u"Senha"_s), u"a senha certa"_s);
+    EXPECT_TRUE(tab.TbOstrel->isActive());
+    for (const ui::ScriptedMessages::Message& shown : messages.shown())
+        EXPECT_NE(shown.kind, ui::ScriptedMessages::Message::Kind::Error) << shown.text.toStdString();
+}
+
+// At start the open itself tells whether the key is right: a wrong or
+// missing password asks for it (and giving up opens nothing, with no error
+// box); a file that is missing, empty or not the program's is told as such,
+// with no password asked.
+TEST_F(ShopKeyTest, AtStartOnlyARefusedKeyAsksForThePassword)
+{
+    struct Case
+    {
+        const char* what;
+        std::function<void(os::DatabaseSettings&)> make;
+        bool asks;
+        const char* told; // the error shown when nothing is asked
+    };
+    const Case cases[] = {
+        {"wrong password", [](os::DatabaseSettings& s) { s.password = u"outra"_s; }, true, nullptr},
+        {"no password", [](os::DatabaseSettings& s) { s.password.clear(); }, true, nullptr},
+        {"random bytes", [](os::DatabaseSettings& s) {
+             QFile::remove(s.databasePath());
+             QFile file(s.databasePath());
+             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+             file.write(QByteArray(8192, 'x'));
+         }, true, nullptr},
+        {"another program's file, same password", [](os::DatabaseSettings& s) {
+             QFile::remove(s.databasePath());
+             db::Connection::create(s.databasePath(), s.password,
+                                    [](db::Connection& c) { c.exec(u"CREATE TABLE Notas (Cod INTEGER)"_s); });
+         }, false, "não é um banco de dados deste programa"},
+        {"empty file", [](os::DatabaseSettings& s) {
+             QFile file(s.databasePath());
+             ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+         }, false, "vazio"},
+        {"missing file, no password", [](os::DatabaseSettings& s) {
+             QFile::remove(s.databasePath());
+             s.password.clear();
+         }, false, "senha do banco de dados não está configurada"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir folder;
+        os::DatabaseSettings settings;
+        settings.folder = folder.path();
+        settings.iniPath = folder.file(u"ostrel.ini"_s);
+        settings.password = u"a senha certa"_s;
+        data::createDatabase(settings.databasePath(), settings.password);
+        c.make(settings);
+        messages.clear();
+        int asked = 0;
+        ui::ScopedModal modal([&](QDialog& dialog) {
+            ASSERT_NE(dynamic_cast<TFSenhaBanco*>(&dialog), nullptr);
+            ++asked;
+            dialog.reject();
+        });
+        TTab tab(settings, nullptr, TTab::Open::Later);
+        EXPECT_EQ(connectAskingPassword(tab, settings), !c.asks);
+        EXPECT_EQ(asked, c.asks ? 1 : 0);
+        EXPECT_FALSE(tab.ADOConnection1->isOpen());
+        if (c.asks) {
+            EXPECT_TRUE(messages.shown().isEmpty()) << messages.texts().join(u'\n').toStdString();
+        } else {
+            ASSERT_EQ(messages.shown().size(), 1);
+            EXPECT_EQ(messages.shown()[0].kind, ui::ScriptedMessages::Message::Kind::Error);
+            EXPECT_TRUE(messages.shown()[0].text.contains(QString::fromUtf8(c.told))) << messages.shown()[0].text.toStdString();
+        }
+    }
 }
 
 // --init-database without a password and without a terminal refuses, with

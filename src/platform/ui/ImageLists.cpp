@@ -1,7 +1,9 @@
 #include "platform/ui/ImageLists.h"
 
 #include <QCoreApplication>
+#include <QHash>
 #include <QImage>
+#include <QImageReader>
 
 namespace ui {
 namespace {
@@ -79,9 +81,14 @@ constexpr Image toolbarImages[] = {
 // Every other index shows a blank page, so that no index is empty.
 constexpr const char* neutralImage = "text-x-generic-template";
 
+// Read as PNG and nothing else: left to find the format, the image reader
+// loads every format plugin to ask whether it reads the image, a good part
+// of the images' time at start.
 QPixmap load(int size, const char* name)
 {
-    QPixmap pixmap(QStringLiteral(":/icons/%1/%2.png").arg(size).arg(QLatin1String(name)));
+    QImageReader reader(QStringLiteral(":/icons/%1/%2.png").arg(size).arg(QLatin1String(name)), "png");
+    reader.setAutoDetectImageFormat(false);
+    const QPixmap pixmap = QPixmap::fromImage(reader.read());
     if (pixmap.isNull())
         qWarning("ImageLists: missing image %d/%s", size, name);
     return pixmap;
@@ -147,8 +154,15 @@ const ImageLists& ImageLists::instance()
         lists = new ImageLists;
         fill(lists->Image16, menuImages);
         fill(lists->Image24Click, toolbarImages);
-        for (int i = 0; i < lists->Image24Click.count(); ++i)
-            lists->Image24Disab.set(i, disabledLook(lists->Image24Click.pixmap(i)));
+        // Most indexes share the neutral image: its look is made once.
+        QHash<qint64, QPixmap> disabled;
+        for (int i = 0; i < lists->Image24Click.count(); ++i) {
+            const QPixmap image = lists->Image24Click.pixmap(i);
+            auto look = disabled.find(image.cacheKey());
+            if (look == disabled.end())
+                look = disabled.insert(image.cacheKey(), disabledLook(image));
+            lists->Image24Disab.set(i, *look);
+        }
         qAddPostRoutine(freeLists);
     }
     return *lists;

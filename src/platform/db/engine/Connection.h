@@ -121,6 +121,11 @@ public:
     // Opens an existing database; throws DatabaseError. Without a
     // recognizer any file with tables is taken.
     void open(const QString& path, const QString& password, const Recognizer& recognize = {}, Access access = Access::Write);
+    // Whether open() failed on the key: none given, or one the engine could
+    // not read the file with (a wrong password; the engine cannot tell it
+    // from a file that is no database at all). Asking for the password is
+    // then the way on; any other failure is the file's.
+    static bool keyRefused(const DatabaseError& error);
     // The program's own database: on a clean close the connection leaves
     // its word beside the file (see cleanClose), and the next open that
     // finds the file as it was left skips the walk over every page (the

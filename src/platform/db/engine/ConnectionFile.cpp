@@ -178,6 +178,12 @@ void Connection::open(const QString& path, const QString& password, const Recogn
     }
 }
 
+bool Connection::keyRefused(const DatabaseError& error)
+{
+    return error.kind() == DatabaseError::Kind::NoPassword
+        || (error.kind() == DatabaseError::Kind::NotThisProgram && error.code() == SQLITE_NOTADB);
+}
+
 // Reading only, the file may be open in a program that writes it: no lock
 // is taken (the writer holds it), nothing is written, and the engine's own
 // locks give this connection a consistent view of what the writer has

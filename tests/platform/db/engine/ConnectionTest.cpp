@@ -778,34 +778,45 @@ TEST(ConnectionOpen, AFileAsTheProgramLeftItSkipsTheWalkAndAnyWriteSinceBringsIt
 
 // The key is derived here as the engine derives it from the password: a
 // file the engine itself keyed with the password opens, and the key is the
-// engine's raw-key text of it.
+// engine's raw-key text of it, with the processor's SHA instructions and
+// with OpenSSL's calls alike; for a password shorter than the HMAC's block,
+// one exactly as long, one longer (hashed first) and one with accents.
 TEST(ConnectionOpen, TheKeyDerivedHereIsTheOneTheEngineDerives)
 {
-    TempDir dir;
-    const QString path = dir.file(QStringLiteral("bd_Ostrel.mdb"));
-    sqlite3* raw = nullptr;
-    ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(path).constData(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr),
-              SQLITE_OK);
-    const QByteArray key = Password.toUtf8();
-    sqlite3_key(raw, key.constData(), int(key.size()));
-    EXPECT_EQ(sqlite3_exec(raw, "CREATE TABLE Produto (Cod INTEGER PRIMARY KEY, Nome TEXT); INSERT INTO Produto VALUES (1, 'x');",
-                           nullptr, nullptr, nullptr),
-              SQLITE_OK);
-    sqlite3_close(raw);
+    const QString passwords[] = {Password, QString(64, QLatin1Char('k')), QString(65, QLatin1Char('k')) + QStringLiteral("z"),
+                                 QStringLiteral("Ação é  ç'\"%")};
+    for (const QString& password : passwords) {
+        SCOPED_TRACE(password.toStdString());
+        TempDir dir;
+        const QString path = dir.file(QStringLiteral("bd_Ostrel.mdb"));
+        sqlite3* raw = nullptr;
+        ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(path).constData(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr),
+                  SQLITE_OK);
+        const QByteArray key = password.toUtf8();
+        sqlite3_key(raw, key.constData(), int(key.size()));
+        EXPECT_EQ(sqlite3_exec(raw, "CREATE TABLE Produto (Cod INTEGER PRIMARY KEY, Nome TEXT); INSERT INTO Produto VALUES (1, 'x');",
+                               nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+        sqlite3_close(raw);
 
-    QByteArray derived = db::cipherKey::rawKeyText(path, key, "3.4.1");
-    ASSERT_EQ(derived.size(), 67);
-    ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(path).constData(), &raw, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
-    sqlite3_key(raw, derived.constData(), int(derived.size()));
-    EXPECT_EQ(sqlite3_exec(raw, "SELECT count(*) FROM Produto", nullptr, nullptr, nullptr), SQLITE_OK);
-    sqlite3_close(raw);
-    db::cipherKey::wipe(derived);
-    EXPECT_TRUE(derived.isEmpty());
-    EXPECT_TRUE(db::cipherKey::rawKeyText(path, key, "4.5.2").isEmpty()); // another engine derives its own
+        const QByteArray fastest = db::cipherKey::rawKeyText(path, key, "3.4.1");
+        QByteArray portable = db::cipherKey::rawKeyText(path, key, "3.4.1", db::cipherKey::Hashing::Portable);
+        EXPECT_EQ(fastest, portable);
+        for (QByteArray derived : {fastest, portable}) {
+            ASSERT_EQ(derived.size(), 67);
+            ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(path).constData(), &raw, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+            sqlite3_key(raw, derived.constData(), int(derived.size()));
+            EXPECT_EQ(sqlite3_exec(raw, "SELECT count(*) FROM Produto", nullptr, nullptr, nullptr), SQLITE_OK);
+            sqlite3_close(raw);
+            db::cipherKey::wipe(derived);
+            EXPECT_TRUE(derived.isEmpty());
+        }
+        EXPECT_TRUE(db::cipherKey::rawKeyText(path, key, "4.5.2").isEmpty()); // another engine derives its own
 
-    Connection c;
-    c.open(path, Password);
-    EXPECT_EQ(c.scalar(QStringLiteral("SELECT Nome FROM Produto")).toText(), QStringLiteral("x"));
+        Connection c;
+        c.open(path, password);
+        EXPECT_EQ(c.scalar(QStringLiteral("SELECT Nome FROM Produto")).toText(), QStringLiteral("x"));
+    }
 }
 
 // ------------------------------------------------------------ engine errors
