@@ -5,6 +5,7 @@
 #include "platform/db/engine/Connection.h"
 #include "shell/JetStart.h"
 #include "support/Files.h"
+#include "support/Pdf.h"
 #include "support/TempDir.h"
 #include "support/TestServer.h"
 
@@ -271,10 +272,7 @@ TEST(JetImport, TheCommandImportsAndThenPrintsTheShopsContacts)
     EXPECT_EQ(run({u"--import-jet"_s, jetfixtures::path(u"loja.mdb"_s)}), 1);
     const QString pdf = dir.file(u"contatos.pdf"_s);
     ASSERT_EQ(run({u"--print-contacts"_s, u"--pdf"_s, pdf}, &said), 0) << said.toStdString();
-    QProcess text;
-    text.start(u"pdftotext"_s, {u"-layout"_s, pdf, u"-"_s});
-    ASSERT_TRUE(text.waitForFinished(30000));
-    const QString list = QString::fromUtf8(text.readAllStandardOutput());
+    const QString list = pdfText(pdf);
     EXPECT_TRUE(list.contains(u"Gráfica Três Irmãos"_s)) << list.toStdString();
     EXPECT_TRUE(list.contains(u"Mercearia Boa Esperança Ltda."_s)) << list.toStdString();
 }

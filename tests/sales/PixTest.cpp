@@ -212,10 +212,7 @@ TEST_F(PixReceipt, TheReceiptScreenShowsTheOrdersCodeInAWindow)
     // What the customer sees is the code: the window's picture read back.
     const QString image = dir.file(u"janela.png"_s);
     ASSERT_TRUE(window->Codigo->grab().save(image));
-    QProcess read;
-    read.start(u"zbarimg"_s, {u"-q"_s, image});
-    ASSERT_TRUE(read.waitForFinished(60000));
-    EXPECT_EQ(QString::fromUtf8(read.readAllStandardOutput()).trimmed(), u"QR-Code:"_s + window->payload());
+    EXPECT_EQ(readImageSymbols(image), QStringList{u"QR-Code:"_s + window->payload()});
     screen->close();
 }
 
