@@ -16,20 +16,19 @@
 #include "data/Schema.h"
 #include "platform/db/engine/Connection.h"
 #include "platform/db/engine/TextSql.h"
-#include "platform/ui/ImageLists.h"
 #include "platform/ui/Messages.h"
+#include "platform/ui/PortugueseTexts.h"
 #include "shell/KeyDialogs.h"
 #include "shell/Menu.h"
 #include "shell/Ostrel.h"
+#include "shell/ProgramIcon.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QLibraryInfo>
 #include <QMainWindow>
 #include <QTemporaryDir>
-#include <QTranslator>
 
 #include <sqlite3.h>
 
@@ -83,11 +82,8 @@ int programStart(int argc, char** argv, const QString& folder)
     const BackgroundPicturePainting background;
     ui::ScriptedMessages messages;
     ui::ScopedMessageService scoped(messages);
-    auto* translator = new QTranslator(&app);
-    if (translator->load(QLocale(QLocale::Portuguese, QLocale::Brazil), QStringLiteral("qtbase"), QStringLiteral("_"),
-                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        app.installTranslator(translator);
-    QApplication::setWindowIcon(ui::toolbarIcon(92));
+    ui::loadPortugueseTexts(app);
+    QApplication::setWindowIcon(programIcon());
     os::DatabaseSettings settings;
     settings.folder = folder;
     settings.password = Password;

@@ -279,12 +279,6 @@ int writePrintout(int argc, char** argv, const Printout& printout, const ParsedC
     return 0;
 }
 
-
-void loadTranslations(QApplication& app)
-{
-    ui::loadPortugueseTexts(app);
-}
-
 } // namespace
 
 // The key of a database a command makes is the shop's to choose, never
@@ -598,7 +592,7 @@ int runOstrel(int argc, char** argv, QTextStream& out, QTextStream& err)
     // Messages and questions in the program's message boxes.
     ui::DialogMessages dialogs;
     ui::ScopedMessageService dialogService(dialogs);
-    loadTranslations(app);
+    ui::loadPortugueseTexts(app);
     // The program's own icon on the main window and every screen's title bar.
     QApplication::setWindowIcon(programIcon());
 
