@@ -5,8 +5,7 @@
 // operator is told what the server holds, the program goes on, and once
 // the server answers again the next receipt is saved without a restart.
 // These run only on a server (OSTREL_TEST_SERVER=1, see scripts/test-server).
-#include "support/CutProxy.h"
-#include "support/ProgramFixture.h"
+#include "support/ProxiedProgram.h"
 #include "support/SeedRows.h"
 
 #include "sales/CaixaReceb.h"
@@ -17,7 +16,7 @@ namespace {
 
 // Orders 42 (87,50) and 46 (20,00) awaiting payment, both with their
 // salesperson.
-class ReceiptLostConnection : public ProgramTest
+class ReceiptLostConnection : public ProxiedProgramTest
 {
 protected:
     void SetUp() override
@@ -32,20 +31,7 @@ protected:
              "(1, 42, 3, 1, 10, 3, 50000, 150000, 150000, 0), (2, 42, 3, 0, 11, 5, 145000, 725000, 725000, 0), "
              "(3, 46, 3, 1, 12, 4, 50000, 200000, 200000, 0)"_s);
         // The program from now on reaches the server through the proxy.
-        direct.openServer(settings.server);
-        proxy = std::make_unique<CutProxy>(settings.server);
-        tab.reset();
-        settings.server = proxy->settings();
-        tab = std::make_unique<TTab>(settings);
-        ProgramTest::SetUp();
-    }
-    void TearDown() override
-    {
-        menu.reset();
-        ui::screens().reset();
-        tab.reset();
-        direct.close();
-        proxy.reset();
+        ProxiedProgramTest::SetUp();
     }
 
     qint64 count(const QString& query) { return direct.scalar(query).toInt(); }
@@ -69,9 +55,6 @@ protected:
                 return true;
         return false;
     }
-
-    db::Connection direct;
-    std::unique_ptr<CutProxy> proxy;
 };
 
 // The answer of the COMMIT lost: the receipt was saved, and the program

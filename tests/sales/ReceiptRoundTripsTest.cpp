@@ -3,8 +3,7 @@
 // proxy of the tests (support/CutProxy.h) that the program reaches the
 // server through. Only on a server (OSTREL_TEST_SERVER=1, see
 // scripts/test-server).
-#include "support/CutProxy.h"
-#include "support/ProgramFixture.h"
+#include "support/ProxiedProgram.h"
 #include "support/SeedRows.h"
 
 #include "sales/CaixaReceb.h"
@@ -18,7 +17,7 @@ namespace {
 // list read again after it.
 constexpr int MostRoundTrips = 6;
 
-class ReceiptRoundTrips : public ProgramTest
+class ReceiptRoundTrips : public ProxiedProgramTest
 {
 protected:
     void SetUp() override
@@ -26,20 +25,7 @@ protected:
         if (!onServer())
             GTEST_SKIP() << "needs a server: OSTREL_TEST_SERVER=1 and OSTREL_DB_*";
         exec(seed::customer + seed::salesperson + seed::cashPayment + seed::receiptProducts);
-        direct.openServer(settings.server);
-        proxy = std::make_unique<CutProxy>(settings.server);
-        tab.reset();
-        settings.server = proxy->settings();
-        tab = std::make_unique<TTab>(settings);
-        ProgramTest::SetUp();
-    }
-    void TearDown() override
-    {
-        menu.reset();
-        ui::screens().reset();
-        tab.reset();
-        direct.close();
-        proxy.reset();
+        ProxiedProgramTest::SetUp();
     }
 
     // Order cod awaiting payment, its lines taking 1 of Café (10) and of
@@ -66,9 +52,6 @@ protected:
         EXPECT_EQ(messages.texts(), QStringList{u"Deseja Confirmar o Recebimento?"_s});
         return made;
     }
-
-    db::Connection direct;
-    std::unique_ptr<CutProxy> proxy;
 };
 
 TEST_F(ReceiptRoundTrips, AReceiptTakesTheSameFewRoundTripsWhateverItsLines)
