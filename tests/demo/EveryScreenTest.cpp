@@ -108,10 +108,7 @@ protected:
     }
     static void closeScreen(ui::Screen* screen)
     {
-        if (auto* window = qobject_cast<QMdiSubWindow*>(screen->parentWidget()))
-            window->close();
-        else
-            screen->close();
+        screen->closeScreen();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     static void saveScreenshot(QWidget* window, const QString& name)
