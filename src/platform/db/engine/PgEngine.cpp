@@ -32,13 +32,19 @@ QString declaredTypeOf(const QString& serverType)
     return serverType.toUpper();
 }
 
+// Where the server is, as the texts name it: "host, porta N".
+QString serverPlace(const ServerSettings& s)
+{
+    return QStringLiteral("%1, porta %2").arg(s.host).arg(s.port);
+}
+
 // What the operator reads when the server cannot be reached or refuses the
 // login. libpq's own text goes along as detail; it never holds the
 // password.
 DatabaseError connectionError(const ServerSettings& s, const QString& detail)
 {
     using Kind = DatabaseError::Kind;
-    const QString where = QStringLiteral("%1, porta %2").arg(s.host).arg(s.port);
+    const QString where = serverPlace(s);
     const QString lower = detail.toLower();
     Kind kind = Kind::IoError;
     QString text;
@@ -111,9 +117,7 @@ PgEngine::PgEngine(const ServerSettings& settings)
     QByteArray password = settings.password.toUtf8();
     const QByteArray sslMode = settings.sslMode.toUtf8();
     const QByteArray caCertificate = settings.caCertificate.toUtf8();
-    where_ = QStringLiteral("%1, porta %2").arg(settings.host).arg(settings.port);
-    database_ = settings.name;
-    user_ = settings.user;
+    where_ = serverPlace(settings);
     std::vector<const char*> keywords{"host", "port", "dbname", "application_name", "connect_timeout", "client_encoding"};
     std::vector<const char*> values{host.constData(), port.constData(), name.constData(), "Ostrel", "10", "UTF8"};
     if (!user.isEmpty()) {

@@ -176,8 +176,6 @@ private:
 
     PGconn* conn_ = nullptr;
     QString where_; // "host, porta N" for the texts
-    QString database_;
-    QString user_;
     int generation_ = 0;
     int depth_ = 0; // open transaction levels
     bool writing_ = false;
