@@ -51,8 +51,9 @@ void Dataset::setConnection(Connection* connection)
         connect(connection_, &Connection::closing, this, &Dataset::close);
         // A server's connection made again: what was read before may have
         // changed meanwhile. Read once the action under way has ended; a row
-        // being edited keeps its edits, and rows that cannot be read now
-        // stay as they were.
+        // being edited keeps its edits. Rows that cannot be read now (the
+        // server gone again) leave the list closed, as any failed reading
+        // does; the screen's next reading opens it.
         connect(
             connection_, &Connection::reconnected, this,
             [this] {
