@@ -170,6 +170,10 @@ TFCaixaReceb::TFCaixaReceb(QWidget* parent)
     connect(ButSalvar, &QToolButton::clicked, this, ui::guard([this] { receive(); }));
     connect(ButSair, &QToolButton::clicked, this, [this] { closeScreen(); });
 
+    // A product renamed elsewhere shows its new name on the lines.
+    subscribe(Tab, &TTab::productsChanged, [this](const QList<db::Value>& products) {
+        sales::refreshLineProducts(*receipt_->QryProdutosItens, products);
+    });
     setPreferredSize(QSize(900, 640));
     openData({Tab->TbClientes, Tab->TbFormaPagto, Tab->TbVendedor, Tab->TbProdutosFabric, TbPedido,
               receipt_->QryProdutosItens, TbPedidoItens});

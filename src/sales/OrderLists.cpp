@@ -10,6 +10,8 @@
 
 #include <QGridLayout>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace sales {
@@ -62,6 +64,18 @@ db::Dataset* newLineProducts(db::DataSource* orders, QObject* parent)
     products->setMasterParams(orders, u"Cod"_s);
     products->setReadOnly(true);
     return products;
+}
+
+void refreshLineProducts(db::Dataset& products, const QList<db::Value>& saved)
+{
+    if (!products.isActive())
+        return;
+    const db::Field& reg = products.field(u"Reg"_s);
+    const bool listed = saved.isEmpty() || std::any_of(saved.begin(), saved.end(), [&](const db::Value& product) {
+                            return products.positionOfKey(reg, product) >= 0;
+                        });
+    if (listed)
+        products.reopen();
 }
 
 db::Dataset* newOrderLines(db::DataSource* orders, db::Dataset* products, QObject* parent)

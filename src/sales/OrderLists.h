@@ -34,6 +34,10 @@ void addOrderFields(db::Dataset& orders);
 // lines show their products' names and codes without the table of every
 // product being read. Made before the lines, so that it is read first.
 db::Dataset* newLineProducts(db::DataSource* orders, QObject* parent);
+// What a list of newLineProducts does when products were saved elsewhere
+// (the data module's productsChanged): read again when it holds one of
+// them, or when none are named.
+void refreshLineProducts(db::Dataset& products, const QList<db::Value>& saved);
 // The lines of the order current in orders (a table in key order with the
 // fields of addLineFields), named TbPedidoItens.
 db::Dataset* newOrderLines(db::DataSource* orders, db::Dataset* products, QObject* parent);

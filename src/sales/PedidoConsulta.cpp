@@ -84,6 +84,10 @@ TFPedidoConsulta::TFPedidoConsulta(QWidget* parent)
     connect(Period, &PeriodBox::consult, this, ui::guard([this] { consult(); }));
     connect(ButImprimir, &QPushButton::clicked, this, ui::guard([this] { printQuote(); }));
 
+    // A product renamed elsewhere shows its new name on the lines.
+    subscribe(Tab, &TTab::productsChanged, [this](const QList<db::Value>& products) {
+        sales::refreshLineProducts(*QryProdutosItens, products);
+    });
     setPreferredSize(QSize(900, 620));
     openData({Tab->TbClientes, Tab->TbFormaPagto, Tab->TbVendedor, Tab->TbProdutosFabric, TbPedido,
               QryProdutosItens, TbPedidoItens});

@@ -9,7 +9,9 @@
 
 #include "platform/widgets/CalcEdit.h"
 #include "platform/widgets/DbCalcEdit.h"
+#include "platform/widgets/DbEdit.h"
 #include "platform/widgets/DbText.h"
+#include "registers/Produtos.h"
 #include "sales/CaixaReceb.h"
 #include "sales/SalesScreens.h"
 
@@ -93,6 +95,15 @@ TEST_F(CaixaReceb, ShowsTheOrdersAwaitingPayment)
     // The lines' products are read with them: the table of every product
     // is not.
     EXPECT_FALSE(tab->TbProdutos->isActive());
+    // A product renamed on "Cadastro de Produtos" shows its new name.
+    auto* produtos = qobject_cast<TFProdutos*>(open("TFProdutos"));
+    ASSERT_NE(produtos, nullptr);
+    ASSERT_TRUE(produtos->QryProdutos->locate(u"Reg"_s, db::Value(12)));
+    produtos->editCurrent();
+    retype(produtos->DbEditNome, u"Leite Integral"_s);
+    produtos->save();
+    EXPECT_EQ(cell(r->DbGridItens, 0, 1), u"Leite Integral"_s);
+    produtos->closeScreen();
 
     click(r, "ButCalculadora");
     EXPECT_EQ(desktop.calculators, 1);
