@@ -276,12 +276,6 @@ void PedidoOrder::releaseProducts()
 
 void PedidoOrder::reloadProducts()
 {
-    // The shared product table, when another screen holds it open (the
-    // receipts' lines), is read again with these lists: a whole re-read
-    // told through the data module's productsChanged() reaches it no other
-    // way.
-    if (Tab->TbProdutos->isActive())
-        Tab->TbProdutos->reopen();
     QryProdutosItens->reopen();
     QryProdutos->reopen();
 }
