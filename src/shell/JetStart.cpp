@@ -69,7 +69,8 @@ QString keptEarlierFileName(const QString& databasePath)
 namespace {
 
 // Asks the operator for the password of the database the import makes
-// (with its recovery sheet) and stores it in the settings; false when the
+// (with its recovery sheet) and puts it in the settings, stored only once
+// the import has made that database (storeKeyOfImport); false when the
 // operator gives up.
 bool chooseKeyOfImport(os::DatabaseSettings& settings, const QString& database)
 {
@@ -77,12 +78,18 @@ bool chooseKeyOfImport(os::DatabaseSettings& settings, const QString& database)
     if (!chosen)
         return false;
     settings.password = *chosen;
+    return true;
+}
+
+// The chosen key of a database the import has made, kept where the
+// settings keep it.
+void storeKeyOfImport(os::DatabaseSettings& settings)
+{
     try {
-        settings.storePassword(*chosen);
+        settings.storePassword(settings.password);
     } catch (const db::Error& e) {
         ui::messages().warning(e.message() + u"\n\nA cada abertura o programa pedirá a senha."_s);
     }
-    return true;
 }
 
 } // namespace
@@ -110,7 +117,8 @@ bool offerJetImport(os::DatabaseSettings& settings)
     const QString staging = info.dir().filePath(u".%1.importado"_s.arg(info.fileName()));
     QFile::remove(staging); // a whole import an earlier start could not move into place
     // The new database's key is the shop's to choose, and to write down.
-    if (settings.password.isEmpty() && !chooseKeyOfImport(settings, path)) {
+    const bool keyChosen = settings.password.isEmpty();
+    if (keyChosen && !chooseKeyOfImport(settings, path)) {
         ::unlink(QFile::encodeName(kept).constData()); // the old file is still at its path
         ui::messages().information(u"Nada foi alterado. Para importar os dados depois, abra o programa de novo."_s);
         return false;
@@ -122,6 +130,8 @@ bool offerJetImport(os::DatabaseSettings& settings)
         });
         if (::rename(QFile::encodeName(staging).constData(), QFile::encodeName(path).constData()) != 0)
             throw db::Error(u"O novo banco de dados não pôde tomar o lugar do arquivo antigo em %1."_s.arg(native(path)));
+        if (keyChosen)
+            storeKeyOfImport(settings);
         ui::messages().information(u"Importação concluída. %1\n\nO arquivo antigo foi guardado como:\n%2"_s.arg(summaryText(summary),
                                                                                                                 native(kept)));
         return true;
@@ -135,11 +145,14 @@ bool offerJetImport(os::DatabaseSettings& settings)
 
 bool importEarlierProgramFile(os::DatabaseSettings& settings, const QString& oldPath)
 {
-    if (!settings.server.isSet() && settings.password.isEmpty() && !chooseKeyOfImport(settings, settings.databasePath()))
+    const bool keyChosen = !settings.server.isSet() && settings.password.isEmpty();
+    if (keyChosen && !chooseKeyOfImport(settings, settings.databasePath()))
         return false;
     try {
         const data::ImportSummary summary = withProgress(
             [&](const data::JetImport::Progress& tell) { return data::importJetFile(settings, oldPath, tell); });
+        if (keyChosen)
+            storeKeyOfImport(settings);
         ui::messages().information(u"Importação concluída. %1\n\nO arquivo antigo não foi alterado."_s.arg(summaryText(summary)));
         return true;
     } catch (const db::Error& e) {

@@ -10,6 +10,7 @@
 #include "platform/widgets/DbMemo.h"
 #include "shell/JetStart.h"
 #include "platform/db/engine/Rekey.h"
+#include "platform/os/Settings.h"
 #include "shell/KeyDialogs.h"
 #include "shell/Menu.h"
 #include "shell/Ostrel.h"
@@ -165,6 +166,39 @@ TEST_F(JetStart, AFailedImportLeavesTheOldFileAsItWas)
     EXPECT_TRUE(messages.shown().back().text.contains(u"Tarefas"_s)) << messages.shown().back().text.toStdString();
     EXPECT_EQ(bytesOf(settings.databasePath()), old);
     EXPECT_EQ(QDir(settings.folder).entryList(QDir::Files | QDir::Hidden), QStringList{u"bd_Ostrel.mdb"_s});
+}
+
+// A key chosen for an import that then fails is not kept: the settings
+// are written only with the database the key opens.
+TEST_F(JetStart, AFailedImportKeepsNoKeyChosenForIt)
+{
+    old = bytesOf(jetfixtures::path(u"antiga-sem-tarefas.mdb"_s));
+    QFile::remove(settings.databasePath());
+    writeBytes(settings.databasePath(), old);
+    settings.password.clear();
+    const QString chosen = u"a senha da loja importada"_s;
+    ui::ScopedModal modal([&](QDialog& dialog) {
+        if (auto* ask = qobject_cast<TFAlterarSenha*>(&dialog)) {
+            ask->Senha->EdSenha->setText(chosen);
+            ask->Senha->EdSenhaRepetida->setText(chosen);
+            ask->ButOk->click();
+        } else if (auto* sheet = qobject_cast<TFFolhaRecuperacao*>(&dialog)) {
+            sheet->Folha->CkGuardada->setChecked(true);
+            sheet->ButContinuar->click();
+        }
+    });
+    messages.answer(true);
+    EXPECT_FALSE(offerNewDatabase(settings));
+    EXPECT_EQ(bytesOf(settings.databasePath()), old);
+    EXPECT_EQ(os::readSetting(settings.iniPath, u"Banco"_s, u"Senha"_s), QString());
+    EXPECT_EQ(os::readSetting(settings.iniPath, u"Banco"_s, u"SenhaEm"_s), QString());
+
+    // The file picked elsewhere, the same.
+    QFile::remove(settings.databasePath());
+    settings.password.clear();
+    EXPECT_FALSE(importEarlierProgramFile(settings, jetfixtures::path(u"antiga-sem-tarefas.mdb"_s)));
+    EXPECT_EQ(os::readSetting(settings.iniPath, u"Banco"_s, u"Senha"_s), QString());
+    EXPECT_EQ(os::readSetting(settings.iniPath, u"Banco"_s, u"SenhaEm"_s), QString());
 }
 
 // The import of a file the operator picks elsewhere (the first start's
