@@ -128,9 +128,8 @@ void RecoverySheetBox::save()
     if (path.isEmpty())
         return;
     try {
+        // The sheet holds the key: written readable by its owner only.
         report::writePdf(shopkey::recoverySheet(facts_), path);
-        // The sheet holds the key: readable by its owner only.
-        QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     } catch (const db::Error& e) {
         return ui::messages().error(e.message());
     }

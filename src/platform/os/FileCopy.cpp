@@ -17,6 +17,12 @@
 #include <xxhash.h>
 
 namespace os {
+
+bool ownerOnly(QFileDevice& file)
+{
+    return file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+}
+
 namespace {
 
 using Kind = CopyError::Kind;

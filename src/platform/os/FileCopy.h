@@ -6,7 +6,14 @@
 
 #include <functional>
 
+class QFileDevice;
+
 namespace os {
+
+// A file being written that holds the shop's data (its database, its
+// settings, an export, a printout) is readable and writable by its owner
+// only. False when the system refuses.
+bool ownerOnly(QFileDevice& file);
 
 // A copy that did not happen. The text says, in Portuguese, what failed and
 // where; a file that was already under the target's name is as it was.

@@ -1,6 +1,7 @@
 #include "platform/os/Settings.h"
 
 #include "platform/db/values/Errors.h"
+#include "platform/os/FileCopy.h"
 #include "platform/os/Keyring.h"
 
 #include <QDir>
@@ -114,7 +115,7 @@ struct IniFile
 bool saveIni(const QString& path, const IniFile& ini)
 {
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+    if (!file.open(QIODevice::WriteOnly) || !ownerOnly(file))
         return false;
     file.write(ini.content());
     return file.commit();

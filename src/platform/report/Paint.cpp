@@ -1,5 +1,6 @@
 #include "platform/report/Paint.h"
 
+#include "platform/os/FileCopy.h"
 #include "platform/report/Printing.h"
 
 #include <QDir>
@@ -111,7 +112,7 @@ void writePdf(const Document& document, const QString& path)
 {
     // Written whole under a temporary name, then put in place.
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || !ownerOnly(file))
+    if (!file.open(QIODevice::WriteOnly) || !os::ownerOnly(file))
         throw PrintError(QString::fromUtf8("Não foi possível gravar o arquivo %1: %2")
                              .arg(QDir::toNativeSeparators(path), file.errorString()));
     {
@@ -127,18 +128,13 @@ void writePdf(const Document& document, const QString& path)
                              .arg(QDir::toNativeSeparators(path), file.errorString()));
 }
 
-bool ownerOnly(QFileDevice& file)
-{
-    return file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-}
-
 void ownOutputFile(QPrinter& printer)
 {
     if (printer.outputFileName().isEmpty())
         return;
     QFile file(printer.outputFileName());
     if (file.open(QIODevice::WriteOnly))
-        ownerOnly(file);
+        os::ownerOnly(file);
 }
 
 QString plainText(const Document& document)

@@ -2,7 +2,6 @@
 
 #include "platform/report/Layout.h"
 
-class QFileDevice;
 class QPagedPaintDevice;
 class QPainter;
 class QPrinter;
@@ -26,11 +25,10 @@ void writePdf(const Document& document, const QString& path);
 
 // Printouts written to a file (a PDF, a text, a printer's "print to file")
 // are readable by their owner only, as the database is: they hold the
-// shop's customers, prices and cash. ownerOnly() makes a file being
-// written so; ownOutputFile() the file a printer is about to write, before
-// it writes (nothing for a printer on paper; a file it cannot make is left
-// for the printer to report).
-bool ownerOnly(QFileDevice& file);
+// shop's customers, prices and cash (os::ownerOnly). ownOutputFile() makes
+// so the file a printer is about to write, before it writes (nothing for a
+// printer on paper; a file it cannot make is left for the printer to
+// report).
 void ownOutputFile(QPrinter& printer);
 
 // The texts of each page, line by line in reading order, pages separated

@@ -1,6 +1,7 @@
 #include "platform/report/Preview.h"
 
 #include "platform/report/Paint.h"
+#include "platform/os/FileCopy.h"
 #include "platform/report/Printing.h"
 #include "platform/ui/Guard.h"
 
@@ -164,7 +165,7 @@ void ReportPreview::save()
         return;
     }
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || !ownerOnly(file) || file.write(plainText(document_).toUtf8()) < 0
+    if (!file.open(QIODevice::WriteOnly) || !os::ownerOnly(file) || file.write(plainText(document_).toUtf8()) < 0
         || !file.commit())
         throw PrintError(QString::fromUtf8("Não foi possível gravar o arquivo %1: %2").arg(path, file.errorString()));
 }

@@ -4,6 +4,7 @@
 #include "platform/db/values/Errors.h"
 #include "platform/db/dataset/Field.h"
 #include "platform/db/values/Formats.h"
+#include "platform/os/FileCopy.h"
 #include "platform/ui/Desktop.h"
 #include "platform/ui/Guard.h"
 #include "platform/widgets/DbGrid.h"
@@ -202,13 +203,6 @@ QString csvText(const ExportColumn& column, const db::Field& field)
     return field.displayText();
 }
 
-// The file of an export is the operator's alone, as the database is: the
-// lists hold the shop's customers, prices and cash.
-bool ownerOnly(QFileDevice& file)
-{
-    return file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-}
-
 // The dataset is read row by row in the grid's order; the current row and
 // what is being edited stay as they are.
 template <typename Fn>
@@ -253,7 +247,7 @@ void writeCsv(const DatasetModel& model, const QString& path)
 {
     const std::vector<ExportColumn> columns = exportColumns(model);
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || !ownerOnly(file))
+    if (!file.open(QIODevice::WriteOnly) || !os::ownerOnly(file))
         throw writeFailure(path, file.errorString());
     QByteArray line = "\xEF\xBB\xBF";
     QStringList cells;
@@ -364,7 +358,7 @@ void writeXlsx(const DatasetModel& model, const QString& path, const QString& sh
 
     QFile source(built.fileName());
     QSaveFile file(path);
-    if (!source.open(QIODevice::ReadOnly) || !file.open(QIODevice::WriteOnly) || !ownerOnly(file))
+    if (!source.open(QIODevice::ReadOnly) || !file.open(QIODevice::WriteOnly) || !os::ownerOnly(file))
         throw writeFailure(path, file.errorString());
     while (!source.atEnd()) {
         const QByteArray chunk = source.read(1 << 20);
