@@ -544,19 +544,26 @@ void TFMenu::setPasswordChange(std::function<void()> change)
         passwordAction_->setEnabled(bool(passwordChange_));
 }
 
+bool TFMenu::destroyScreensAsked(const QString& question)
+{
+    if (screenWindows().isEmpty())
+        return true;
+    if (!ui::messages().question(question))
+        return false;
+    // The command closes the database connection: nothing of the screens
+    // may be left on it, so they are destroyed at once.
+    for (const QPointer<QMdiSubWindow>& window : closeScreens(false))
+        delete window.data();
+    return true;
+}
+
 void TFMenu::changePassword()
 {
     if (!passwordChange_)
         return;
-    if (!screenWindows().isEmpty()) {
-        if (!ui::messages().question(QStringLiteral("Para alterar a senha do banco de dados todas as janelas serão fechadas. "
-                                                    "Deseja continuar?")))
-            return;
-        // The database is closed for the change: nothing of the screens may
-        // be left on it.
-        for (const QPointer<QMdiSubWindow>& window : closeScreens(false))
-            delete window.data();
-    }
+    if (!destroyScreensAsked(QStringLiteral("Para alterar a senha do banco de dados todas as janelas serão fechadas. "
+                                            "Deseja continuar?")))
+        return;
     passwordChange_();
 }
 
@@ -565,14 +572,8 @@ void TFMenu::backup()
     // Without a backup dialog nothing is closed or asked.
     if (!backupDialog_)
         return;
-    if (!screenWindows().isEmpty()) {
-        if (!ui::messages().question(QStringLiteral("Para Executar o Backup Todas Janelas Serão Fechadas, Deseja Continuar?")))
-            return;
-        // The backup dialog closes the database connection: nothing of the
-        // screens may be left on it, so they are destroyed at once.
-        for (const QPointer<QMdiSubWindow>& window : closeScreens(false))
-            delete window.data();
-    }
+    if (!destroyScreensAsked(QStringLiteral("Para Executar o Backup Todas Janelas Serão Fechadas, Deseja Continuar?")))
+        return;
     std::unique_ptr<QDialog> dialog = backupDialog_(this);
     if (dialog)
         showModal(*dialog);

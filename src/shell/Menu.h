@@ -105,6 +105,10 @@ private:
     // Closes every screen (with its closing steps, or discarding them),
     // returning the windows that are still to be destroyed.
     QList<QPointer<QMdiSubWindow>> closeScreens(bool discard);
+    // Before a command that closes the database: with screens open, asks
+    // question, then closes and destroys every screen; false when the
+    // operator says no.
+    bool destroyScreensAsked(const QString& question);
 
     // The grids' column widths, kept in the settings file while this window
     // is the program's.
