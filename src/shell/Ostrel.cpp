@@ -45,6 +45,14 @@
 
 namespace {
 
+// The shop's name as its company record holds it, for the key's dialogs
+// and recovery sheet; empty when there is none.
+QString shopName(TTab& tab)
+{
+    return tab.TbOstrel->isActive() && !tab.TbOstrel->isEmpty() ? tab.TbOstrel->field(QStringLiteral("Nome")).asString()
+                                                                : QString();
+}
+
 // A printout the command line writes to PDF (--print-… --pdf FILE): one
 // entry each, with the options that go with it only.
 struct Printout
@@ -446,9 +454,7 @@ int changePassword(os::DatabaseSettings& settings, QTextStream& out)
 
 void changePasswordOfOpenDatabase(os::DatabaseSettings& settings, TTab& tab, QWidget* parent)
 {
-    QString shop;
-    if (tab.TbOstrel->isActive() && !tab.TbOstrel->isEmpty())
-        shop = tab.TbOstrel->field(QStringLiteral("Nome")).asString();
+    const QString shop = shopName(tab);
     const bool wasOpen = tab.ADOConnection1->isOpen();
     // The file is copied whole under the new key: nothing of the program
     // may hold it meanwhile.
@@ -617,11 +623,7 @@ int runOstrel(int argc, char** argv, QTextStream& out, QTextStream& err)
     addProgramScreens();
     TFMenu menu(settings.iniPath);
     menu.setBackupDialog(&TFBackup::make);
-    const auto shopName = [&tab] {
-        return tab.TbOstrel->isActive() && !tab.TbOstrel->isEmpty() ? tab.TbOstrel->field(QStringLiteral("Nome")).asString()
-                                                                    : QString();
-    };
-    giveBackupTheKeyDialogs(settings, shopName());
+    giveBackupTheKeyDialogs(settings, shopName(tab));
     menu.setPasswordChange([&settings, &tab, &menu] { changePasswordOfOpenDatabase(settings, tab, &menu); });
     menu.showMaximized();
     const int result = app.exec();
