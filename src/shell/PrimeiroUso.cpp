@@ -353,12 +353,23 @@ db::ServerSettings TFPrimeiroUso::typedServer() const
     return s;
 }
 
-void TFPrimeiroUso::testServer()
+std::optional<db::ServerSettings> TFPrimeiroUso::completeServer() const
 {
     const db::ServerSettings s = typedServer();
-    if (s.host.isEmpty() || s.port <= 0 || s.port > 65535 || s.name.isEmpty())
-        return ui::messages().warning(QString::fromUtf8("Informe o servidor, uma porta (um número, 5432 em geral) e o banco "
-                                                        "de dados."));
+    if (s.host.isEmpty() || s.port <= 0 || s.port > 65535 || s.name.isEmpty()) {
+        ui::messages().warning(QString::fromUtf8("Informe o servidor, uma porta (um número, 5432 em geral) e o banco "
+                                                 "de dados."));
+        return std::nullopt;
+    }
+    return s;
+}
+
+void TFPrimeiroUso::testServer()
+{
+    const std::optional<db::ServerSettings> typed = completeServer();
+    if (!typed)
+        return;
+    const db::ServerSettings& s = *typed;
     db::Connection connection;
     connection.openServer(s); // says itself what failed
     connection.close();
@@ -368,10 +379,10 @@ void TFPrimeiroUso::testServer()
 
 void TFPrimeiroUso::useServer()
 {
-    const db::ServerSettings s = typedServer();
-    if (s.host.isEmpty() || s.port <= 0 || s.port > 65535 || s.name.isEmpty())
-        return ui::messages().warning(QString::fromUtf8("Informe o servidor, uma porta (um número, 5432 em geral) e o banco "
-                                                        "de dados."));
+    const std::optional<db::ServerSettings> typed = completeServer();
+    if (!typed)
+        return;
+    const db::ServerSettings& s = *typed;
     {
         db::Connection connection;
         connection.openServer(s);

@@ -5,6 +5,8 @@
 
 #include <QDialog>
 
+#include <optional>
+
 class QLineEdit;
 class QPushButton;
 class QStackedWidget;
@@ -73,6 +75,9 @@ private:
     QWidget* buildServer();
     void show(QWidget* page);
     db::ServerSettings typedServer() const;
+    // The server typed, when it names a server, a port and a database;
+    // otherwise the operator is told what is missing.
+    std::optional<db::ServerSettings> completeServer() const;
 
     void importEarlier();
     void tryDemo();
