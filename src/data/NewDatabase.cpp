@@ -3,6 +3,7 @@
 #include "data/Schema.h"
 #include "data/ServerCopy.h"
 #include "platform/db/engine/Connection.h"
+#include "platform/db/engine/SqlText.h"
 #include "platform/os/Settings.h"
 
 #include <QDate>
@@ -113,11 +114,6 @@ QHash<QString, ServerColumn> serverColumns(Connection& connection, const QString
     return columns;
 }
 
-void quoteName(QString& sql, const QString& name)
-{
-    sql += u'"' + QString(name).replace(u'"', QStringLiteral("\"\"")) + u'"';
-}
-
 // An added text column on a file made before the Portuguese order had its
 // own name takes the NOCASE its other text columns declare, so that the
 // file stays readable by the tools as it was.
@@ -139,9 +135,7 @@ void widenOnFile(Connection& connection, const schema::ColumnRef& ref)
     const QRegularExpression declared(QStringLiteral("([(,]\\s*)\"?%1\"?\\s+INTEGER\\b").arg(QRegularExpression::escape(ref.column)),
                                       QRegularExpression::CaseInsensitiveOption);
     QString widened = sql;
-    QString column;
-    quoteName(column, ref.column);
-    widened.replace(declared, QStringLiteral("\\1") + column + u' ' + schema::fileTypeOf(schema::columnOf(ref)));
+    widened.replace(declared, QStringLiteral("\\1") + db::sql::quoted(ref.column) + u' ' + schema::fileTypeOf(schema::columnOf(ref)));
     if (widened == sql)
         return; // declared in a way this program never wrote: left as it is
     const qint64 version = connection.scalar(QStringLiteral("PRAGMA schema_version")).toInt();
@@ -184,31 +178,16 @@ bool upgradeServer(Connection& connection)
     for (const schema::ColumnRef& ref : schema::addedColumns()) {
         if (serverColumns(connection, ref.table).contains(ref.column.toLower()))
             continue;
-        const schema::Column& column = schema::columnOf(ref);
-        statements << schema::addColumnStatement(ref, true);
-        QString comment = QStringLiteral("COMMENT ON COLUMN ");
-        quoteName(comment, ref.table.toLower());
-        comment += u'.';
-        quoteName(comment, column.name.toLower());
-        statements << comment + QStringLiteral(" IS '%1'").arg(schema::serverCommentOf(column).replace(u'\'', QStringLiteral("''")));
+        statements << schema::addColumnStatement(ref, true) << schema::serverCommentStatement(ref);
     }
     for (const schema::ColumnRef& ref : schema::widenedColumns()) {
         const schema::Column& column = schema::columnOf(ref);
         const ServerColumn stored = serverColumns(connection, ref.table).value(ref.column.toLower());
         if (stored.type.isEmpty() || stored.comment == schema::serverCommentOf(column))
             continue;
-        QString name;
-        quoteName(name, ref.table.toLower());
-        name += u'.';
-        QString columnName;
-        quoteName(columnName, column.name.toLower());
-        if (stored.type != QStringLiteral("bigint")) {
-            QString alter = QStringLiteral("ALTER TABLE ");
-            quoteName(alter, ref.table.toLower());
-            statements << alter + QStringLiteral(" ALTER COLUMN ") + columnName + QStringLiteral(" TYPE bigint");
-        }
-        statements << QStringLiteral("COMMENT ON COLUMN ") + name + columnName
-                          + QStringLiteral(" IS '%1'").arg(schema::serverCommentOf(column).replace(u'\'', QStringLiteral("''")));
+        if (stored.type != QStringLiteral("bigint"))
+            statements << schema::serverWidenStatement(ref);
+        statements << schema::serverCommentStatement(ref);
     }
     if (statements.isEmpty())
         return false;

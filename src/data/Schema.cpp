@@ -557,8 +557,7 @@ QStringList serverTableStatements(const Table& table)
     QStringList statements{u"CREATE TABLE %1 (%2)"_s.arg(serverName(table.name), columns.join(u", "_s)),
                            u"COMMENT ON TABLE %1 IS %2"_s.arg(serverName(table.name), literal(table.name))};
     for (const Column& column : table.columns)
-        statements << u"COMMENT ON COLUMN %1.%2 IS %3"_s.arg(serverName(table.name), serverName(column.name),
-                                                             literal(serverCommentOf(column)));
+        statements << serverCommentStatement({table.name, column.name});
     return statements;
 }
 
@@ -665,6 +664,18 @@ QString addColumnStatement(const ColumnRef& ref, bool server)
         return u"ALTER TABLE %1 ADD COLUMN %2 %3"_s.arg(serverName(ref.table), serverName(column.name),
                                                         serverDeclaration(column));
     return u"ALTER TABLE %1 ADD COLUMN %2 %3"_s.arg(quoted(ref.table), quoted(column.name), declaration(column));
+}
+
+QString serverCommentStatement(const ColumnRef& ref)
+{
+    const Column& column = columnOf(ref);
+    return u"COMMENT ON COLUMN %1.%2 IS %3"_s.arg(serverName(ref.table), serverName(column.name),
+                                                  literal(serverCommentOf(column)));
+}
+
+QString serverWidenStatement(const ColumnRef& ref)
+{
+    return u"ALTER TABLE %1 ALTER COLUMN %2 TYPE bigint"_s.arg(serverName(ref.table), serverName(columnOf(ref).name));
 }
 
 QString fileTypeOf(const Column& column)

@@ -93,6 +93,10 @@ const QList<ColumnRef>& widenedColumns();
 const Column& columnOf(const ColumnRef& ref);
 // ALTER TABLE ... ADD COLUMN for an added column, on the file or a server.
 QString addColumnStatement(const ColumnRef& ref, bool server);
+// On a server: the column's comment (serverCommentOf) set, and an integer
+// column widened to bigint.
+QString serverCommentStatement(const ColumnRef& ref);
+QString serverWidenStatement(const ColumnRef& ref);
 // The column's declared type on a file, as the engine reports it (PRAGMA
 // table_info), and the comment a server keeps it in ("Cod BIGINT").
 QString fileTypeOf(const Column& column);
