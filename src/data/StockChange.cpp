@@ -15,11 +15,20 @@ constexpr qsizetype Chunk = 300;
 
 // A product's row by its Reg (?2) set as %1 says.
 const QString Update = u"UPDATE Produtos SET %1 WHERE Reg = ?2"_s;
-// No stock stored counts as none, as the product screens show it; the
-// flag is on when the minimum is above the new stock. The expressions of
-// an UPDATE read the row as it was before it.
-const QString MoveStock = u"QtdEstoque = COALESCE(QtdEstoque, 0) + ?1, "
-                          "EstoqMin = CASE WHEN COALESCE(QtdEstoqMin, 0) > COALESCE(QtdEstoque, 0) + ?1 THEN 1 ELSE 0 END"_s;
+// The sets of an UPDATE of Produtos that move the stock by delta (an SQL
+// expression), the product's columns named through row ("Produtos." where
+// another table is in the statement). No stock stored counts as none, as
+// the product screens show it; the flag is on when the minimum is above the
+// new stock. The expressions of an UPDATE read the row as it was before it.
+QString moveStock(const QString& delta, const QString& row = {})
+{
+    const QString stock = u"COALESCE(%1QtdEstoque, 0)"_s.arg(row);
+    return u"QtdEstoque = %1 + %2, EstoqMin = CASE WHEN COALESCE(%3QtdEstoqMin, 0) > %1 + %2 THEN 1 ELSE 0 END"_s.arg(
+        stock, delta, row);
+}
+
+// The stock moved by the statement's first parameter.
+const QString MoveStock = moveStock(u"?1"_s);
 
 // "?from, ?from+step, ..." for count parameters. The statements of a
 // settle are built for every receipt: numbers appended, not arg()'d.
@@ -84,11 +93,9 @@ void StockChange::addAll(const QString& table, const QString& keyColumn, const d
         // lacks; the expressions read the row as it was before the update.
         const QString moved = u"(SELECT SUM(%1) FROM %2 WHERE %3 = ?1 AND %4 = Produtos.Reg)"_s.arg(
             quantity, db::sql::quoted(table), db::sql::quoted(keyColumn), db::sql::quoted(productColumn));
-        connection_.exec(u"UPDATE Produtos SET QtdEstoque = COALESCE(QtdEstoque, 0) + %1, "
-                         "EstoqMin = CASE WHEN COALESCE(QtdEstoqMin, 0) > COALESCE(QtdEstoque, 0) + %1 THEN 1 ELSE 0 END "
-                         "WHERE Reg IN (SELECT %3 FROM %2 WHERE %4 = ?1)"_s.arg(moved, db::sql::quoted(table),
-                                                                              db::sql::quoted(productColumn),
-                                                                              db::sql::quoted(keyColumn)),
+        connection_.exec(u"UPDATE Produtos SET %1 WHERE Reg IN (SELECT %3 FROM %2 WHERE %4 = ?1)"_s.arg(
+                             moveStock(moved), db::sql::quoted(table), db::sql::quoted(productColumn),
+                             db::sql::quoted(keyColumn)),
                          {key});
         for (const db::Value& product : products)
             markMoved(product);
@@ -103,9 +110,7 @@ void StockChange::addAllOnServer(const QString& rows, const QList<db::Value>& pa
     // left to do for it. The price is the one the same update leaves (a
     // purchase sets it).
     QString price = u"Produtos.VrVenda"_s;
-    QString sets = u"QtdEstoque = COALESCE(Produtos.QtdEstoque, 0) + m.q, "
-                   "EstoqMin = CASE WHEN COALESCE(Produtos.QtdEstoqMin, 0) > COALESCE(Produtos.QtdEstoque, 0) + m.q "
-                   "THEN 1 ELSE 0 END"_s;
+    QString sets = moveStock(u"m.q"_s, u"Produtos."_s);
     for (const auto& [column, expression] : set) {
         sets += u", %1 = %2"_s.arg(db::sql::quoted(column), expression.toText());
         if (column.compare(u"VrVenda"_s, Qt::CaseInsensitive) == 0)
