@@ -90,25 +90,12 @@ QString LabelLayout::problem() const
 QList<LabelProduct> listedProducts(db::Dataset& products)
 {
     QList<LabelProduct> list;
-    const int at = products.recNo();
-    products.disableControls();
-    struct Restore
-    {
-        db::Dataset& products;
-        int at;
-        ~Restore()
-        {
-            if (at > 0)
-                products.setRecNo(at);
-            products.enableControls();
-        }
-    } restore{products, at};
-    for (products.first(); !products.eof(); products.next()) {
-        const db::Field& code = products.field(QStringLiteral("Cod"));
+    db::forEachRow(products, [&](db::Dataset& row) {
+        const db::Field& code = row.field(QStringLiteral("Cod"));
         list.append({code.isNull() ? std::nullopt : std::optional<qint64>(code.asInteger()),
-                     products.field(QStringLiteral("Nome")).asString(), products.field(QStringLiteral("VrVenda")).asMoney(),
-                     products.field(QStringLiteral("Unid")).asString()});
-    }
+                     row.field(QStringLiteral("Nome")).asString(), row.field(QStringLiteral("VrVenda")).asMoney(),
+                     row.field(QStringLiteral("Unid")).asString()});
+    });
     return list;
 }
 

@@ -87,20 +87,9 @@ QuoteText::Values QuoteText::read(db::Dataset& order, db::Dataset& lines, db::Da
     }
     if (!lines.isActive() || lines.isEmpty())
         return v;
-    const int current = lines.recNo();
-    lines.disableControls();
-    struct Restore
-    {
-        db::Dataset& lines;
-        int recNo;
-        ~Restore()
-        {
-            lines.setRecNo(recNo);
-            lines.enableControls();
-        }
-    } restore{lines, current};
-    for (lines.first(); !lines.eof(); lines.next())
-        v.lines.append({text(lines, "Nome_Item", 48), text(lines, "Qtd"), text(lines, "Uni_dade", 5),
-                        money(lines, "VrUnitario"), money(lines, "VrTotal")});
+    db::forEachRow(lines, [&](db::Dataset& line) {
+        v.lines.append({text(line, "Nome_Item", 48), text(line, "Qtd"), text(line, "Uni_dade", 5),
+                        money(line, "VrUnitario"), money(line, "VrTotal")});
+    });
     return v;
 }

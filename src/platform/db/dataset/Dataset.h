@@ -363,4 +363,28 @@ private:
     std::vector<QPointer<Dataset>> datasets_;
 };
 
+// Calls visit(dataset) on every row, first to last, with the dataset's
+// controls held; the row current before is current again afterwards,
+// also when visit throws.
+template <typename Visit>
+void forEachRow(Dataset& dataset, Visit&& visit)
+{
+    struct Restore
+    {
+        Dataset& dataset;
+        int at;
+        ~Restore()
+        {
+            if (at > 0)
+                dataset.setRecNo(at);
+            dataset.enableControls();
+        }
+    };
+    const int at = dataset.recNo();
+    dataset.disableControls();
+    const Restore restore{dataset, at};
+    for (dataset.first(); !dataset.eof(); dataset.next())
+        visit(dataset);
+}
+
 } // namespace db
