@@ -23,54 +23,55 @@ void requireWholeFile(const QString& path)
     }
 }
 
-void checkDatabaseFile(const QString& path, const QString& password)
+namespace {
+
+// Opens the file as access says, runs the engine's quick integrity check
+// and closes it again; throws DatabaseError with its findings.
+void quickCheck(const QString& path, const QString& password, Connection::Access access)
 {
-    Connection connection;
-    connection.open(path, password);
     QStringList problems;
     {
-        Statement check = connection.prepare(QStringLiteral("PRAGMA quick_check"), false);
-        while (check.step() && problems.size() < 5)
-            problems.append(check.textAt(0));
-    }
-    connection.close();
-    if (problems != QStringList{QStringLiteral("ok")})
-        throw DatabaseError(DatabaseError::Kind::Damaged,
-                            QStringLiteral("O arquivo do banco de dados está danificado: %1").arg(problems.join(QStringLiteral("; "))));
-}
-
-void checkDatabaseCopy(const QString& path, const QString& password)
-{
-    // The read-only connection makes the log and its index beside a file in
-    // write-ahead-log mode and cannot remove them: those it made go.
-    const QString log = path + QStringLiteral("-wal");
-    const QString index = path + QStringLiteral("-shm");
-    const bool hadLog = QFileInfo::exists(log);
-    const bool hadIndex = QFileInfo::exists(index);
-    const auto tidy = [&] {
-        if (!hadLog && QFileInfo(log).size() == 0)
-            QFile::remove(log);
-        if (!hadIndex && !QFileInfo::exists(log))
-            QFile::remove(index);
-    };
-    QStringList problems;
-    try {
         Connection connection;
-        connection.open(path, password, {}, Connection::Access::ReadOnly);
+        connection.open(path, password, {}, access);
         {
             Statement check = connection.prepare(QStringLiteral("PRAGMA quick_check"), false);
             while (check.step() && problems.size() < 5)
                 problems.append(check.textAt(0));
         }
         connection.close();
-    } catch (...) {
-        tidy();
-        throw;
     }
-    tidy();
     if (problems != QStringList{QStringLiteral("ok")})
         throw DatabaseError(DatabaseError::Kind::Damaged,
                             QStringLiteral("O arquivo do banco de dados está danificado: %1").arg(problems.join(QStringLiteral("; "))));
+}
+
+} // namespace
+
+void checkDatabaseFile(const QString& path, const QString& password)
+{
+    quickCheck(path, password, Connection::Access::Write);
+}
+
+void checkDatabaseCopy(const QString& path, const QString& password)
+{
+    const ReadOnlyTraces traces(path);
+    quickCheck(path, password, Connection::Access::ReadOnly);
+}
+
+ReadOnlyTraces::ReadOnlyTraces(const QString& path)
+    : log_(path + QStringLiteral("-wal"))
+    , index_(path + QStringLiteral("-shm"))
+    , hadLog_(QFileInfo::exists(log_))
+    , hadIndex_(QFileInfo::exists(index_))
+{
+}
+
+ReadOnlyTraces::~ReadOnlyTraces()
+{
+    if (!hadLog_ && QFileInfo(log_).size() == 0)
+        QFile::remove(log_);
+    if (!hadIndex_ && !QFileInfo::exists(log_))
+        QFile::remove(index_);
 }
 
 } // namespace db

@@ -23,4 +23,23 @@ void checkDatabaseFile(const QString& path, const QString& password);
 // DatabaseError: a wrong password, a foreign file, a damaged or cut one.
 void checkDatabaseCopy(const QString& path, const QString& password);
 
+// A read-only connection on a file in write-ahead-log mode makes the log
+// and its index beside it and cannot remove them. Made before such a
+// connection opens the file: when it goes, the empty log and the index the
+// connection made are removed, so that the file is left as it was found.
+class ReadOnlyTraces
+{
+public:
+    explicit ReadOnlyTraces(const QString& path);
+    ~ReadOnlyTraces();
+    ReadOnlyTraces(const ReadOnlyTraces&) = delete;
+    ReadOnlyTraces& operator=(const ReadOnlyTraces&) = delete;
+
+private:
+    QString log_;
+    QString index_;
+    bool hadLog_;
+    bool hadIndex_;
+};
+
 } // namespace db

@@ -152,17 +152,11 @@ bool passwordOpens(const QString& path, const QString& password)
 {
     if (password.isEmpty() || !QFileInfo(path).isFile())
         return false;
-    // A read-only connection on a file in write-ahead-log mode makes the
-    // log and its index beside it and cannot remove them: those it made are
-    // removed here (empty), so that the file is left as it was found.
-    const QString log = path + QStringLiteral("-wal");
-    const QString index = path + QStringLiteral("-shm");
-    const bool hadLog = QFileInfo::exists(log);
-    const bool hadIndex = QFileInfo::exists(index);
-    // Asked at every start before the file is opened: the key is derived
-    // as the opening derives it (see CipherKey.h), in a fraction of the
-    // engine's time; a file it does not open is given the password itself,
-    // so that the verdict is the engine's.
+    // The file is left as it was found.
+    const ReadOnlyTraces traces(path);
+    // The key is derived as the opening derives it (see CipherKey.h), in a
+    // fraction of the engine's time; a file it does not open is given the
+    // password itself, so that the verdict is the engine's.
     const auto opens = [&](bool derivedKey) {
         Handle h;
         if (h.open(path, SQLITE_OPEN_READONLY) != SQLITE_OK)
@@ -186,10 +180,6 @@ bool passwordOpens(const QString& path, const QString& password)
     int rc = opens(true);
     if (rc == SQLITE_NOTADB)
         rc = opens(false);
-    if (!hadLog && QFileInfo(log).size() == 0)
-        QFile::remove(log);
-    if (!hadIndex && !QFileInfo::exists(log))
-        QFile::remove(index);
     return rc == SQLITE_OK;
 }
 
