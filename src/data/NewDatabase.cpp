@@ -21,11 +21,14 @@ void createDatabase(const QString& path, const QString& password, const Company*
             connection.exec(sql);
         if (company) {
             // Each value cut to its column's width, as the register's field would.
-            const auto cut = [](const QString& value, int width) { return db::Value(value.trimmed().left(width)); };
+            const auto cut = [](const QString& value, const QString& column) {
+                return db::Value(value.trimmed().left(schema::columnOf({QStringLiteral("Ostrel"), column}).size));
+            };
             connection.exec(QStringLiteral("UPDATE \"Ostrel\" SET \"Nome\" = ?1, \"Cnpj\" = ?2, \"Endereco\" = ?3, "
                                            "\"Fone\" = ?4, \"ImgLogo\" = ?5"),
-                            {cut(company->Nome, 70), cut(company->Cnpj, 20), cut(company->Endereco, 50), cut(company->Fone, 50),
-                             cut(company->ImgLogo, 50)});
+                            {cut(company->Nome, QStringLiteral("Nome")), cut(company->Cnpj, QStringLiteral("Cnpj")),
+                             cut(company->Endereco, QStringLiteral("Endereco")), cut(company->Fone, QStringLiteral("Fone")),
+                             cut(company->ImgLogo, QStringLiteral("ImgLogo"))});
         }
     });
 }

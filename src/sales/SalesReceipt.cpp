@@ -19,17 +19,6 @@ const QString LongCustomerName =
     u"O nome do cliente tem mais de %1 letras, que é o que cabe no histórico do caixa: encurte-o no cadastro de "
     "clientes antes de receber."_s;
 
-// The width of a text column of the shop's tables.
-int columnWidth(const QString& table, const QString& column)
-{
-    for (const data::schema::Table& t : data::schema::tables())
-        if (t.name == table)
-            for (const data::schema::Column& c : t.columns)
-                if (c.name == column)
-                    return c.size;
-    return 0;
-}
-
 } // namespace
 
 const QString SalesReceipt::ReturnQuestion = u"Tem Certeza Que Deseja Retornar o Pedido para o Vendedor?"_s;
@@ -91,7 +80,7 @@ QString SalesReceipt::refusalToReceive() const
     const QString customerName = TbPedido->field(u"Nome_Cliente"_s).asString();
     if (customerName.trimmed().isEmpty())
         return NoCustomer;
-    if (const int width = columnWidth(u"Caixa"_s, u"Historico"_s); width > 0 && customerName.size() > width)
+    if (const int width = data::schema::columnOf({u"Caixa"_s, u"Historico"_s}).size; customerName.size() > width)
         return LongCustomerName.arg(width);
     return {};
 }
