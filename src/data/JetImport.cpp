@@ -171,12 +171,6 @@ db::Value converted(const jet::Cell& cell, const jet::Column& from, const schema
     }
 }
 
-const schema::Table& schemaTable(const QString& name)
-{
-    return *std::find_if(schema::tables().begin(), schema::tables().end(),
-                         [&](const schema::Table& t) { return t.name == name; });
-}
-
 bool isAdded(const QString& table)
 {
     return schema::addedTables().contains(table, Qt::CaseInsensitive);
@@ -261,7 +255,7 @@ void JetImport::writeInto(db::Connection& target)
                 figures.moneySums << QPair<QString, qint64>(column.name, 0);
         oldFigures << figures;
         summary_.tables << ImportedTable{table.name, 0, true, {}};
-        importTable(target, table.name, done++, total);
+        importTable(target, table, done++, total);
     }
     // The sums of the old side were taken as the rows were read; those of
     // the new side are read back from what was written.
@@ -275,15 +269,14 @@ void JetImport::writeInto(db::Connection& target)
         refuse(u"A importação de %1 não confere com o arquivo:\n%2\n"_s.arg(native(old_.path()), differences.join(u'\n')));
 }
 
-qint64 JetImport::importTable(db::Connection& target, const QString& name, int done, int total)
+void JetImport::importTable(db::Connection& target, const schema::Table& table, int done, int total)
 {
-    const schema::Table& table = schemaTable(name);
     ImportedTable& summary = summary_.tables.last();
     if (progress_)
         progress_(table.name, done, total);
     if (isAdded(table.name) && !old_.tableNames().contains(table.name, Qt::CaseInsensitive)) {
         summary.inOldFile = false;
-        return 0;
+        return;
     }
     std::unique_ptr<jet::Table> rows;
     try {
@@ -355,7 +348,6 @@ qint64 JetImport::importTable(db::Connection& target, const QString& name, int d
         continueNumbering(target, table.name, key, highest);
     summary.rows = insert.written();
     moneySums_.insert(table.name, sums);
-    return summary.rows;
 }
 
 namespace {

@@ -19,6 +19,9 @@ struct DatabaseSettings;
 }
 
 namespace data {
+namespace schema {
+struct Table;
+}
 
 // What the import did with one table of the shop's schema.
 struct ImportedTable
@@ -69,7 +72,7 @@ public:
     const ImportSummary& summary() const { return summary_; }
 
 private:
-    qint64 importTable(db::Connection& target, const QString& table, int done, int total);
+    void importTable(db::Connection& target, const schema::Table& table, int done, int total);
     [[noreturn]] void refuse(const QString& why) const;
 
     jet::File& old_;
